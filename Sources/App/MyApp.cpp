@@ -1,0 +1,170 @@
+#include "App/MyApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/socket.h>
+#include <wx/utils.h>
+
+#include "Common/Events.h"
+#include "Common/Log.h"
+#include "Discovery/NDIDetectThread.h"
+#include "Platform/Ndi/NdiRuntime.h"
+
+std::atomic<MyLayout2*> g_pMainFrame{nullptr};
+bool MyApp::s_helpShown = false;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyApp, wxApp)
+    EVT_COMMAND(wxID_ANY, MYEVT_SOURCE_FOUND, MyApp::OnSourceFound)
+    EVT_COMMAND(wxID_ANY, MYEVT_DETECTION_ENDED, MyApp::OnDetectionEnded)
+    EVT_COMMAND(wxID_ANY, MYEVT_RESTART_DETECTION, MyApp::OnRestart)
+    EVT_COMMAND(wxID_ANY, MYEVT_STOP_DETECTION, MyApp::OnStopDetection)
+    EVT_COMMAND(wxID_ANY, MYEVT_SELECT_CAMERA, MyApp::OnSelectCamera)
+    EVT_COMMAND(wxID_ANY, MYEVT_FULL_VIEW, MyApp::OnFullView)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+bool MyApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    wxInitAllImageHandlers();
+    wxSocketBase::Initialize();
+    // A failure is reported by the discovery thread, which tries again.
+    NDIlib_initialize();
+
+    m_pFrame = new MyLayout2(this, "frame");
+    m_pFrame->Freeze();
+    m_pFrame->Show();
+    m_pFrame->Thaw();
+
+    g_pMainFrame = m_pFrame;
+    SetLogTarget(m_pFrame);
+
+    StartDetectThread();
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    wxBusyCursor busy;
+    MainFrameClosing();
+    StopDetectThread();
+    NDIlib_destroy();
+    return 0;
+}
+
+bool MyApp::OnCmdLineHelp(wxCmdLineParser& parser)
+{
+    s_helpShown = true;
+    return wxApp::OnCmdLineHelp(parser);
+}
+
+void MyApp::MainFrameClosing()
+{
+    SetLogTarget(nullptr);
+    g_pMainFrame = nullptr;
+    m_pFrame = nullptr;
+}
+
+MyThread* MyApp::RegisteredWorker()
+{
+    return m_pDetectThread;
+}
+
+void MyApp::ForgetWorker(MyThread* worker)
+{
+    if (m_pDetectThread == worker)
+        m_pDetectThread = nullptr;
+}
+
+CNDIDetectThread* MyApp::GetDetectThread()
+{
+    wxCriticalSectionLocker hold(m_detectLock);
+    return m_pDetectThread;
+}
+
+void MyApp::StartDetectThread()
+{
+    auto* thread = new CNDIDetectThread(this);
+    {
+        wxCriticalSectionLocker hold(m_detectLock);
+        m_pDetectThread = thread;
+    }
+    if (thread->Run() != wxTHREAD_NO_ERROR)
+    {
+        wxLogError("Can't create the thread!");
+        {
+            wxCriticalSectionLocker hold(m_detectLock);
+            m_pDetectThread = nullptr;
+        }
+        delete thread;
+    }
+}
+
+void MyApp::StopDetectThread()
+{
+    RequestWorkerStop(*this);
+    WaitForWorkerEnd(*this);
+}
+
+void MyApp::OnStopDetection(wxCommandEvent&)
+{
+    if (GetDetectThread())
+        StopDetectThread();
+}
+
+void MyApp::OnRestart(wxCommandEvent&)
+{
+    wxBusyCursor busy;
+    if (GetDetectThread())
+        StopDetectThread();
+    wxLogDebug("###################### Restart the detection thread.");
+    StartDetectThread();
+}
+
+void MyApp::OnDetectionEnded(wxCommandEvent&) {}
+
+void MyApp::OnSourceFound(wxCommandEvent& event)
+{
+    wxCriticalSectionLocker hold(m_detectLock);
+    if (!m_pDetectThread || !m_pFrame)
+        return;
+    if (m_pFrame->GetSourceCount() >= MyLayout2::kMaxSources)
+    {
+        PostLogMessage("Too many cameras.");
+        return;
+    }
+    const wxString& name = event.GetString();
+    const unsigned count = m_pDetectThread->GetSourceCount();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const MyCameraSource& record = m_pDetectThread->GetSource(i);
+        if (record.m_name != name)
+        {
+            wxMilliSleep(5);
+            continue;
+        }
+        if (!record.m_name.empty() && !record.m_address.empty() && !record.m_url.empty())
+            m_pFrame->AddCameraSource(record, -1);
+        else
+            PostLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
+        return;
+    }
+}
+
+void MyApp::OnSelectCamera(wxCommandEvent& event)
+{
+    if (!m_pFrame)
+        return;
+    const int index = m_pFrame->FindSource(event.GetString());
+    if (index < 0)
+        return;
+    m_pFrame->SetCurrentSource(index);
+}
+
+void MyApp::OnFullView(wxCommandEvent& event)
+{
+    event.Skip();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The program-wide log helper. Any thread may log; the text reaches whatever
+// target is registered (the main frame's colour log in the program, a recorder
+// in tests) and is dropped while none is.
+#include <wx/string.h>
+
+class LogTarget
+{
+public:
+    virtual ~LogTarget() = default;
+    // Called under the log lock, on the logging thread: must only queue, never block.
+    virtual void QueueLogText(const wxString& text) = 0;
+};
+
+// Registers the target (null clears it). Clearing waits for a PostLogMessage
+// that is queueing right now, so after it returns nothing reaches the old target.
+void SetLogTarget(LogTarget* target);
+LogTarget* GetLogTarget();
+
+// Queues the text to the target, then sleeps 1 ms on the calling thread: that
+// sleep throttles bursts of traffic lines on every thread.
+void PostLogMessage(wxString text);

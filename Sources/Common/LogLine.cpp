@@ -1,0 +1,15 @@
+#include "Common/LogLine.h"
+
+wxString FormatLogLine(const wxString& text, const wxDateTime& when)
+{
+    return when.Format("[%y-%m-%d %H:%M:%S] ") + text + "\n";
+}
+
+LogRgb ClassifyLogLine(const wxString& text, const wxString& alertMarker, const wxString& trafficMarker)
+{
+    if (text.Contains(alertMarker))
+        return kLogAlertRed;
+    if (text.Contains(trafficMarker))
+        return kLogTrafficCyan;
+    return kLogPlainWhite;
+}

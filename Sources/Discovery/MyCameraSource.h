@@ -1,0 +1,38 @@
+#pragma once
+// One camera as the operator sees it in the camera list, copied by value.
+// Copies share the open serial port; neither Clear nor the destructor closes it,
+// so whoever clears or overwrites a record with an open port closes it first.
+#include <wx/string.h>
+
+#include "Common/CameraTypes.h"
+
+class SerialPort;
+
+class MyCameraSource
+{
+public:
+    MyCameraSource();
+    MyCameraSource(const MyCameraSource&) = default;
+    MyCameraSource& operator=(const MyCameraSource&) = default;
+    virtual ~MyCameraSource() = default;
+
+    void Clear();
+    // A record is free while its NAME, ADDRESS or URL is empty.
+    bool IsFree() const { return m_name.empty() || m_address.empty() || m_url.empty(); }
+
+    bool m_highBandwidth;
+    int m_type;
+    int m_cameraId;
+    int m_comPort;
+    int m_baudRate;
+    wxString m_name;
+    wxString m_address; // the key by which every part of the program finds the camera
+    wxString m_url;
+    wxString m_portText;
+    SerialPort* m_comHandle; // not owned
+    int m_videoWidth;
+    int m_videoHeight;
+    int m_audioChannels;
+    int m_audioSampleRate;
+    int m_audioBitsPerSample;
+};

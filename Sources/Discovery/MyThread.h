@@ -1,0 +1,39 @@
+#pragma once
+// Detached worker with an owner. Stopping protocol: the owner calls Delete under
+// its lock (Delete does not wait for a detached thread), then polls under the
+// same lock until the worker's destructor has cleared the owner's pointer.
+#include <wx/thread.h>
+
+class wxEvtHandler;
+class MyThread;
+
+class MyThreadOwner
+{
+public:
+    virtual ~MyThreadOwner() = default;
+    virtual wxCriticalSection& WorkerLock() = 0;
+    // The worker the owner holds, read under WorkerLock(); null once it is gone.
+    virtual MyThread* RegisteredWorker() = 0;
+    // Called by the worker's destructor under WorkerLock().
+    virtual void ForgetWorker(MyThread* worker) = 0;
+    // Where the worker queues its events.
+    virtual wxEvtHandler* WorkerEventSink() = 0;
+};
+
+class MyThread : public wxThread
+{
+public:
+    explicit MyThread(MyThreadOwner* owner);
+
+protected:
+    // The most-derived destructor calls this first, so the owner never reads
+    // members that are already being destroyed.
+    void UnregisterFromOwner();
+
+    MyThreadOwner* m_pOwner;
+};
+
+// Asks the owner's worker to end; returns at once.
+void RequestWorkerStop(MyThreadOwner& owner);
+// Returns once the worker's destructor has unregistered it (polls 1 ms apart).
+void WaitForWorkerEnd(MyThreadOwner& owner);

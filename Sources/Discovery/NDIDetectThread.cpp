@@ -1,0 +1,98 @@
+#include "Discovery/NDIDetectThread.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "Common/Events.h"
+#include "Common/Log.h"
+#include "Platform/Ndi/NdiRuntime.h"
+
+CNDIDetectThread::CNDIDetectThread(MyThreadOwner* owner) : MyThread(owner) {}
+
+CNDIDetectThread::~CNDIDetectThread()
+{
+    UnregisterFromOwner();
+}
+
+bool CNDIDetectThread::IsKnown(const wxString& name) const
+{
+    const unsigned count = GetSourceCount();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (m_sources[i].m_name == name)
+            return true;
+        wxMilliSleep(5);
+    }
+    return false;
+}
+
+void CNDIDetectThread::Announce(const wxString& name, const wxString& url)
+{
+    const unsigned count = GetSourceCount();
+    if (count >= kMaxSources)
+        return;
+    MyCameraSource& record = m_sources[count];
+    record.m_name = name;
+    record.m_address = url;
+    record.m_url = url;
+    // Publish only the complete record.
+    m_sourceCount.store(count + 1, std::memory_order_release);
+    QueueCommandEvent(m_pOwner->WorkerEventSink(), MYEVT_SOURCE_FOUND, name);
+}
+
+wxThread::ExitCode CNDIDetectThread::Entry()
+{
+    wxEvtHandler* sink = m_pOwner->WorkerEventSink();
+    if (!NDIlib_initialize())
+    {
+        PostLogMessage("Cannot run NDI...");
+        QueueCommandEvent(sink, MYEVT_DETECTION_ENDED);
+        return reinterpret_cast<ExitCode>(-1);
+    }
+    wxMilliSleep(500);
+
+    NDIlib_find_create_t settings;
+    settings.show_local_sources = false;
+    NDIlib_find_instance_t finder = NDIlib_find_create_v2(&settings);
+    if (!finder)
+        return nullptr;
+
+    try
+    {
+        PostLogMessage("### NDI detection thread has been started.");
+        while (!TestDestroy())
+        {
+            if (!NDIlib_find_wait_for_sources(finder, kWaitMs))
+            {
+                wxLogDebug("No change to the sources found.");
+                continue;
+            }
+            uint32_t count = 0;
+            const NDIlib_source_t* sources = NDIlib_find_get_current_sources(finder, &count);
+            for (uint32_t i = 0; i < count && !TestDestroy(); ++i)
+            {
+                // Names come from the network: always UTF-8, whatever the locale.
+                const wxString name = wxString::FromUTF8(sources[i].p_ndi_name ? sources[i].p_ndi_name : "");
+                if (IsKnown(name))
+                {
+                    wxLogDebug("The same source is found: %s", name);
+                    continue;
+                }
+                Announce(name, wxString::FromUTF8(sources[i].p_url_address ? sources[i].p_url_address : ""));
+                wxMilliSleep(100);
+            }
+        }
+        NDIlib_find_destroy(finder);
+        PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread...");
+    }
+    catch (const std::exception&)
+    {
+        NDIlib_find_destroy(finder);
+        PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread by error...");
+    }
+    QueueCommandEvent(sink, MYEVT_DETECTION_ENDED);
+    return nullptr;
+}

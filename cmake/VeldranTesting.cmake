@@ -1,0 +1,27 @@
+# veldran_add_test(<name> LABELS <l>... SOURCES <s>... LIBS <l>... [GUI] [CUSTOM_MAIN] [TIMEOUT s] [LOCK r])
+# GUI tests link the wx test harness and its main (CUSTOM_MAIN: the sources bring
+# one that calls RunGuiTests); others link gtest_main.
+# Every test case runs in its own process (gtest_discover_tests).
+function(veldran_add_test name)
+  cmake_parse_arguments(T "GUI;CUSTOM_MAIN" "TIMEOUT;LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE veldran_gui_testing ${T_LIBS})
+    if(NOT T_CUSTOM_MAIN)
+      target_link_libraries(${name} PRIVATE veldran_gui_test_main)
+    endif()
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} veldran_test_support GTest::gtest_main)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(props LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK "${T_LOCK}")
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()
