@@ -146,6 +146,14 @@ TEST_F(ButtonTest, AReleaseOutsideClicksNothing)
     EXPECT_EQ(m_recorder->buttons, std::vector<int>{7});
 }
 
+TEST_F(ButtonTest, ADoubleClickIsTwoClicks)
+{
+    MyButton* b = AddButton(7, "OK", wxPoint(10, 10));
+    ShowOnScreen(m_frame);
+    DoubleClick(b, wxPoint(20, 10));
+    EXPECT_EQ(m_recorder->buttons, (std::vector<int>{7, 7}));
+}
+
 TEST_F(ButtonTest, SpaceAndEnterActivateTheFocusedButton)
 {
     const auto group = AddRadioGroup(2);
