@@ -50,7 +50,8 @@ bool ParseInt(const std::string& text, long min, long max, long* out) {
   if (text.empty()) return false;
   errno = 0;
   char* end = nullptr;
-  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  size_t digits = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  bool hex = text.size() > digits + 2 && text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X');
   long v = std::strtol(text.c_str(), &end, hex ? 16 : 10);
   if (errno != 0 || *end != '\0' || v < min || v > max) return false;
   *out = v;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "ReplySchedule.h"
+
 namespace camsim {
 
 namespace {
@@ -120,14 +122,12 @@ void SerialLine::Handle(const Bytes& message) {
   uint8_t replyAddress = ReplyAddress(camera);
   std::vector<Reply> replies = cam.Handle(message, replyAddress, arrival);
   std::vector<FaultRule> rules = m_faults.Take(message, camera);
-  for (const Outgoing& o : FaultPlan::Apply(replies, rules, replyAddress)) {
-    m_loop.At(arrival + std::chrono::milliseconds(o.delayMs), [this, o, camera] {
-      ssize_t written = write(m_fd, o.bytes.data(), o.bytes.size());
-      LogEntry e{"tx", "serial", camera, "", m_devicePath, KindName(o.kind), o.bytes, o.faults};
-      if (written != static_cast<ssize_t>(o.bytes.size())) e.faults += e.faults.empty() ? "write-failed" : " write-failed";
-      m_log.Write(e);
-    });
-  }
+  ScheduleReplies(m_loop, arrival, FaultPlan::Apply(replies, rules, replyAddress), [this, camera](const Outgoing& o) {
+    ssize_t written = write(m_fd, o.bytes.data(), o.bytes.size());
+    LogEntry e{"tx", "serial", camera, "", m_devicePath, KindName(o.kind), o.bytes, o.faults};
+    if (written != static_cast<ssize_t>(o.bytes.size())) e.faults += e.faults.empty() ? "write-failed" : " write-failed";
+    m_log.Write(e);
+  });
 }
 
 }  // namespace camsim

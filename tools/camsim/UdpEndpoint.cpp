@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ReplySchedule.h"
+
 namespace camsim {
 
 namespace {
@@ -96,9 +98,8 @@ void UdpEndpoint::OnReadable() {
     sockaddr_in to = from;
     if (m_replyPort) to.sin_port = htons(static_cast<uint16_t>(m_replyPort));
     std::vector<FaultRule> rules = m_faults.Take(packet, m_cameraNumber);
-    for (const Outgoing& o : FaultPlan::Apply(replies, rules, kReplyAddress)) {
-      m_loop.At(arrival + std::chrono::milliseconds(o.delayMs), [this, o, to, sequence] { Send(o, to, sequence); });
-    }
+    ScheduleReplies(m_loop, arrival, FaultPlan::Apply(replies, rules, kReplyAddress),
+                    [this, to, sequence](const Outgoing& o) { Send(o, to, sequence); });
   }
 }
 
