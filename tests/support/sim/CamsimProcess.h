@@ -89,18 +89,6 @@ class CamsimProcess {
   std::string m_serialPath;
 };
 
-// N simulators started alike, stopped together.
-class CamsimFleet {
- public:
-  bool Start(int count, const CamsimConfig& config, std::string* error);
-  size_t Size() const { return m_cameras.size(); }
-  CamsimProcess& operator[](size_t i) { return *m_cameras.at(i); }
-  void Stop() { m_cameras.clear(); }
-
- private:
-  std::vector<std::unique_ptr<CamsimProcess>> m_cameras;
-};
-
 // Path of the camsim executable of this build.
 std::string CamsimExecutable();
 
