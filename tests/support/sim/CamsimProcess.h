@@ -36,7 +36,7 @@ struct CamsimConfig {
   int rom = 0x0100;
   int replyDelayMs = 0;
   int completionDelayMs = 10;
-  std::vector<std::string> faults;     // --fault specs
+  std::vector<std::string> faults;     // --fault rules
   std::vector<std::string> extraArgs;  // any further camsim options
   std::string netns;                   // run inside this network namespace
   std::string logPath;                 // empty: a file in a fresh temporary folder
