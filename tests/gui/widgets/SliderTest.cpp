@@ -115,7 +115,7 @@ protected:
     Recorder* m_recorder = nullptr;
 };
 
-TEST_P(MySliderCases, QueueWhatThePartSays)
+TEST_P(MySliderCases, QueueValuesWithTheirReasons)
 {
     const SliderCase& c = GetParam();
     auto* slider = new MySlider(m_recorder, kId, c.value, c.minimum, c.maximum, wxPoint(10, 10),
