@@ -1,5 +1,5 @@
-// Packets and headers the builder must produce, typed from the camera's
-// command reference: one or more cases for every patch rule.
+// Packets and headers the builder must produce, typed by hand: the documented
+// examples and at least one case for every patch rule.
 #include <gtest/gtest.h>
 
 #include <cstring>
