@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <chrono>
+
 FakeTftpServer::FakeTftpServer(Script script) : m_script(std::move(script)), m_thread([this] { Run(); })
 {
 }
@@ -16,6 +18,18 @@ std::vector<FakeTftpServer::Datagram> FakeTftpServer::Received() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_received;
+}
+
+bool FakeTftpServer::WaitForReceived(std::size_t count, int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Received().size() < count)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 std::vector<unsigned char> FakeTftpServer::DataBytes() const

@@ -41,6 +41,8 @@ public:
 
     unsigned short Port() const { return m_listen.Port(); }
     std::vector<Datagram> Received() const;
+    // Waits up to timeoutMs until count datagrams have come.
+    bool WaitForReceived(std::size_t count, int timeoutMs) const;
     // The DATA payloads joined in arrival order.
     std::vector<unsigned char> DataBytes() const;
 
