@@ -75,3 +75,9 @@ void ChildProcess::Kill()
     waitpid(m_pid, &status, 0);
     m_pid = -1;
 }
+
+void ChildProcess::Signal(int signal)
+{
+    if (Running())
+        kill(m_pid, signal);
+}

@@ -22,6 +22,8 @@ public:
     // Waits up to timeoutMs for the end; the exit status, or -1 when still running.
     int Wait(int timeoutMs);
     void Kill();
+    // Sends the signal; the program keeps running until it handles it.
+    void Signal(int signal);
     pid_t Pid() const { return m_pid; }
 
 private:
