@@ -29,6 +29,9 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // The test's own ends of lines and sockets stay with the test: a child
+    // holding them would keep a line up that the test drops.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));

@@ -31,8 +31,14 @@ PacedRelay::~PacedRelay()
     for (int side = 0; side < 2; ++side)
     {
         close(m_slave[side]);
-        close(m_master[side]);
+        if (m_master[side] >= 0)
+            close(m_master[side]);
     }
+}
+
+void PacedRelay::HangUpB()
+{
+    m_hangUp = true;
 }
 
 std::vector<PacedRelay::Delivery> PacedRelay::DeliveredToB() const
@@ -87,7 +93,7 @@ void PacedRelay::Run()
     Direction toA;
     toA.from = m_master[1];
     toA.to = m_master[0];
-    while (!m_stop)
+    while (!m_stop && !m_hangUp)
     {
         auto now = Clock::now();
         auto wake = now + std::chrono::milliseconds(10);
@@ -106,5 +112,10 @@ void PacedRelay::Run()
             Take(toA, now);
         Give(toB, now, true);
         Give(toA, now, false);
+    }
+    if (m_hangUp)
+    {
+        close(m_master[1]);
+        m_master[1] = -1;
     }
 }

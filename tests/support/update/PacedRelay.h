@@ -32,6 +32,8 @@ public:
 
     const std::string& SideA() const { return m_slavePath[0]; }
     const std::string& SideB() const { return m_slavePath[1]; }
+    // Drops the line at side B: its program reads an error from then on.
+    void HangUpB();
     // Everything delivered from A to B, in order.
     std::vector<Delivery> DeliveredToB() const;
 
@@ -57,5 +59,6 @@ private:
     mutable std::mutex m_lock;
     std::vector<Delivery> m_delivered;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_hangUp{false};
     std::thread m_thread;
 };

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "Update/MyUpdateYmodem.h"
 #include "support/RecordingLog.h"
@@ -27,25 +27,36 @@ class YmodemIntoRb : public testing::TestWithParam<size_t>
 
 TEST_P(YmodemIntoRb, FileArrivesByteForByte)
 {
-    PacedRelay line(kCom, 0, std::chrono::milliseconds(1));
+    // rb flushes its input right after each C and ACK it writes: what arrives
+    // sooner than that is lost, so the line takes a few milliseconds each way.
+    PacedRelay line(kCom, 0, std::chrono::milliseconds(5));
     TempDir received;
-    const int endB = open(line.SideB().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(endB, 0);
-    ChildProcess rb;
-    ASSERT_TRUE(rb.Start({"rb", "--ymodem", "-U", "-q"}, received.Path(), endB, endB));
-    close(endB);
-
     RecordingLog colourLog;
     RecordingUpdateLog updateLog;
     TempDir dir;
     const auto bytes = PatternBytes(GetParam());
     ASSERT_TRUE(WriteBytes(dir.File("local.bin"), bytes));
-    MyUpdateYmodem sender(&updateLog);
-    sender.Send(dir.File("local.bin"), kCom, "COM4:pty");
+    std::thread sending([&] {
+        MyUpdateYmodem sender(&updateLog);
+        sender.Send(dir.File("local.bin"), kCom, "COM4:pty");
+    });
+    // rb starts once the wake-up is through: it drops what waits on its line
+    // at start, and a '1' it read as noise would time its next 'C' against block 0.
+    const auto wokenBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (line.DeliveredToB().empty() && std::chrono::steady_clock::now() < wokenBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int endB = open(line.SideB().c_str(), O_RDWR | O_NOCTTY);
+    ChildProcess rb;
+    const bool started = endB >= 0 && rb.Start({"rb", "--ymodem", "-U", "-q"}, received.Path(), endB, endB);
+    if (endB >= 0)
+        close(endB);
+    sending.join();
+    ASSERT_TRUE(started);
 
-    // rb waits for a closing block 0 that never comes; ending it writes out what it holds.
-    rb.Signal(SIGTERM);
-    EXPECT_GE(rb.Wait(5000), 0);
+    // rb waits for a closing block 0 that never comes. Dropping the line ends
+    // its wait; it closes the file as it gives up.
+    line.HangUpB();
+    EXPECT_GE(rb.Wait(10000), 0);
     EXPECT_TRUE(ReadBytes(received.File("firmware.bin")) == bytes);
     ASSERT_FALSE(updateLog.lines.empty());
     EXPECT_EQ(updateLog.lines.back(), "The update succeeded.");

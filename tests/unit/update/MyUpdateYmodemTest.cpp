@@ -112,7 +112,8 @@ TEST(Ymodem, EndIsEotGapEotWithoutAClosingBlock)
     EXPECT_EQ(events[4].bytes, Bytes{kEot});
     EXPECT_EQ(events[5].bytes, Bytes{kEot});
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(events[5].at - events[4].at);
-    EXPECT_GE(gap.count(), 100);
+    // Arrival times carry the scheduling of both threads; a few ms either way.
+    EXPECT_GE(gap.count(), 95);
     EXPECT_LT(gap.count(), 400);
 }
 
