@@ -9,8 +9,7 @@
 
 #include <algorithm>
 
-HttpRecorder::HttpRecorder(Policy policy, std::size_t maxConnections)
-    : m_policy(std::move(policy)), m_maxConnections(maxConnections)
+HttpRecorder::HttpRecorder(Policy policy) : m_policy(std::move(policy))
 {
     m_listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in local{};
@@ -31,6 +30,12 @@ HttpRecorder::~HttpRecorder()
     m_thread.join();
     if (m_listener >= 0)
         close(m_listener);
+}
+
+void HttpRecorder::StopListening()
+{
+    // Takes effect at once, whatever the recorder's thread is doing.
+    shutdown(m_listener, SHUT_RDWR);
 }
 
 std::vector<std::string> HttpRecorder::Connections() const
@@ -98,11 +103,6 @@ void HttpRecorder::Run()
                     m_received.emplace_back();
                 }
                 open.push_back({fd, accepted++});
-                if (accepted >= m_maxConnections)
-                {
-                    close(m_listener);
-                    m_listener = -1;
-                }
             }
         }
         for (std::size_t i = first; i < fds.size(); ++i)

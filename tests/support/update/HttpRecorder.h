@@ -31,13 +31,14 @@ public:
     // of acceptance) and everything it has received so far.
     using Policy = std::function<Action(std::size_t connection, const std::string& received)>;
 
-    // Accepts at most maxConnections, then refuses further ones.
-    explicit HttpRecorder(Policy policy, std::size_t maxConnections = 1000);
+    explicit HttpRecorder(Policy policy);
     ~HttpRecorder();
 
     unsigned short Port() const { return m_port; }
     // What each connection received, in order of acceptance.
     std::vector<std::string> Connections() const;
+    // From now on connections are refused; waiting ones are dropped.
+    void StopListening();
     // Waits until count connections have ended.
     bool WaitForEnded(std::size_t count, int timeoutMs) const;
 
@@ -54,7 +55,6 @@ private:
     void End(Connection& c, Reply how);
 
     Policy m_policy;
-    std::size_t m_maxConnections;
     int m_listener = -1;
     unsigned short m_port = 0;
     mutable std::mutex m_lock;

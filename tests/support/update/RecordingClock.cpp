@@ -1,5 +1,6 @@
 #include "support/update/RecordingClock.h"
 
+#include <algorithm>
 #include <thread>
 
 void RecordingClock::Sleep(int milliseconds)
@@ -8,8 +9,9 @@ void RecordingClock::Sleep(int milliseconds)
         std::lock_guard<std::mutex> hold(m_lock);
         m_steps.push_back({milliseconds, std::chrono::steady_clock::now()});
     }
-    if (milliseconds <= m_realLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (onSleep)
+        onSleep(milliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, m_realLimit)));
 }
 
 void RecordingClock::RunEventLoop()

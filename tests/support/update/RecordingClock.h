@@ -1,7 +1,8 @@
 #pragma once
-// A transfer clock that records every sleep and event-loop run; it sleeps for
-// real only up to realSleepLimitMs (0: never), so long waits pass at once.
+// A transfer clock that records every sleep and event-loop run. It sleeps for
+// real at most realSleepLimitMs (0: not at all), so long waits pass quickly.
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     explicit RecordingClock(int realSleepLimitMs = 0) : m_realLimit(realSleepLimitMs) {}
 
     void Sleep(int milliseconds) override;
+    // Runs at the start of every sleep, on the sleeping thread.
+    std::function<void(int milliseconds)> onSleep;
     void RunEventLoop() override;
 
     std::vector<Step> Steps() const;

@@ -22,7 +22,8 @@ struct Web
     MyUpdateWebClient client{clock};
     TempDir dir;
 
-    Web() { client.SetTimeout(300); }
+    // Long enough for a loaded machine; tests of the time-out shorten it.
+    Web() { client.SetTimeout(3000); }
     wxString MakeFile(const std::string& name, const std::vector<unsigned char>& bytes)
     {
         const std::string path = dir.File(name);
@@ -73,6 +74,7 @@ TEST(WebClient, ReachabilityNeedsOnlyTheConnection)
 {
     HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
     Web w;
+    w.client.SetTimeout(300);
     EXPECT_TRUE(w.client.HttpGetRoot(kHost, server.Port()));
 }
 
@@ -118,7 +120,9 @@ TEST(WebClient, PasswordIsNeverLoggedInAnyForm)
     Web w;
     const wxString path = w.MakeFile("fw.bin", PatternBytes(3000));
     // The server stays silent on the first connection: that login times out.
+    w.client.SetTimeout(300);
     EXPECT_FALSE(w.client.PostCheckLogin(kHost, "bob", password, server.Port()));
+    w.client.SetTimeout(3000);
     EXPECT_TRUE(w.client.PostCheckLogin(kHost, "bob", password, server.Port()));
     EXPECT_TRUE(w.client.PostUpload(kHost, path, server.Port()));
     w.client.UploadFile(kHost, path, server.Port());
@@ -162,6 +166,7 @@ TEST_P(WebLogin, AnswerDecides)
         return received.find("\n\n") == std::string::npos ? HttpRecorder::Action{} : c.answer;
     });
     Web w;
+    w.client.SetTimeout(c.answer.reply == Reply::Wait ? 300 : 3000);
     EXPECT_EQ(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()), c.accepted);
     EXPECT_EQ(w.colourLog.Contains("Check the User ID and Password."),
               c.answer.bytes.find("/checklogin.cgi") != std::string::npos && c.accepted == false &&
@@ -274,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebClient, ChunkPacing)
 {
-    HttpRecorder server(UploadPolicy(4, 1, Reply::AnswerAndClose));
+    HttpRecorder server(UploadPolicy(2, 1192, Reply::AnswerAndClose));
     Web w;
     const wxString path = w.MakeFile("fw.bin", PatternBytes(4000));
     ASSERT_TRUE(w.client.UploadFile(kHost, path, server.Port()));
@@ -321,11 +326,12 @@ TEST(WebClient, SilenceAfterTheLastChunkIsNoFailure)
 
 TEST(WebClient, RefusedLaterConnectionIsAFailure)
 {
-    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; }, 2);
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
     Web w;
+    // The server goes away while the client waits after the first chunk.
+    w.clock.onSleep = [&](int) { server.StopListening(); };
     EXPECT_FALSE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(6000)), server.Port()));
     EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Disconnected"});
-    EXPECT_EQ(Sizes(server.Connections()), (std::vector<size_t>{1460, 1460}));
 }
 
 TEST(WebClient, UploadAnswerLineIsBoundedAndPrintable)

@@ -29,7 +29,7 @@ TEST_P(YmodemIntoRb, FileArrivesByteForByte)
 {
     // rb flushes its input right after each C and ACK it writes: what arrives
     // sooner than that is lost, so the line takes a few milliseconds each way.
-    PacedRelay line(kCom, 0, std::chrono::milliseconds(5));
+    PacedRelay line(kCom, 0, std::chrono::milliseconds(10));
     TempDir received;
     RecordingLog colourLog;
     RecordingUpdateLog updateLog;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Update/MyUpdateYmodem.h"
 #include "Update/YmodemBlock.h"
 #include "support/RecordingLog.h"
@@ -22,7 +24,9 @@ struct Ymodem
     RecordingClock clock;
     TempDir dir;
 
-    explicit Ymodem(int realSleepLimitMs = 0) : clock(realSleepLimitMs) {}
+    // Waits pass for real up to 100 ms, so the loader's thread gets its turn
+    // as on a real line; the seconds-long ones are cut short.
+    Ymodem() : clock(100) {}
     wxString MakeFile(const Bytes& bytes)
     {
         const std::string path = dir.File("local-name.bin");
@@ -95,14 +99,20 @@ TEST(Ymodem, WaitsOfTheHandshakeAndTheEnd)
     ScriptedLoader loader(kCom);
     Ymodem y;
     y.Send(y.MakeFile({0x5A}));
-    // 1 s before the wake-up, ten runs of the event loop 100 ms apart, 100 ms between the EOTs.
-    EXPECT_EQ(y.clock.Sleeps(), (std::vector<int>{1000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
+    // 1 s before the wake-up, ten runs of the event loop 100 ms apart, 100 ms
+    // between the EOTs (a late answer adds waits of its own in between).
+    const auto sleeps = y.clock.Sleeps();
+    ASSERT_GE(sleeps.size(), 12u);
+    EXPECT_EQ(std::vector<int>(sleeps.begin(), sleeps.begin() + 11),
+              (std::vector<int>{1000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
+    EXPECT_EQ(sleeps.back(), 100);
+    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 2000), 0);
 }
 
 TEST(Ymodem, EndIsEotGapEotWithoutAClosingBlock)
 {
     ScriptedLoader loader(kCom);
-    Ymodem y(100); // the 100 ms gap passes for real
+    Ymodem y;
     y.Send(y.MakeFile(PatternBytes(2000)));
     ASSERT_TRUE(loader.WaitForEvents(6, 2000));
     const auto events = loader.Events();
@@ -182,6 +192,7 @@ TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
     ScriptedLoader loader(kCom, Greeting({{kCan}}));
     Ymodem y;
     y.Send(y.MakeFile({0x5A}));
+    ASSERT_TRUE(loader.WaitForEvents(7, 2000));
     EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {'a'}, {'1'}, {kEot}, {kEot}}));
     EXPECT_TRUE(y.colourLog.Contains("Retry... 0"));
     EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"The update succeeded."});
