@@ -45,8 +45,9 @@ void SleepMs(int ms)
 // A nested pass would assert in wx 3.2: inside one, go straight on.
 void YieldIfNeeded()
 {
-    if (wxTheApp != nullptr)
-        wxTheApp->Yield(true);
+    // wxAppConsole, not wxTheApp: this layer links only the base library.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->Yield(true);
 }
 
 // The text after the colon read as hexadecimal, as strtoul reads "0x" + text.

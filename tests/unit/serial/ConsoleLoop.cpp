@@ -19,7 +19,7 @@ struct WxBase
 ConsoleLoop::ConsoleLoop()
 {
     static WxBase base;
-    m_loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+    m_loop.reset(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
     m_activator.reset(new wxEventLoopActivator(m_loop.get()));
 }
 
@@ -39,7 +39,7 @@ bool ConsoleLoop::PumpUntil(const std::function<bool()>& done, std::chrono::mill
         // The console loop hands back at once when nothing is due: do not spin.
         if (m_loop->DispatchTimeout(5) < 0)
             wxMilliSleep(1);
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     return true;
 }

@@ -252,7 +252,7 @@ TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
     {
         log.Clear();
         int nestedResult = 99;
-        wxTheApp->CallAfter([&] {
+        wxAppConsole::GetInstance()->CallAfter([&] {
             // The first send's reply is on the line before the nested send starts.
             EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 6; }));
             nestedResult = SendTo(*c.nested, c.id, c.address, 4);
@@ -290,7 +290,7 @@ TEST_F(SerialTransportTest, OtherCamerasPollTickLeavesAWaitingReply)
     ASSERT_TRUE(camera->m_pTimer->IsRunning());
     log.Clear();
     MyVISCASerialPort secondCamera(port.get());
-    wxTheApp->CallAfter([&] {
+    wxAppConsole::GetInstance()->CallAfter([&] {
         EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 4; }));
         wxTimerEvent tick(*camera->m_pTimer);
         camera->ProcessEvent(tick);
