@@ -343,3 +343,17 @@ TEST(WebClient, UploadAnswerLineIsBoundedAndPrintable)
     const wxString expected = "Upload answer: HTTP/1.0 500 \\x01" + wxString(256 - 14, 'y');
     EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{expected});
 }
+
+TEST(WebClient, CallDuringAnExchangeIsRefusedWithoutTouchingTheConnection)
+{
+    HttpRecorder server(UploadPolicy(1, 1464, Reply::AnswerAndClose));
+    Web w;
+    bool nested = true;
+    // A handler that runs inside the upload's wait and presses Login.
+    w.clock.onSleep = [&](int) { nested = w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()); };
+    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(1352 + 1460)), server.Port()));
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(w.client.IsBusy());
+    ASSERT_TRUE(server.WaitForEnded(2, 2000));
+    EXPECT_EQ(Sizes(server.Connections()), (std::vector<size_t>{1460, 1464}));
+}
