@@ -34,7 +34,7 @@ bool MyApp::OnInit()
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 
-    m_pFrame = new MyLayout2(this, "frame");
+    m_pFrame = new MyLayout2(this, this, "frame");
     m_pFrame->Freeze();
     m_pFrame->Show();
     m_pFrame->Thaw();
@@ -147,7 +147,7 @@ void MyApp::OnSourceFound(wxCommandEvent& event)
             continue;
         }
         if (!record.m_name.empty() && !record.m_address.empty() && !record.m_url.empty())
-            m_pFrame->AddCameraSource(record, -1);
+            m_pFrame->AddCameraSource(&record, -1);
         else
             PostLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
         return;
@@ -159,12 +159,22 @@ void MyApp::OnSelectCamera(wxCommandEvent& event)
     if (!m_pFrame)
         return;
     const int index = m_pFrame->FindSource(event.GetString());
-    if (index < 0)
-        return;
-    m_pFrame->SetCurrentSource(index);
+    if (index >= 0)
+        m_pFrame->CameraSelected(&m_pFrame->GetSource(index));
 }
 
 void MyApp::OnFullView(wxCommandEvent& event)
 {
+    if (m_pFrame)
+    {
+        m_pFrame->Freeze();
+        const int index = m_pFrame->FindSource(event.GetString());
+        if (index >= 0)
+        {
+            m_pFrame->ToggleFullView(&m_pFrame->GetSource(index));
+            m_pFrame->Update();
+        }
+        m_pFrame->Thaw();
+    }
     event.Skip();
 }
