@@ -75,7 +75,8 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
         PostLogMessage(wxString::Format("Invalid row: %ld", row));
         return;
     }
-    const wxString columnCode = GetItemText(row, 2);
+    // The property list has no CLASS/ID column.
+    const wxString columnCode = GetColumnCount() > 2 ? GetItemText(row, 2) : wxString();
     const wxString idDigit = columnCode.length() == 2 ? columnCode.Mid(1, 1) : wxString("0");
     if (IsItemChecked(row))
     {
