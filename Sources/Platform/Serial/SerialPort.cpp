@@ -77,8 +77,7 @@ std::unique_ptr<SerialPort> SerialPort::Open(int comNumber)
     if (fd < 0)
         return nullptr;
     // TIOCEXCL keeps other users out but not root; the lock covers root too.
-    termios tio;
-    if (!isatty(fd) || tcgetattr(fd, &tio) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
     {
         close(fd);
         return nullptr;
@@ -93,6 +92,7 @@ SerialPort::SerialPort(int fd)
 
 SerialPort::~SerialPort()
 {
+    // The exclusive mode belongs to the device and would outlive this descriptor.
     ioctl(m_fd, TIOCNXCL);
     close(m_fd);
 }

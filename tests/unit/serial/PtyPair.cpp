@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -75,4 +77,23 @@ std::vector<unsigned char> PtyPair::PeerDrain(std::chrono::milliseconds quiet)
         got.insert(got.end(), buf, buf + n);
     }
     return got;
+}
+
+void PtyPair::FillLine()
+{
+    const int flags = fcntl(m_slave, F_GETFL);
+    fcntl(m_slave, F_SETFL, flags | O_NONBLOCK);
+    // Single bytes: the room a pseudo-terminal offers is counted in chunks, and a
+    // large write is refused while a small one still fits. The kernel keeps moving
+    // bytes towards the peer for a moment, so full means several rounds take nothing.
+    const unsigned char filler = 0x55;
+    for (int quiet = 0; quiet < 3;)
+    {
+        bool took = false;
+        while (write(m_slave, &filler, 1) > 0)
+            took = true;
+        quiet = took ? 0 : quiet + 1;
+        usleep(10000);
+    }
+    fcntl(m_slave, F_SETFL, flags);
 }

@@ -17,6 +17,7 @@ public:
     const std::string& SlavePath() const { return m_slavePath; }
     // The test's own descriptor of the slave (kept open so the line never hangs up).
     int SlaveFd() const { return m_slave; }
+    int MasterFd() const { return m_master; }
 
     // The peer's side.
     void PeerWrite(const std::vector<unsigned char>& bytes);
@@ -24,6 +25,8 @@ public:
     std::vector<unsigned char> PeerRead(size_t count, std::chrono::milliseconds deadline);
     // Bytes that arrive within the quiet time (nothing expected).
     std::vector<unsigned char> PeerDrain(std::chrono::milliseconds quiet);
+    // The peer stops reading: fills the line until it takes not one byte more.
+    void FillLine();
 
 private:
     int m_master = -1;

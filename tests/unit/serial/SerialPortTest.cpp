@@ -173,21 +173,7 @@ TEST_F(SerialPortTest, WrittenBytesSurviveAnImmediatePurge)
 TEST_F(SerialPortTest, WriteThatCannotGetOnTheLineFails)
 {
     auto port = OpenLine();
-    // Fill the line until it takes nothing more: the peer is not reading.
-    const int fd = pty.SlaveFd();
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    const Bytes chunk(512, 0x55);
-    int quietRounds = 0;
-    while (quietRounds < 3)
-    {
-        // The kernel moves bytes on towards the peer's buffer behind our back; full
-        // means several rounds in a row take nothing.
-        bool took = false;
-        while (write(fd, chunk.data(), chunk.size()) > 0)
-            took = true;
-        quietRounds = took ? 0 : quietRounds + 1;
-        std::this_thread::sleep_for(10ms);
-    }
+    pty.FillLine(); // the peer stops reading
     const Bytes packet{0x81, 0x01, 0x04, 0x00, 0x02, 0xFF};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
