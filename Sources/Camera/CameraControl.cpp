@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "Camera/CameraInfo.h"
+#include "Camera/TrafficLine.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Common/Log.h"
@@ -20,14 +21,6 @@ constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
 constexpr int kMinimumReplyLength = 11; // header, address, type, FF
 constexpr wxSocketEventFlags kListenEvents =
     wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
-
-wxString TrafficLine(const wxString& prefix, const unsigned char* bytes, int count)
-{
-    wxString line(prefix);
-    for (int i = 0; i < count; ++i)
-        line += wxString::Format("%02x ", bytes[i]);
-    return line;
-}
 
 // Recalls and the pan-tilt stop go out on a serial line even while another
 // command waits for its reply.
@@ -208,7 +201,7 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(sender.LastError())));
         return -1;
     }
-    PostLogMessage(TrafficLine("[0] TX: ", transport.m_buffer, datagramLength));
+    PostLogMessage(FormatTrafficLine("[0] TX: ", transport.m_buffer, datagramLength));
     if (!m_pSocket->IsOk())
     {
         PostLogMessage("Socket is not okay to receive.");
@@ -226,7 +219,7 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
             PostLogMessage("ERROR: failed to receive data.");
             return -1;
         }
-        PostLogMessage(TrafficLine("[1] RX: ", reply, count));
+        PostLogMessage(FormatTrafficLine("[1] RX: ", reply, count));
         if (IsErrorReply(reply, count))
         {
             PostLogMessage("Error");
@@ -289,7 +282,7 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address&
             std::memcpy(buffer, m_scratch, count);
             return count;
         }
-        PostLogMessage(TrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
+        PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
                                    m_scratch, count));
     }
 }
@@ -313,7 +306,7 @@ void CameraControl::DrainLateDatagrams()
         const int count = ReadWithoutWaiting(from);
         if (count == 0)
             return;
-        PostLogMessage(TrafficLine("[2] RX: ", m_scratch, count));
+        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
     }
 }
 
@@ -336,7 +329,7 @@ void CameraControl::OnSocketEvent(wxSocketEvent& event)
     const int count = ReadWithoutWaiting(from);
     if (count > 0)
     {
-        PostLogMessage(TrafficLine("[2] RX: ", m_scratch, count));
+        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
         return;
     }
     PostLogMessage("ERROR: failed to receive data.");

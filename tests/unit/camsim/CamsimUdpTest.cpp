@@ -179,9 +179,8 @@ TEST(CamsimUdp, DuplicatesAndDelaysComeLate) {
   ASSERT_TRUE(peer.Receive(&copy));
   EXPECT_EQ(copy.bytes, original.bytes);
   EXPECT_GE(copy.arrivalUs - original.arrivalUs, 200000);
-  std::vector<CamsimLogRecord> log = cam->Log();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().faults, "duplicate");
+  // The log line of a send follows the send itself.
+  EXPECT_TRUE(cam->WaitForLog([](const auto& l) { return !l.empty() && l.back().faults == "duplicate"; }, 2000));
 }
 
 TEST(CamsimUdp, SecondAddressFaultRepliesFromAnotherPort) {
@@ -209,7 +208,8 @@ TEST(CamsimUdp, FaultsFromTheCommandLineLastUntilTheirCountIsUsedUp) {
   for (int i = 0; i < 3; ++i) peer.SendTo(cam->UdpPort(), HexBytes(kVersion));
   // Only the third inquiry is answered; the two silent ones were logged.
   EXPECT_EQ(ReceiveHex(peer), "01 11 00 0a 00 00 00 21 90 50 00 01 06 01 01 00 02 ff");
-  std::vector<CamsimLogRecord> log = cam->Log();
+  std::vector<CamsimLogRecord> log;
+  ASSERT_TRUE(cam->WaitForLog([&](const auto& l) { log = l; return l.size() >= 4; }, 2000));
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[3].dir, "tx");
   EXPECT_EQ(cam->MustControl("faults"), "");
