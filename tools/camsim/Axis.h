@@ -19,8 +19,6 @@ class Axis {
   void Stop(Clock::time_point now);
   // Jumps to pos (clamped to the limits) and stops.
   void MoveTo(int pos, Clock::time_point now);
-  bool Moving() const { return m_rate != 0; }
-  int Min() const { return m_min; }
   int Max() const { return m_max; }
 
  private:

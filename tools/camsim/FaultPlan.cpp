@@ -42,8 +42,8 @@ const KindInfo& InfoOf(FaultKind kind) {
   return kKinds[0];
 }
 
-std::vector<std::string> Tokens(const std::string& spec) {
-  std::string text = spec;
+std::vector<std::string> Tokens(const std::string& rule) {
+  std::string text = rule;
   std::replace(text.begin(), text.end(), ',', ' ');
   std::istringstream in(text);
   std::vector<std::string> tokens;
@@ -79,8 +79,8 @@ void Resize(Bytes& bytes, int delta) {
 
 const char* FaultPlan::Name(FaultKind kind) { return InfoOf(kind).name; }
 
-bool FaultPlan::Add(const std::string& spec, std::string* error) {
-  std::vector<std::string> tokens = Tokens(spec);
+bool FaultPlan::Add(const std::string& text, std::string* error) {
+  std::vector<std::string> tokens = Tokens(text);
   if (tokens.empty()) {
     *error = "empty fault";
     return false;

@@ -62,7 +62,7 @@ struct Outgoing {
 
 class FaultPlan {
  public:
-  bool Add(const std::string& spec, std::string* error);
+  bool Add(const std::string& text, std::string* error);
   void Clear() { m_rules.clear(); }
   std::vector<std::string> Describe() const;
 

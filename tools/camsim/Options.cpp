@@ -255,7 +255,7 @@ Once ready, camsim prints one line on standard output:
   ready udp=ADDR:PORT second=ADDR:PORT serial=DEVICE control=PATH
 (only the parts in use). Control commands, one per line, each answered
 with one line starting "ok" or "error":
-  ping | faults | clear-faults | fault SPEC | quit
+  ping | faults | clear-faults | fault RULE | quit
   get NAME [camera=N] | set NAME VALUE [camera=N]
   NAME is reply-delay, completion-delay, reply-port (PORT or source), or a
   camera setting; 'fields' lists the settings.

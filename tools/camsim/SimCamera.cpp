@@ -193,7 +193,7 @@ bool DriveLens(Axis& axis, Context& c) {
   } else if (b == 0x02 || b == 0x03) {
     axis.Drive(b == 0x02 ? LensRate(3) : -LensRate(3), c.now);
   } else if ((b & 0xF0) == 0x20 || (b & 0xF0) == 0x30) {
-    double rate = LensRate(b & 0x07);
+    double rate = LensRate(std::min(b & 0x0F, 7));
     axis.Drive((b & 0xF0) == 0x20 ? rate : -rate, c.now);
   } else {
     return false;

@@ -107,9 +107,9 @@ std::string Simulator::Execute(const std::string& line) {
     return "ok";
   }
   if (command == "fault") {
-    std::string spec = line.substr(line.find("fault") + 5);
+    std::string rule = line.substr(line.find("fault") + 5);
     std::string why;
-    if (!m_faults.Add(spec, &why)) return "error " + why;
+    if (!m_faults.Add(rule, &why)) return "error " + why;
     return "ok";
   }
   if (command == "fields" && words.size() == 1) return "ok " + Join(StateFieldNames(), " ");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -25,15 +26,12 @@ namespace {
 
 std::set<std::string> Lines(const std::string& command) {
   std::set<std::string> lines;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return lines;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line = buf;
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  std::istringstream in(RunCommand(command).output);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.insert(line);
   }
-  pclose(p);
   return lines;
 }
 
@@ -117,7 +115,7 @@ TEST(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
 TEST(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
   SKIP_UNLESS_NAMESPACES();
   NetworkSnapshot before;
-  ScriptResult r = RunNetnsScript(
+  CommandResult r = RunNetnsScript(
       "run --count 2 --prefix vcamrf --first 111 -- sh -c "
       "'ip netns list | grep -q vcamrf-2 && [ \"$CAMSIM_ADDR_2\" = 10.77.112.2 ] && exit 7'");
   EXPECT_EQ(r.exitCode, 7) << r.output;
@@ -153,7 +151,7 @@ TEST(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
   // A link that already has the name of host 2's camera side stops the set-up there.
   ASSERT_EQ(std::system("ip link add vcamhw2c type veth peer name vcamhwzz"), 0);
   NetworkSnapshot before;
-  ScriptResult r = RunNetnsScript("up --count 3 --prefix vcamhw --first 131");
+  CommandResult r = RunNetnsScript("up --count 3 --prefix vcamhw --first 131");
   EXPECT_NE(r.exitCode, 0) << r.output;
   NetworkSnapshot after;
   std::system("ip link delete vcamhw2c");
@@ -168,7 +166,7 @@ TEST(NetnsScript, BadArgumentsChangeNothing) {
   for (const char* args : {"up --prefix 9bad", "up --prefix vcamba --count 0", "up --prefix vcamba --subnet 192.168",
                            "up --prefix vcamba --first 254 --count 2", "run --prefix vcamba --count 1",
                            "up --prefix vcamba --bogus", "sideways"}) {
-    ScriptResult r = RunNetnsScript(args);
+    CommandResult r = RunNetnsScript(args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
   }
   ExpectAsBefore(before, "vcamba");

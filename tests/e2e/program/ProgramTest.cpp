@@ -80,12 +80,13 @@ protected:
     {
         const std::string search =
             "xdotool search --sync --onlyvisible --pid " + std::to_string(m_pid) + " --name 'VELDRAN Manager' 2>/dev/null | head -n1";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline)
         {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid)
             {
+                ADD_FAILURE() << "the program ended early, status " << status;
                 m_pid = -1;
                 return {};
             }
@@ -100,10 +101,19 @@ protected:
 
     void TearDown() override
     {
-        if (m_pid > 0)
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (waitpid(m_pid, nullptr, WNOHANG) != m_pid)
         {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
+            if (std::chrono::steady_clock::now() >= deadline)
+            {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
@@ -115,9 +125,9 @@ TEST_F(RunningProgram, VerboseStartsIntoTheTitledWindow)
     Start("--verbose");
     const std::string window = WaitForWindow();
     ASSERT_FALSE(window.empty()) << "no window titled VELDRAN Manager";
-    EXPECT_EQ(Capture("xdotool getwindowname " + window), "VELDRAN Manager\n");
+    EXPECT_EQ(Capture("timeout 10 xdotool getwindowname " + window), "VELDRAN Manager\n");
     const std::string shot = std::string(VELDRAN_SCREENSHOT_DIR) + "/program-started.png";
-    Capture("mkdir -p " VELDRAN_SCREENSHOT_DIR " && import -window " + window + " " + shot);
+    Capture("mkdir -p " VELDRAN_SCREENSHOT_DIR " && timeout 20 import -window " + window + " " + shot);
     EXPECT_EQ(access(shot.c_str(), R_OK), 0);
 }
 

@@ -36,7 +36,7 @@ struct CamsimConfig {
   int rom = 0x0100;
   int replyDelayMs = 0;
   int completionDelayMs = 10;
-  std::vector<std::string> faults;     // --fault specs
+  std::vector<std::string> faults;     // --fault rules
   std::vector<std::string> extraArgs;  // any further camsim options
   std::string netns;                   // run inside this network namespace
   std::string logPath;                 // empty: a file in a fresh temporary folder
@@ -87,18 +87,6 @@ class CamsimProcess {
   int m_udpPort = 0;
   int m_secondPort = 0;
   std::string m_serialPath;
-};
-
-// N simulators started alike, stopped together.
-class CamsimFleet {
- public:
-  bool Start(int count, const CamsimConfig& config, std::string* error);
-  size_t Size() const { return m_cameras.size(); }
-  CamsimProcess& operator[](size_t i) { return *m_cameras.at(i); }
-  void Stop() { m_cameras.clear(); }
-
- private:
-  std::vector<std::unique_ptr<CamsimProcess>> m_cameras;
 };
 
 // Path of the camsim executable of this build.

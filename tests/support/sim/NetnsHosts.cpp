@@ -1,27 +1,15 @@
 #include "NetnsHosts.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace veldran::test {
 
 std::string NetnsScript() { return VELDRAN_NETNS_SCRIPT; }
 
-ScriptResult RunNetnsScript(const std::string& arguments) {
-  ScriptResult r;
-  std::string command = NetnsScript() + " " + arguments + " 2>&1 </dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+CommandResult RunNetnsScript(const std::string& arguments) { return RunCommand(NetnsScript() + " " + arguments); }
 
 std::string NetnsHosts::Unavailable() {
   if (geteuid() != 0) return "network namespaces need root";
@@ -36,7 +24,7 @@ NetnsHosts::~NetnsHosts() {
 
 bool NetnsHosts::Up(int count, const std::string& prefix, std::string* error, int first) {
   m_prefix = prefix;
-  ScriptResult r = RunNetnsScript("up --count " + std::to_string(count) + " --prefix " + prefix + " --first " +
+  CommandResult r = RunNetnsScript("up --count " + std::to_string(count) + " --prefix " + prefix + " --first " +
                                   std::to_string(first));
   if (r.exitCode != 0) {
     *error = "camsim-netns up failed (" + std::to_string(r.exitCode) + "): " + r.output;
@@ -65,7 +53,7 @@ bool NetnsHosts::Up(int count, const std::string& prefix, std::string* error, in
 
 bool NetnsHosts::Down(std::string* error) {
   if (m_prefix.empty()) return true;
-  ScriptResult r = RunNetnsScript("down --prefix " + m_prefix);
+  CommandResult r = RunNetnsScript("down --prefix " + m_prefix);
   if (r.exitCode != 0) {
     *error = "camsim-netns down failed: " + r.output;
     return false;

@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
+
 namespace veldran::test {
 
 struct NetnsHost {
   std::string netns;
   std::string address;  // the camera's address inside its namespace
   std::string gateway;  // the root namespace's address on the same link
-};
-
-struct ScriptResult {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error
 };
 
 class NetnsHosts {
@@ -48,7 +45,7 @@ class NetnsHosts {
 
 // Runs the namespace script with the given arguments (the caller's own fixed
 // words; they go through the shell).
-ScriptResult RunNetnsScript(const std::string& arguments);
+CommandResult RunNetnsScript(const std::string& arguments);
 std::string NetnsScript();
 
 }  // namespace veldran::test

@@ -3,7 +3,6 @@
 // socket.
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,35 +11,19 @@
 #include <gtest/gtest.h>
 
 #include "CamsimProcess.h"
+#include "RunCommand.h"
 #include "UdpTestPeer.h"
 
 using namespace veldran::test;
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error
-};
-
-// Only the test's own fixed arguments go into the shell line.
-RunResult RunCamsim(const std::string& arguments) {
-  RunResult r;
-  std::string command = CamsimExecutable() + " " + arguments + " 2>&1 </dev/null";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+CommandResult RunCamsim(const std::string& arguments) { return RunCommand(CamsimExecutable() + " " + arguments); }
 
 }  // namespace
 
 TEST(CamsimCommandLine, HelpExplainsEveryOptionAndFault) {
-  RunResult r = RunCamsim("--help");
+  CommandResult r = RunCamsim("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* word :
        {"--udp", "--reply-port", "--second-address", "--pty", "--serial-link", "--serial-device", "--cameras",
@@ -60,7 +43,7 @@ struct BadCase {
 class CamsimBadOptions : public testing::TestWithParam<BadCase> {};
 
 TEST_P(CamsimBadOptions, EndsWithStatusTwoAndSaysWhy) {
-  RunResult r = RunCamsim(GetParam().arguments);
+  CommandResult r = RunCamsim(GetParam().arguments);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
 }
@@ -89,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CamsimCommandLine, APortInUseEndsWithStatusOne) {
   UdpTestPeer taken;
   ASSERT_TRUE(taken.Ok());
-  RunResult r = RunCamsim("--udp 127.0.0.1:" + std::to_string(taken.Port()));
+  CommandResult r = RunCamsim("--udp 127.0.0.1:" + std::to_string(taken.Port()));
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("cannot bind UDP 127.0.0.1:" + std::to_string(taken.Port())), std::string::npos)
       << r.output;

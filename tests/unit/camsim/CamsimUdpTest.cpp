@@ -198,6 +198,20 @@ TEST(CamsimUdp, SecondAddressFaultRepliesFromAnotherPort) {
   EXPECT_EQ(d.fromPort, cam->UdpPort());
 }
 
+TEST(CamsimUdp, SecondAddressCanBeAnotherLoopbackAddress) {
+  CamsimConfig config;
+  config.extraArgs = {"--second-address", "127.0.0.2"};
+  config.faults = {"second-address"};
+  auto cam = StartCamera(config);
+  ASSERT_TRUE(cam);
+  UdpTestPeer peer;
+  peer.SendTo(cam->UdpPort(), HexBytes(kVersion));
+  Datagram d;
+  ASSERT_TRUE(peer.Receive(&d));
+  EXPECT_EQ(d.fromAddress, "127.0.0.2");
+  EXPECT_EQ(d.fromPort, cam->SecondPort());
+}
+
 TEST(CamsimUdp, FaultsFromTheCommandLineLastUntilTheirCountIsUsedUp) {
   CamsimConfig config;
   config.faults = {"silence match=09-00-02 count=2"};
