@@ -116,13 +116,8 @@ void NdiDiscoveryClient::ReceiveAll()
         const std::string fault = NdiWire::DecodeDatagram(buffer.data(), size_t(n), &datagram);
         if (!fault.empty())
         {
-            // One line a second at most: a flood must not flood the log.
-            const Clock::time_point now = Clock::now();
-            if (now - m_lastBadLog > std::chrono::seconds(1))
-            {
-                m_lastBadLog = now;
+            if (m_badLog.Allow())
                 NdiLog("NDI: " + fault + " from " + NdiSocket::Describe(from) + "; ignored");
-            }
             continue;
         }
         if (datagram.kind == NdiWire::kAnnounce && datagram.group == m_config.group)

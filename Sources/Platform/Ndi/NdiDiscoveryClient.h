@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Ndi/NdiConfig.h"
+#include "Platform/Ndi/NdiLogThrottle.h"
 #include "Platform/Ndi/NdiSocket.h"
 #include "Platform/Ndi/NdiSourceDirectory.h"
 #include "Platform/Ndi/NdiWakeup.h"
@@ -52,7 +53,7 @@ private:
     std::vector<uint32_t> m_targets; // host byte order
     std::vector<uint8_t> m_query;
     std::vector<Responder> m_responders; // in the order first heard
-    Clock::time_point m_lastBadLog;
+    NdiLogThrottle m_badLog;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

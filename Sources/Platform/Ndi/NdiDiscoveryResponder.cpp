@@ -19,7 +19,10 @@ NdiDiscoveryResponder::NdiDiscoveryResponder(uint64_t instance, std::string grou
         any.sin_addr.s_addr = htonl(INADDR_ANY);
         any.sin_port = htons(uint16_t(NdiWire::kDiscoveryFirstPort + i));
         if (s.Valid() && ::bind(s.Fd(), reinterpret_cast<sockaddr*>(&any), sizeof any) == 0)
+        {
             m_socket = std::move(s);
+            m_port = ntohs(any.sin_port);
+        }
     }
     if (m_socket.Valid())
         m_thread = std::thread([this] { Run(); });
@@ -104,11 +107,8 @@ void NdiDiscoveryResponder::Run()
             const Clock::time_point now = Clock::now();
             if (!fault.empty())
             {
-                if (now - m_lastBadLog > std::chrono::seconds(1))
-                {
-                    m_lastBadLog = now;
+                if (m_badLog.Allow())
                     NdiLog("NDI: " + fault + " from " + NdiSocket::Describe(from) + "; ignored");
-                }
                 continue;
             }
             if (query.kind != NdiWire::kQuery || query.group != m_group)

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Ndi/NdiLogThrottle.h"
 #include "Platform/Ndi/NdiSocket.h"
 #include "Platform/Ndi/NdiWakeup.h"
 #include "Platform/Ndi/NdiWire.h"
@@ -27,6 +28,7 @@ public:
 
     // False when every port of the range is taken.
     bool Valid() const { return m_socket.Valid(); }
+    uint16_t Port() const { return m_port; }
 
     // False when the list is full (one datagram carries all).
     bool Add(const void* owner, const std::string& name, const std::string& url);
@@ -54,11 +56,12 @@ private:
     const uint64_t m_instance;
     const std::string m_group;
     NdiSocket m_socket;
+    uint16_t m_port = 0;
     NdiWakeup m_wakeup;
     std::mutex m_lock;
     std::vector<Source> m_sources;
     std::vector<Querier> m_queriers;
-    Clock::time_point m_lastBadLog;
+    NdiLogThrottle m_badLog;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
