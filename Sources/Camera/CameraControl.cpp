@@ -1,15 +1,19 @@
 #include "Camera/CameraControl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <wx/time.h>
 #include <wx/utils.h>
 
-#include "Camera/CameraInfo.h"
+#include "Camera/CameraPage.h"
+#include "Camera/CameraPanelView.h"
+#include "Camera/MyVISCASerialPort.h"
 #include "Camera/TrafficLine.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Common/Log.h"
+#include "Discovery/MyCameraSource.h"
 
 namespace
 {
@@ -19,6 +23,8 @@ constexpr long kBusyPauseMs = 60;
 constexpr int kSocketTimeoutSeconds = 1;
 constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
 constexpr int kMinimumReplyLength = 11; // header, address, type, FF
+constexpr int kVersionAttempts = 11;
+constexpr long kVersionPauseMs = 50;
 constexpr wxSocketEventFlags kListenEvents =
     wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
 
@@ -92,7 +98,11 @@ public:
     {
         ++m_control.m_activeSends;
     }
-    ~ActiveSend() { --m_control.m_activeSends; }
+    ~ActiveSend()
+    {
+        if (--m_control.m_activeSends == 0)
+            m_control.SendEnded();
+    }
 
 private:
     CameraControl& m_control;
@@ -101,6 +111,8 @@ private:
 CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
     : m_cameraPort(cameraPort)
 {
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
     wxIPV4address local;
     local.AnyAddress();
     local.Service(listenPort);
@@ -127,6 +139,8 @@ CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPor
 
 CameraControl::~CameraControl()
 {
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
     m_pSocket->Notify(false);
     m_pSocket->Close();
 }
@@ -269,8 +283,10 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address&
     const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
     for (;;)
     {
-        const long left = (deadline - wxGetLocalTimeMillis()).ToLong();
-        if (left <= 0 || !m_pSocket->WaitForRead(0, left))
+        // A handler that ran long inside the wait may have used it up: a
+        // reply queued meanwhile still counts.
+        const long left = std::max(0L, (deadline - wxGetLocalTimeMillis()).ToLong());
+        if (!m_pSocket->WaitForRead(0, left))
             return -1;
         wxIPV4address from;
         m_pSocket->RecvFrom(from, m_scratch, sizeof m_scratch);
@@ -284,6 +300,8 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address&
         }
         PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
                                    m_scratch, count));
+        if (left == 0)
+            return -1;
     }
 }
 
@@ -335,4 +353,256 @@ void CameraControl::OnSocketEvent(wxSocketEvent& event)
     PostLogMessage("ERROR: failed to receive data.");
     if (m_pCurrent != nullptr)
         m_pSocket->Notify(true);
+}
+
+void CameraControl::SetPanel(MyProperties* owner, CameraPanelView* view)
+{
+    m_pOwner = owner;
+    m_pView = view;
+}
+
+bool CameraControl::AddCamera(MyCameraSource& source)
+{
+    const wxString address = source.m_address;
+    if (m_cameraCount >= MAX_CAMERAS)
+    {
+        PostLogMessage("No more camera");
+        return false;
+    }
+    // An empty address would match every free slot.
+    if (address.empty())
+    {
+        PostLogMessage("Camera address is empty.");
+        return false;
+    }
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+    {
+        if (camera.m_address == address)
+        {
+            PostLogMessage("Properties info exits.");
+            return true;
+        }
+        if (slot == nullptr && camera.m_address.empty())
+            slot = &camera;
+    }
+    if (slot == nullptr)
+    {
+        PostLogMessage("No more camera");
+        return false;
+    }
+
+    slot->m_type = source.m_type;
+    slot->m_address = address;
+    MyVISCA* transport = nullptr;
+    if (source.m_type == CAMERA_TYPE_IP)
+    {
+        transport = new MyVISCAoverIP;
+    }
+    else
+    {
+        transport = new MyVISCASerialPort(source.m_comHandle);
+        transport->m_address = address;
+    }
+    transport->m_type = slot->m_type;
+    transport->m_pOwner = nullptr;
+    slot->m_transport = transport;
+    ++m_cameraCount;
+    m_pVisca = transport;
+    m_address = address;
+
+    if (m_pView != nullptr)
+        m_pView->BeginBusy();
+    if (IdentifyCamera(*slot))
+    {
+        if (InquireBasicBlock(slot) && m_pView != nullptr)
+        {
+            m_pCurrentPage = m_pView->ShowBasicPage();
+            if (m_pCurrentPage != nullptr)
+                m_pCurrentPage->SetSavedValues(slot);
+        }
+        slot->m_identified = true;
+        transport->m_pOwner = m_pOwner;
+    }
+    if (m_pView != nullptr)
+        m_pView->EndBusy();
+
+    // Keypad and tab reads must keep driving the camera the operator selected.
+    if (m_pCurrent != nullptr && m_pCurrent->m_transport != nullptr)
+    {
+        m_pVisca = m_pCurrent->m_transport;
+        m_address = m_pCurrent->m_address;
+    }
+    return true;
+}
+
+bool CameraControl::IdentifyCamera(CameraInfo& slot)
+{
+    MyVISCA* transport = slot.m_transport;
+    for (int attempt = 1; attempt <= kVersionAttempts; ++attempt)
+    {
+        const int result = SendCommand(transport, VISCA_INQ_VERSION, slot.m_address, VISCA_UDP_PORT);
+        if (result == -2)
+            return false;
+        if (result > 0)
+        {
+            int length = 0;
+            const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+            slot.DecodeVersionReply(payload, length);
+            return true;
+        }
+        if (attempt < kVersionAttempts)
+            wxMilliSleep(kVersionPauseMs);
+    }
+    return false;
+}
+
+bool CameraControl::SelectCamera(const wxString& address)
+{
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+        if (camera.m_address == address)
+        {
+            slot = &camera;
+            break;
+        }
+    if (slot == nullptr)
+        return false;
+
+    if (m_pView != nullptr)
+        m_pView->ShowCameraInfo(address + "\nModel: " + slot->m_model + ", ROM: " + slot->m_romVersion);
+    // Record, transport and address change together, so nothing drives
+    // another camera than the one selected.
+    m_address = address;
+    m_pVisca = slot->m_transport;
+    m_pCurrent = slot;
+    if (!slot->m_identified)
+    {
+        EnableControls(false);
+        return false;
+    }
+    if (m_pView != nullptr)
+        m_pView->FreezePanel();
+    EnableControls(true);
+    slot->m_transport->m_pOwner = m_pOwner;
+    if (m_pCurrentPage != nullptr)
+        m_pCurrentPage->SetCamera(slot, false);
+    if (m_pView != nullptr)
+        m_pView->ThawPanel();
+    return true;
+}
+
+void CameraControl::EnableControls(bool on)
+{
+    if (m_pView != nullptr)
+        m_pView->EnableControls(on);
+}
+
+void CameraControl::ReleaseCamera(const wxString& address)
+{
+    if (DeferRelease(false, address))
+        return;
+    if (m_pCurrent != nullptr && m_pCurrent->m_address == address)
+        m_pCurrent = nullptr;
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+        if (!address.empty() && camera.m_address == address)
+            slot = &camera;
+    if (slot != nullptr && slot->m_transport == m_pVisca)
+    {
+        m_pVisca = nullptr;
+        m_address.clear();
+    }
+    EnableControls(false);
+    if (slot != nullptr)
+    {
+        slot->Reset();
+        --m_cameraCount;
+    }
+}
+
+void CameraControl::ReleaseAllCameras()
+{
+    if (DeferRelease(true, wxString()))
+        return;
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
+    m_cameraCount = 0;
+    m_pVisca = nullptr;
+    m_address.clear();
+    EnableControls(false);
+}
+
+bool CameraControl::DeferRelease(bool all, const wxString& address)
+{
+    if (!IsBusy())
+        return false;
+    m_pendingReleases.push_back({all, address});
+    return true;
+}
+
+void CameraControl::SendEnded()
+{
+    if (m_pendingReleases.empty() || m_releaseScheduled)
+        return;
+    // After the handler that made the send has finished with its transport.
+    m_releaseScheduled = true;
+    CallAfter([this] {
+        m_releaseScheduled = false;
+        RunPendingReleases();
+    });
+}
+
+void CameraControl::RunPendingReleases()
+{
+    // A send that started meanwhile schedules them again when it ends.
+    if (IsBusy())
+        return;
+    std::vector<PendingRelease> pending;
+    pending.swap(m_pendingReleases);
+    for (const PendingRelease& release : pending)
+    {
+        if (release.all)
+            ReleaseAllCameras();
+        else
+            ReleaseCamera(release.address);
+    }
+}
+
+bool CameraControl::InquireBlock(CameraInfo* record, int id, BlockDecoder decode)
+{
+    if (record == nullptr)
+        return false;
+    MyVISCA* transport = record->m_transport;
+    const int result = SendCommand(transport, id, record->m_address, VISCA_UDP_PORT);
+    if (result <= 0)
+        return false;
+    int length = 0;
+    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+    return (record->*decode)(payload, length);
+}
+
+bool CameraControl::InquireBasicBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_0, &CameraInfo::DecodeBasicBlock);
+}
+
+bool CameraControl::InquirePictureBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock);
+}
+
+bool CameraControl::InquireAdvancedBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_2, &CameraInfo::DecodeAdvancedBlock);
+}
+
+bool CameraControl::InquireColorBlock(CameraInfo* record)
+{
+    if (!InquireBlock(record, VISCA_INQ_BLOCK_3, &CameraInfo::DecodeColorGainBlock) ||
+        !InquireBlock(record, VISCA_INQ_BLOCK_4, &CameraInfo::DecodeColorHueBlock))
+        return false;
+    std::copy(std::begin(record->m_colorGain), std::end(record->m_colorGain), m_lastColorGains);
+    std::copy(std::begin(record->m_colorHue), std::end(record->m_colorHue), m_lastColorHues);
+    return true;
 }

@@ -1,22 +1,30 @@
 #pragma once
-// The camera-control core that the properties panel holds: the one path of
-// every VISCA exchange with a registered camera, with at most one command in
-// flight, and the listening socket on which network cameras answer.
+// The camera-control core that the properties panel holds and delegates to:
+// the table of up to 32 cameras with the current camera, their identification,
+// the settings-block reads, the one path of every VISCA exchange with them
+// (at most one command in flight), and the listening socket on which network
+// cameras answer.
 //
 // Everything runs on the GUI thread. The reply waits run the event loop, so
 // other handlers run inside an exchange; the guard refuses their commands
-// (except the five exempt recalls and the pan-tilt stop on a serial line).
+// (except the five exempt recalls and the pan-tilt stop on a serial line),
+// and releasing cameras waits until no send is under way.
 // No window code: the core runs under a console event loop as well.
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <wx/event.h>
 #include <wx/socket.h>
 #include <wx/string.h>
 
+#include "Camera/CameraInfo.h"
 #include "Camera/MyVISCAoverIP.h"
 
-class CameraInfo;
+class CameraPage;
+class CameraPanelView;
+class MyCameraSource;
+class MyProperties;
 
 constexpr int ID_VISCA_SOCKET = 6017;
 
@@ -52,6 +60,42 @@ public:
     // Logs a datagram that arrived outside an exchange, as "[2] RX: ".
     virtual void OnSocketEvent(wxSocketEvent& event);
 
+    // The panel that shows the table: its window for the info line, controls,
+    // BASIC page and busy cursor, and the owner the identified transports name.
+    void SetPanel(MyProperties* owner, CameraPanelView* view);
+
+    // Registers and identifies a ticked camera: a slot and a transport for its
+    // address, then the version inquiry (up to 11 sends, 50 ms apart after a
+    // failure) and block 0. False when the table is full or the address is
+    // empty; true, with nothing changed, when the address is already there;
+    // true also when the camera never answers (the slot stays unidentified).
+    // Afterwards the current transport and address are the current record's
+    // again when there is one.
+    bool AddCamera(MyCameraSource& source);
+
+    // Makes the camera with the address current, its transport and address
+    // with it, shows its model and ROM version and hands it to the current
+    // page. False for an unknown address (nothing changes) and for a camera
+    // that has not answered (controls disabled).
+    bool SelectCamera(const wxString& address);
+
+    void EnableControls(bool on);
+
+    // Frees the camera's slot and deletes its transport (an untick). While a
+    // send is under way, this waits until it has ended.
+    void ReleaseCamera(const wxString& address);
+    // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
+    void ReleaseAllCameras();
+
+    // The settings blocks, read from the record's own camera into the record.
+    // False, with the record unchanged, unless a 16-byte reply came.
+    bool InquireBasicBlock(CameraInfo* record);
+    bool InquirePictureBlock(CameraInfo* record);
+    bool InquireAdvancedBlock(CameraInfo* record);
+    // Gains, then hues: a failed hue read leaves the new gains in the record.
+    // On success also keeps both in m_lastColorGains and m_lastColorHues.
+    bool InquireColorBlock(CameraInfo* record);
+
     // True while a send is under way (also an exempt serial one): whoever
     // would delete a transport or the core itself waits until it is false.
     bool IsBusy() const { return m_activeSends > 0; }
@@ -63,12 +107,34 @@ public:
     // The port the listening socket is bound to, 0 when binding failed.
     unsigned short ListeningPort() const { return m_listeningPort; }
 
+    static constexpr int MAX_CAMERAS = 32;
+
     std::deque<int> m_commandQueue; // ids in flight: never more than one
-    CameraInfo* m_pCurrent = nullptr; // the camera the operator selected
+    MyVISCA* m_pVisca = nullptr;    // the current camera's transport
+    wxString m_address;             // and its address
+    CameraInfo m_cameras[MAX_CAMERAS]; // free while the address is empty
+    CameraInfo* m_pCurrent = nullptr;  // the camera the operator selected
+    int m_cameraCount = 0;
+    int m_lastColorGains[CameraInfo::COLOR_COUNT] = {};
+    int m_lastColorHues[CameraInfo::COLOR_COUNT] = {};
+    CameraPage* m_pCurrentPage = nullptr; // the page SelectCamera hands its record to
 
 private:
     struct Parameters;
     class ActiveSend;
+    struct PendingRelease
+    {
+        bool all;
+        wxString address;
+    };
+    using BlockDecoder = bool (CameraInfo::*)(const unsigned char*, int);
+
+    bool InquireBlock(CameraInfo* record, int id, BlockDecoder decode);
+    bool IdentifyCamera(CameraInfo& slot);
+    // Keeps a release for the end of the send under way; true when it did.
+    bool DeferRelease(bool all, const wxString& address);
+    void RunPendingReleases();
+    void SendEnded();
 
     int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
     int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
@@ -86,4 +152,8 @@ private:
     unsigned short m_listeningPort = 0;
     int m_activeSends = 0;
     unsigned char m_scratch[MyVISCA::BUFFER_SIZE] = {};
+    MyProperties* m_pOwner = nullptr;
+    CameraPanelView* m_pView = nullptr;
+    std::vector<PendingRelease> m_pendingReleases;
+    bool m_releaseScheduled = false;
 };

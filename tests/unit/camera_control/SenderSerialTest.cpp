@@ -5,14 +5,13 @@
 #include <chrono>
 #include <memory>
 
-#include <wx/timer.h>
-
 #include "CamsimProcess.h"
 #include "Camera/CameraControl.h"
 #include "Camera/MyVISCASerialPort.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Common/CameraTypes.h"
 #include "ConsoleLoop.h"
+#include "CoreTestSupport.h"
 #include "Platform/Serial/SerialPort.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"
@@ -24,21 +23,6 @@ namespace
 {
 constexpr int kCom = 7;
 
-class OneShot : public wxEvtHandler
-{
-public:
-    OneShot(int afterMs, std::function<void()> fn)
-        : m_timer(this)
-        , m_fn(std::move(fn))
-    {
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_fn(); });
-        m_timer.StartOnce(afterMs);
-    }
-
-private:
-    wxTimer m_timer;
-    std::function<void()> m_fn;
-};
 
 class SenderSerial : public ::testing::Test
 {
@@ -75,14 +59,6 @@ protected:
         return m_control->SendCommand(m_serial.get(), id, "COM7:81", VISCA_UDP_PORT, p1);
     }
 
-    std::vector<CamsimLogRecord> SerialReceived() const
-    {
-        std::vector<CamsimLogRecord> rx;
-        for (const CamsimLogRecord& r : m_serialCamera->Log())
-            if (r.dir == "rx")
-                rx.push_back(r);
-        return rx;
-    }
 
     RecordingLog m_log;
     std::unique_ptr<CamsimProcess> m_networkCamera;
@@ -104,7 +80,7 @@ TEST_F(SenderSerial, PresetRecallDuringANetworkWaitIsWrittenAtOnce)
     EXPECT_EQ(m_control->SendCommand(&m_ip, VISCA_POWER_ON, "127.0.0.1:52381", VISCA_UDP_PORT), 11);
     EXPECT_GT(recall, 0);
     EXPECT_TRUE(m_log.Contains("TX: 81 01 04 3f 02 03 ff "));
-    const auto rx = SerialReceived();
+    const auto rx = Received(*m_serialCamera);
     ASSERT_EQ(rx.size(), 1u);
     EXPECT_EQ(HexText(rx[0].bytes), "81 01 04 3f 02 03 ff");
     // Written within the network wait, not after it: the 50 ms pause before
@@ -149,7 +125,7 @@ TEST_F(SenderSerial, EveryExemptIdPassesAnyOtherIsRefusedAtOnce)
     for (long long ms : refusedMs)
         EXPECT_LT(ms, 20);
     // The camera saw the five exempt packets and nothing else.
-    EXPECT_EQ(SerialReceived().size(), 5u);
+    EXPECT_EQ(Received(*m_serialCamera).size(), 5u);
 }
 
 TEST_F(SenderSerial, SerialCommandHoldsTheGuardWhileItWaits)

@@ -7,13 +7,12 @@
 #include <memory>
 #include <thread>
 
-#include <wx/timer.h>
-
 #include "CamsimProcess.h"
 #include "Camera/CameraControl.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Common/CameraTypes.h"
 #include "ConsoleLoop.h"
+#include "CoreTestSupport.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"
 
@@ -31,31 +30,7 @@ long long MillisecondsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-std::vector<CamsimLogRecord> Received(const CamsimProcess& cam)
-{
-    std::vector<CamsimLogRecord> rx;
-    for (const CamsimLogRecord& r : cam.Log())
-        if (r.dir == "rx")
-            rx.push_back(r);
-    return rx;
-}
 
-// Runs fn once from a timer, i.e. from inside whatever waits on the loop then.
-class OneShot : public wxEvtHandler
-{
-public:
-    OneShot(int afterMs, std::function<void()> fn)
-        : m_timer(this)
-        , m_fn(std::move(fn))
-    {
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_fn(); });
-        m_timer.StartOnce(afterMs);
-    }
-
-private:
-    wxTimer m_timer;
-    std::function<void()> m_fn;
-};
 
 class Sender : public ::testing::Test
 {
