@@ -14,6 +14,9 @@
 
 #include <initializer_list>
 
+#include "Camera/CameraControl.h"
+#include "Camera/CameraInfo.h"
+#include "Camera/MyVISCA.h"
 #include "Common/Events.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
@@ -25,9 +28,11 @@
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/SerialDialog/OpenSourcePort.h"
 #include "Layout/Video/MyGridPanel.h"
+#include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
+#include "Platform/Browser/WebHost.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 
 namespace {
@@ -68,13 +73,16 @@ wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName)
-    : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>())
+MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
+                     unsigned short viscaListenPort, unsigned short viscaCameraPort)
+    : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>()),
+      m_pendingTimer(this)
 {
     Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxRESIZE_BORDER, windowName);
     m_pAdvancedWindow = new MyAdvancedWindow(this, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
-    Init();
+    Init(viscaListenPort, viscaCameraPort);
+    Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
     Bind(wxEVT_PAINT, &MyLayout2::OnPaint, this);
@@ -82,11 +90,12 @@ MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxStr
 
 MyLayout2::~MyLayout2()
 {
-    SetLogTarget(nullptr);
+    if (GetLogTarget() == this)
+        SetLogTarget(nullptr);
     delete wxLog::SetActiveTarget(m_pPreviousLogTarget);
 }
 
-void MyLayout2::Init()
+void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraPort)
 {
     const wxArrayString missingFonts = AddPrivateFonts();
 
@@ -152,7 +161,7 @@ void MyLayout2::Init()
     m_pRightSplitter->SetSashGravity(1.0);
     m_pRightSplitter->SetMinimumPaneSize(200);
     rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL);
-    m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, "MySimplePanel");
+    m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, "MySimplePanel", viscaListenPort, viscaCameraPort);
 
     m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                 wxSize(-1, 140), wxTE_MULTILINE | wxTE_RICH | wxBORDER_NONE,
@@ -297,9 +306,10 @@ void MyLayout2::OnSourceChecked(wxListEvent& event)
 {
     if (m_ownCheckChanges)
         return;
-    if (m_busy)
+    if (IsBusy())
     {
         m_reconcilePending = true;
+        RunPending();
         return;
     }
     TickRow(event.GetIndex());
@@ -310,9 +320,11 @@ void MyLayout2::OnSourceUnchecked(wxListEvent& event)
 {
     if (m_ownCheckChanges)
         return;
-    if (m_busy)
+    // A transport in the middle of an exchange still writes to the port.
+    if (IsBusy())
     {
         m_reconcilePending = true;
+        RunPending();
         return;
     }
     UntickRow(event.GetIndex());
@@ -322,7 +334,16 @@ void MyLayout2::TickRow(long row)
 {
     if (row < 0 || row >= m_sourceCount)
         return;
+    CameraControl* table = CameraTable();
+    if (!table)
+    {
+        // The camera table comes with the properties panel, shortly after start.
+        PostLogMessage("The camera panel is not ready yet.");
+        UncheckRow(row);
+        return;
+    }
     MyCameraSource& entry = m_sources[row];
+    const wxString address = entry.m_address;
     entry.m_highBandwidth = m_highBandwidth;
     if (entry.m_type == CAMERA_TYPE_IP)
         entry.m_comHandle = nullptr;
@@ -333,10 +354,18 @@ void MyLayout2::TickRow(long row)
         return;
     }
 
-    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry);
+    bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry);
     if (connected)
-        m_pSimpleWindow->Update();
-    if (!connected)
+    {
+        // The table takes what it needs before the camera answers; rows may
+        // move meanwhile (another row deleted), so the entry is found again after.
+        MyCameraSource source = entry;
+        BusyScope busy(m_busy);
+        connected = table->AddCamera(source);
+    }
+    m_pSimpleWindow->Update();
+    row = FindSource(address);
+    if (!connected && row >= 0)
         UncheckRow(row);
     m_pToolbar->m_pEnterAdvancedButton->Enable();
     Update();
@@ -380,8 +409,17 @@ void MyLayout2::ReconcileTicks()
 
 void MyLayout2::RunPending()
 {
-    while (!m_busy)
+    while (m_closePending || m_rescanPending || m_reconcilePending)
     {
+        // An exchange of someone else (a tile, the keypad) ends without
+        // telling this frame: look again shortly. A handler of this frame
+        // runs what waited when its own exchange has ended.
+        if (IsBusy())
+        {
+            if (!m_busy && !m_pendingTimer.IsRunning())
+                m_pendingTimer.StartOnce(20);
+            return;
+        }
         if (m_closePending)
         {
             m_closePending = false;
@@ -393,14 +431,28 @@ void MyLayout2::RunPending()
             m_rescanPending = false;
             Rescan();
         }
-        else if (m_reconcilePending)
+        else
         {
             m_reconcilePending = false;
             ReconcileTicks();
         }
-        else
-            return;
     }
+}
+
+void MyLayout2::OnPendingTimer(wxTimerEvent&)
+{
+    RunPending();
+}
+
+bool MyLayout2::IsBusy() const
+{
+    const CameraControl* table = CameraTable();
+    return m_busy > 0 || (table && table->IsBusy());
+}
+
+CameraControl* MyLayout2::CameraTable() const
+{
+    return m_pSimpleWindow ? m_pSimpleWindow->GetCameraTable() : nullptr;
 }
 
 void MyLayout2::DisableCameraButtons()
@@ -448,7 +500,13 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
     const int row = event.GetInt();
     if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
         return;
-    m_sources[row].m_address = m_pCameraList->GetItemText(row, 0);
+    MyCameraSource& entry = m_sources[row];
+    entry.m_address = m_pCameraList->GetItemText(row, 0);
+    MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+                       "dialogBox");
+    dialog.SetTitle("Update " + entry.m_name);
+    dialog.InitSerial(&entry);
+    dialog.ShowModal();
 }
 
 // ---- Camera selection and view modes ---------------------------------------
@@ -498,7 +556,7 @@ void MyLayout2::OnFullView(wxCommandEvent&)
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
 {
     // A camera being identified may still lose its tile.
-    if (m_layoutMode != LAYOUT_MODE_GRID || m_busy)
+    if (m_layoutMode != LAYOUT_MODE_GRID || IsBusy())
         return;
     MyGridPanel* grid = m_pSimpleWindow->m_pGrid;
     if (grid->m_count == 0)
@@ -553,12 +611,8 @@ void MyLayout2::LeaveAdvancedMode()
 
 void MyLayout2::OnRescan(wxCommandEvent&)
 {
-    if (m_busy)
-    {
-        m_rescanPending = true;
-        return;
-    }
-    Rescan();
+    m_rescanPending = true;
+    RunPending();
 }
 
 void MyLayout2::Rescan()
@@ -621,11 +675,36 @@ void MyLayout2::OnAddSerialCamera(wxCommandEvent&)
     }
 }
 
-void MyLayout2::OnFirmwareUpdate(wxCommandEvent&) {}
+void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
+{
+    // Late datagrams must not be taken from the update's own exchanges. The
+    // table may not be there yet; then there is nothing to switch.
+    CameraControl* table = CameraTable();
+    if (table)
+        table->NotifyLateDatagrams(false);
+    {
+        MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
+        dialog.SetTitle("Update");
+        dialog.InitSerial(nullptr);
+        dialog.ShowModal();
+    }
+    if (table)
+        table->NotifyLateDatagrams(true);
+}
 
 void MyLayout2::OnWebPage(wxCommandEvent&)
 {
-    wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
+    CameraControl* table = CameraTable();
+    const CameraInfo* record = table ? table->m_pCurrent : nullptr;
+    // The address came from the network: only a plain host makes a URL.
+    const wxString url = record && record->m_type == CAMERA_TYPE_IP ? WebPageUrl(record->m_address) : wxString();
+    if (url.empty())
+    {
+        wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
+        return;
+    }
+    m_pBrowser->Open(url);
 }
 
 void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
@@ -635,7 +714,35 @@ void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
     m_pToolbar->m_pHighToggle->Refresh();
 }
 
-void MyLayout2::OnOsdMenu(wxCommandEvent&) {}
+void MyLayout2::OnOsdMenu(wxCommandEvent&)
+{
+    CameraControl* table = CameraTable();
+    if (!table || IsBusy())
+        return;
+    CameraInfo* record = table->m_pCurrent;
+    if (!record || record->m_address.empty() || !record->m_identified)
+    {
+        wxMessageBox("Select a camera.", "Notice", wxOK, this);
+        return;
+    }
+    {
+        BusyScope busy(m_busy);
+        int result = -1;
+        for (int send = 0; send < 6 && result <= 0; ++send)
+            result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
+        int length = 0;
+        const unsigned char* payload =
+            result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
+        if (payload && length > 2)
+        {
+            if (payload[2] == 2)
+                table->SendCommand(record->m_transport, VISCA_MENU_EXIT, record->m_address, VISCA_UDP_PORT);
+            else if (payload[2] == 3)
+                table->SendCommand(record->m_transport, VISCA_MENU_ON, record->m_address, VISCA_UDP_PORT);
+        }
+    }
+    RunPending();
+}
 
 void MyLayout2::OnToggleSourcePane(wxCommandEvent&)
 {
@@ -729,31 +836,29 @@ void MyLayout2::OnSashMoved(wxSplitterEvent& event)
 
 void MyLayout2::OnCloseWindow(wxCloseEvent& event)
 {
-    if (m_busy)
-    {
-        m_closePending = true;
-        if (event.CanVeto())
-            event.Veto();
+    if (IsBeingDeleted())
         return;
-    }
-    RunCloseSequence();
+    // Closing releases the camera table: not while an exchange uses it.
+    if (IsBusy() && event.CanVeto())
+        event.Veto();
+    m_closePending = true;
+    RunPending();
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)
 {
-    if (m_busy)
-    {
-        m_closePending = true;
+    if (IsBeingDeleted())
         return;
-    }
-    RunCloseSequence();
+    m_closePending = true;
+    RunPending();
 }
 
 void MyLayout2::RunCloseSequence()
 {
     // No log text or announcement may reach this frame from here on, whichever
     // thread sends it.
-    SetLogTarget(nullptr);
+    if (GetLogTarget() == this)
+        SetLogTarget(nullptr);
     if (m_owner)
         m_owner->MainFrameClosing();
     m_owner = nullptr;

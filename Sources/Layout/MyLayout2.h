@@ -9,6 +9,7 @@
 // a close, a rescan or a tick or untick that arrives meanwhile waits until the
 // exchange has ended.
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Discovery/MyCameraSource.h"
 
 class BrowserLauncher;
+class CameraControl;
 class MyAdvancedWindow;
 class MyListCtrl;
 class MySimpleWindow;
@@ -53,8 +55,10 @@ public:
     static constexpr int ID_CAMERA_LIST = 6006;
     static constexpr int ID_PROPERTY_LIST = 6007;
 
-    // eventSink receives the rescan's stop and restart requests.
-    MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName);
+    // eventSink receives the rescan's stop and restart requests. The camera
+    // table listens on and sends to the VISCA ports (tests pass others).
+    MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
+              unsigned short viscaListenPort = 52381, unsigned short viscaCameraPort = 52381);
     ~MyLayout2() override;
 
     // Copies the record into the source table and the camera list. Returns the
@@ -80,8 +84,8 @@ public:
     int GetLayoutMode() const { return m_layoutMode; }
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_maximized; }
-    // True while a handler waits for a camera.
-    bool IsBusy() const { return m_busy > 0; }
+    // True while an exchange with a camera is under way.
+    bool IsBusy() const;
 
     // Replaces the way the web page is opened.
     void SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher);
@@ -101,7 +105,7 @@ public:
     void QueueLogText(const wxString& text) override;
 
 private:
-    void Init();
+    void Init(unsigned short viscaListenPort, unsigned short viscaCameraPort);
     void BindToolbar();
     wxRect WorkArea() const;
 
@@ -146,8 +150,10 @@ private:
     void UncheckRow(long row);
     // Brings every row's connection in line with its tick.
     void ReconcileTicks();
-    // Runs what waited for an exchange to end.
+    // Runs what waited for an exchange to end, or looks again shortly.
     void RunPending();
+    void OnPendingTimer(wxTimerEvent& event);
+    CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
     void DisableCameraButtons();
 
@@ -179,7 +185,8 @@ private:
     wxRect m_maximizedRect;
     std::unique_ptr<BrowserLauncher> m_pBrowser;
 
-    int m_busy = 0;
+    int m_busy = 0; // handlers of this frame that wait for a camera
+    wxTimer m_pendingTimer;
     bool m_closePending = false;
     bool m_rescanPending = false;
     bool m_reconcilePending = false;

@@ -5,6 +5,7 @@
 
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Video/MySimpleWindow.h"
 
 void FrameFixture::SetUp()
 {
@@ -12,9 +13,10 @@ void FrameFixture::SetUp()
     m_sink.Bind(MYEVT_STOP_DETECTION, record);
     m_sink.Bind(MYEVT_RESTART_DETECTION, record);
     m_logTargetBefore = wxLog::GetActiveTarget();
-    m_frame = new MyLayout2(this, &m_sink, "frame");
+    m_frame = new MyLayout2(this, &m_sink, "frame", 0, m_cameraUdpPort);
     m_frame->Show();
-    gui::PumpPending();
+    if (m_pumpAfterCreate)
+        gui::PumpPending();
 }
 
 void FrameFixture::TearDown()
@@ -78,4 +80,10 @@ std::vector<wxString> FrameFixture::ListColumn(int column) const
     for (long row = 0; row < list->GetItemCount(); ++row)
         texts.push_back(list->GetItemText(row, column));
     return texts;
+}
+
+CameraControl* FrameFixture::WaitForTable()
+{
+    gui::PumpUntil([this] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; });
+    return m_frame->GetSimpleWindow()->GetCameraTable();
 }

@@ -10,6 +10,7 @@
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 
+class CameraControl;
 class wxAnyButton;
 class wxLog;
 
@@ -34,6 +35,13 @@ protected:
     void Untick(long row);
 
     std::vector<wxString> ListColumn(int column) const;
+    // Waits until the video area has made the camera table.
+    CameraControl* WaitForTable();
+
+    // Set before SetUp: the port the camera table sends network datagrams to
+    // (it listens on a free one), and whether SetUp lets the frame's timers run.
+    unsigned short m_cameraUdpPort = 9;
+    bool m_pumpAfterCreate = true;
 
     MyLayout2* m_frame = nullptr;
     RecordingLog m_log;
