@@ -412,6 +412,8 @@ TEST_F(TickTest, FirmwareUpdateOfARowStartsWithItsPort)
 
 TEST_F(TickTest, ScreenshotWithTwoCamerasListed)
 {
+    // The colour log shows the traffic, as in the program.
+    SetLogTarget(m_frame);
     SerialCamera(3, [] {
         CamsimConfig two;
         two.cameras = {1, 2};
@@ -419,9 +421,15 @@ TEST_F(TickTest, ScreenshotWithTwoCamerasListed)
     }());
     Tick(0);
     m_frame->GetCameraList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    gui::PumpPending();
     EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:82"}));
+    // The list lays its rows out when idle and paints them on the next pass.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        gui::PumpPending();
+        m_frame->Update();
+    }
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-two-cameras").empty());
+    SetLogTarget(&m_log);
 }
 
 } // namespace
