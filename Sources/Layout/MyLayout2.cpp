@@ -570,7 +570,7 @@ void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
     m_pAdvancedWindow->Freeze();
     m_pAdvancedWindow->SetSize(size);
     m_pAdvancedWindow->Move(pos);
-    m_pAdvancedWindow->AttachCameras(grid->m_pTiles);
+    m_pAdvancedWindow->AttachCameras(grid->m_pTiles, CameraTable());
     m_layoutMode = LAYOUT_MODE_ADVANCED;
     SetTitle("Orlisk - Advanced mode");
     m_pToolbar->m_pExitAdvancedButton->Enable();
@@ -624,12 +624,9 @@ void MyLayout2::Rescan()
     QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
     CloseFullView();
     m_pSimpleWindow->ClearAll();
+    CloseSerialPorts();
     for (int i = 0; i < m_sourceCount; ++i)
-    {
-        if (m_sources[i].m_type != CAMERA_TYPE_IP)
-            m_sources[i].CloseSerialPort();
         m_sources[i].Clear();
-    }
     m_sourceCount = 0;
     m_pCurrentSource = nullptr;
     ++m_ownCheckChanges;
@@ -869,5 +866,14 @@ void MyLayout2::RunCloseSequence()
     }
     CloseFullView();
     m_pSimpleWindow->ClearAll();
+    // The camera table no longer writes to them.
+    CloseSerialPorts();
     Destroy();
+}
+
+void MyLayout2::CloseSerialPorts()
+{
+    for (int i = 0; i < m_sourceCount; ++i)
+        if (m_sources[i].m_type != CAMERA_TYPE_IP)
+            m_sources[i].CloseSerialPort();
 }

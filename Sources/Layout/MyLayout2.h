@@ -156,6 +156,8 @@ private:
     CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
     void DisableCameraButtons();
+    // Closes the port of every serial source that holds one.
+    void CloseSerialPorts();
 
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;

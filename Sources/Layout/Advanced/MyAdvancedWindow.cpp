@@ -1,5 +1,7 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 
+#include "Camera/CameraControl.h"
+
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size,
                                    const wxString& name)
     : wxScrolledWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL, name)
@@ -10,10 +12,11 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint& pos, const w
     Hide();
 }
 
-void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[MyGridPanel::kTileCount])
+void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[MyGridPanel::kTileCount],
+                                     const CameraControl* table)
 {
     for (int i = 0; i < MyGridPanel::kTileCount; ++i)
-        m_borrowed[i] = tiles[i];
+        m_borrowed[i] = table && table->m_cameras[i].m_identified ? tiles[i] : nullptr;
     Show();
     Update();
 }

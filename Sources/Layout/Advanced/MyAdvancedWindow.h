@@ -1,10 +1,12 @@
 #pragma once
-// The advanced-mode window: four camera columns side by side, each tied to a
-// grid tile whose picture it borrows while attached. Hidden until attached.
+// The advanced-mode window: four camera columns side by side. Column i is tied
+// to slot i of the camera table and, while that camera is identified, borrows
+// grid tile i's picture. Hidden until attached.
 #include <wx/scrolwin.h>
 
 #include "Layout/Video/MyGridPanel.h"
 
+class CameraControl;
 class MyImagePanel;
 
 class MyAdvancedWindow : public wxScrolledWindow
@@ -12,8 +14,9 @@ class MyAdvancedWindow : public wxScrolledWindow
 public:
     MyAdvancedWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size, const wxString& name);
 
-    // Borrows the grid's tiles (in grid order) and shows the window.
-    void AttachCameras(MyImagePanel* const (&tiles)[MyGridPanel::kTileCount]);
+    // Lends each column whose table slot is identified the grid tile of the
+    // same index, then shows the window.
+    void AttachCameras(MyImagePanel* const (&tiles)[MyGridPanel::kTileCount], const CameraControl* table);
     // Gives the borrowed tiles back and hides the window; harmless when nothing is attached.
     void DetachCameras();
 
