@@ -35,6 +35,8 @@ public:
     // ports (0 listens on any free one) so they can run side by side.
     explicit CameraControl(unsigned short listenPort = VISCA_UDP_PORT,
                            unsigned short cameraPort = VISCA_UDP_PORT);
+    // Deletes every slot's transport: only while IsBusy() is false, since a
+    // send under way still uses one.
     ~CameraControl() override;
 
     CameraControl(const CameraControl&) = delete;

@@ -41,8 +41,8 @@ private:
 void PumpOnce()
 {
     wxEventLoopBase::GetActive()->DispatchTimeout(5);
-    if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ProcessPendingEvents();
 }
 } // namespace
 

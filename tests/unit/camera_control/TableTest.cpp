@@ -12,6 +12,7 @@
 #include "Common/CameraTypes.h"
 #include "ConsoleLoop.h"
 #include "Discovery/MyCameraSource.h"
+#include "Platform/Serial/SerialPort.h"
 #include "TableFixture.h"
 
 using namespace veldran::test;
@@ -296,6 +297,41 @@ TEST_F(Table, BlockOfAnotherLengthChangesNothing)
         EXPECT_EQ(slot.m_shutter, shutter);
         m_control.reset();
     }
+}
+
+TEST_F(Table, SerialCameraIsIdentifiedOverItsLine)
+{
+    Start();
+    CamsimConfig config;
+    config.udp = false;
+    config.pty = true;
+    config.family = 0x07;
+    config.model = 0x12;
+    std::string error;
+    auto serialCamera = CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(serialCamera) << error;
+    ASSERT_EQ(serialCamera->MustControl("set shutter 9"), "");
+    SerialPort::RegisterDevice(8, serialCamera->SerialPath());
+    std::unique_ptr<SerialPort> port = SerialPort::Open(8);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->SetLine(9600));
+
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_SERIAL;
+    source.m_address = "COM8:81";
+    source.m_comHandle = port.get();
+    EXPECT_TRUE(m_control->AddCamera(source));
+    const CameraInfo& slot = m_control->m_cameras[0];
+    EXPECT_TRUE(slot.m_identified);
+    EXPECT_EQ(slot.m_type, CAMERA_TYPE_SERIAL);
+    EXPECT_EQ(slot.m_model, "VP-712");
+    EXPECT_EQ(slot.m_shutter, 9);
+    ASSERT_NE(slot.m_transport, nullptr);
+    EXPECT_EQ(slot.m_transport->m_type, CAMERA_TYPE_SERIAL);
+    EXPECT_EQ(slot.m_transport->m_address, "COM8:81");
+    EXPECT_EQ(Sent(*serialCamera), (std::vector<std::string>{"81 09 00 02 ff", "81 19 7e 7e 00 ff"}));
+    // The transports go before the port they write to.
+    m_control.reset();
 }
 
 // ---- faults mended ----
