@@ -20,6 +20,9 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int RunGuiTests(int argc, char** argv, wxAppConsole* (*createApp)(), bool callOnInit)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Test discovery at build time lists the tests without a display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     setenv("GDK_BACKEND", "x11", 1);
     wxApp::SetInstance(createApp());
     int wxArgc = 1;

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/regex.h>
+#include <wx/tokenzr.h>
+
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "App/MyApp.h"
+#include "Common/Events.h"
+#include "Common/Log.h"
+#include "Common/LogLine.h"
+#include "support/GuiHarness.h"
+
+namespace {
+
+class MyAppTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        m_app = static_cast<MyApp*>(wxTheApp);
+        m_frame = m_app->GetFrame();
+        ASSERT_NE(m_frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        CloseFrame();
+        m_app->OnExit();
+    }
+
+    void CloseFrame()
+    {
+        if (!m_app->GetFrame())
+            return;
+        m_frame->Close(true);
+        gui::PumpUntil([] { return wxTopLevelWindows.empty(); });
+    }
+
+    wxString LogText() const { return m_frame->GetLogControl()->GetValue(); }
+
+    MyApp* m_app = nullptr;
+    MyLayout2* m_frame = nullptr;
+};
+
+TEST_F(MyAppTest, StartsIntoTheMainWindowWithLogTarget)
+{
+    EXPECT_EQ(m_frame->GetTitle(), "VELDRAN Manager");
+    EXPECT_EQ(m_frame->GetName(), "frame");
+    EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_EQ(g_pMainFrame.load(), m_frame);
+    EXPECT_EQ(GetLogTarget(), static_cast<LogTarget*>(m_frame));
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-start").empty());
+}
+
+struct StyledLine
+{
+    const char* text;
+    LogRgb colour;
+};
+
+TEST_F(MyAppTest, ColourLogStampsAndColoursEachLine)
+{
+    const StyledLine lines[] = {
+        {"TX: 81 01 04 00 02 ff ", kLogTrafficCyan},
+        {"RX: 90 41 ff ", kLogAlertRed},
+        {"[0] TX: then [1] RX: both", kLogAlertRed},
+        {"Select a camera.", kLogPlainWhite},
+    };
+    wxTextCtrl* log = m_frame->GetLogControl();
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    log->Clear();
+    for (const StyledLine& line : lines)
+        PostLogMessage(line.text);
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("both"); }));
+
+    const wxString text = LogText();
+    for (const StyledLine& line : lines)
+    {
+        const int at = text.Find(line.text);
+        ASSERT_NE(at, wxNOT_FOUND) << line.text;
+        // "[yy-mm-dd hh:mm:ss] " stands right before the text.
+        ASSERT_GE(at, 20);
+        const wxString stamp = text.Mid(at - 20, 20);
+        EXPECT_TRUE(wxRegEx("^\\[[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] $").Matches(stamp)) << stamp;
+        wxTextAttr style;
+        ASSERT_TRUE(log->GetStyle(at + 1, style));
+        const wxColour c = style.GetTextColour();
+        EXPECT_EQ((LogRgb{c.Red(), c.Green(), c.Blue()}), line.colour) << line.text;
+    }
+}
+
+TEST_F(MyAppTest, LinesFromEightThreadsAllArriveInOrderPerThread)
+{
+    constexpr int kThreads = 8;
+    constexpr int kLines = 1000;
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                PostLogMessage(wxString::Format("w%d #%d", t, i));
+        });
+    const wxString last = wxString::Format("#%d\n", kLines - 1);
+    auto allArrived = [&] {
+        const wxString text = LogText();
+        for (int t = 0; t < kThreads; ++t)
+            if (!text.Contains(wxString::Format("w%d ", t) + last))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(gui::PumpUntil(allArrived, std::chrono::seconds(60)));
+    for (auto& w : writers)
+        w.join();
+
+    std::map<int, int> next;
+    wxStringTokenizer lines(LogText(), "\n");
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken();
+        int t = -1, i = -1;
+        if (sscanf(line.AfterFirst(']').utf8_str().data(), " w%d #%d", &t, &i) != 2)
+            continue;
+        EXPECT_EQ(i, next[t]) << "thread " << t;
+        next[t] = i + 1;
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(next[t], kLines) << "thread " << t;
+}
+
+TEST_F(MyAppTest, ClosingWhileThreadsPostLeavesNoTargetBehind)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&stop] {
+            while (!stop)
+                PostLogMessage("late line");
+        });
+    gui::PumpUntil([&] { return LogText().Contains("late line"); });
+    CloseFrame();
+    EXPECT_EQ(g_pMainFrame.load(), nullptr);
+    EXPECT_EQ(GetLogTarget(), nullptr);
+    EXPECT_EQ(m_app->GetFrame(), nullptr);
+    // Announcements that arrive now find no frame and are ignored.
+    QueueCommandEvent(m_app, MYEVT_SOURCE_FOUND, "late source");
+    gui::PumpPending();
+    stop = true;
+    for (auto& w : writers)
+        w.join();
+}
+
+} // namespace
