@@ -1,20 +1,27 @@
-# Writes OUT: for each of FILES a byte array, and
-# const PREFIX##Entry PREFIX##Table[] = {{"name.png", data, size}, ...}; PREFIX##Count.
-set(body "#include <cstddef>\n#include <cstdint>\nnamespace {\n")
+# Writes OUT_H (the declarations, see EmbedFiles.cmake) and OUT_CPP (one byte
+# array per file of FILES, a "|"-separated list, and the table PREFIX##Table).
+string(REPLACE "|" ";" files "${FILES}")
+set(header "#pragma once\n// Generated from the build: do not edit.\n#include <cstddef>\n#include <cstdint>\n\n")
+string(APPEND header "struct ${PREFIX}Entry\n{\n    const char* name;\n    const std::uint8_t* data;\n    std::size_t size;\n};\n\n")
+string(APPEND header "extern const ${PREFIX}Entry ${PREFIX}Table[];\nextern const std::size_t ${PREFIX}Count;\n")
+
+set(body "// Generated from the build: do not edit.\n#include \"${HEADER}\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
-foreach(f IN LISTS FILES)
+foreach(f IN LISTS files)
   file(READ "${f}" hex HEX)
   string(LENGTH "${hex}" hexlen)
   math(EXPR size "${hexlen} / 2")
+  # 24 bytes a line keeps the generated source readable.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])" "\\1\n" hex "${hex}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   get_filename_component(name "${f}" NAME)
-  string(APPEND body "const std::uint8_t data${i}[] = {${bytes}};\n")
-  string(APPEND table "  {\"${name}\", data${i}, ${size}},\n")
+  string(APPEND body "const std::uint8_t data${i}[] = {\n${bytes}};\n")
+  string(APPEND table "    {\"${name}\", data${i}, ${size}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND body "}\n")
-string(APPEND body "struct ${PREFIX}Entry { const char* name; const std::uint8_t* data; std::size_t size; };\n")
+string(APPEND body "} // namespace\n\n")
 string(APPEND body "extern const ${PREFIX}Entry ${PREFIX}Table[] = {\n${table}};\n")
 string(APPEND body "extern const std::size_t ${PREFIX}Count = ${i};\n")
-file(WRITE "${OUT}" "${body}")
+file(WRITE "${OUT_H}" "${header}")
+file(WRITE "${OUT_CPP}" "${body}")

@@ -152,7 +152,7 @@ std::set<std::string> ThreadsOfThisProcess()
     return ids;
 }
 
-TEST_F(DetectThread, WhenTheStopReturnsTheWorkerThreadHasFinished)
+TEST_F(DetectThread, AfterTheStopTheWaitForExitingWorkersOutlastsTheWorkerThread)
 {
     const std::set<std::string> before = ThreadsOfThisProcess();
     m_owner.Start();
@@ -165,8 +165,9 @@ TEST_F(DetectThread, WhenTheStopReturnsTheWorkerThreadHasFinished)
             started.insert(id);
     ASSERT_FALSE(started.empty());
     m_owner.Stop();
-    // Whatever the owner tears down next is no longer in use by the worker.
-    // (A sanitizer may have started a helper thread of its own meanwhile.)
+    MyThread::WaitForExitingWorkers();
+    // What the process tears down next (at exit: the toolkit) is no longer in
+    // use by the worker. (A sanitizer may have started a thread of its own.)
     const std::set<std::string> after = ThreadsOfThisProcess();
     size_t gone = 0;
     for (const std::string& id : started)
