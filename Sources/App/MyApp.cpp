@@ -6,6 +6,7 @@
 #include <wx/socket.h>
 #include <wx/utils.h>
 
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
@@ -54,6 +55,7 @@ int MyApp::OnExit()
     wxBusyCursor busy;
     MainFrameClosing();
     StopDetectThread();
+    MyThread::WaitForExitingWorkers();
     NDIlib_destroy();
     NdiSetLogHandler(nullptr);
     return 0;
@@ -124,7 +126,7 @@ void MyApp::OnRestart(wxCommandEvent&)
     wxBusyCursor busy;
     if (GetDetectThread())
         StopDetectThread();
-    wxLogDebug("###################### Restart the detection thread.");
+    DebugTrace("###################### Restart the detection thread.\n");
     StartDetectThread();
 }
 

@@ -1,9 +1,52 @@
 #include "Discovery/MyThread.h"
 
-#include <wx/log.h>
+#include <pthread.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "Common/DebugTrace.h"
 #include <wx/utils.h>
 
+namespace {
+std::mutex g_exitingLock;
+std::condition_variable g_exitingDone;
+int g_exitingWorkers = 0;
+pthread_key_t g_exitKey;
+pthread_once_t g_exitKeyOnce = PTHREAD_ONCE_INIT;
+
+// Runs when the worker's OS thread really ends, after all of the toolkit's code on it.
+void WorkerThreadEnded(void*)
+{
+    std::lock_guard<std::mutex> hold(g_exitingLock);
+    --g_exitingWorkers;
+    g_exitingDone.notify_all();
+}
+
+void CreateExitKey()
+{
+    pthread_key_create(&g_exitKey, &WorkerThreadEnded);
+}
+}
+
 MyThread::MyThread(MyThreadOwner* owner) : wxThread(wxTHREAD_DETACHED), m_pOwner(owner) {}
+
+void MyThread::OnExit()
+{
+    pthread_once(&g_exitKeyOnce, &CreateExitKey);
+    {
+        std::lock_guard<std::mutex> hold(g_exitingLock);
+        ++g_exitingWorkers;
+    }
+    // Any non-null value makes the key's destructor run at thread end.
+    pthread_setspecific(g_exitKey, this);
+}
+
+void MyThread::WaitForExitingWorkers()
+{
+    std::unique_lock<std::mutex> hold(g_exitingLock);
+    g_exitingDone.wait(hold, [] { return g_exitingWorkers == 0; });
+}
 
 void MyThread::UnregisterFromOwner()
 {
@@ -20,7 +63,7 @@ void RequestWorkerStop(MyThreadOwner& owner)
     if (MyThread* worker = owner.RegisteredWorker())
     {
         if (worker->Delete() != wxTHREAD_NO_ERROR)
-            wxLogDebug("Can't delete the thread!");
+            DebugTrace("Can't delete the thread!\n");
     }
 }
 

@@ -34,18 +34,19 @@ struct NDIlib_find_create_t
     const char* p_extra_ips = nullptr;
 };
 
-enum NDIlib_recv_color_format_e
+// Fixed underlying types: any value a caller gives is one that can be checked.
+enum NDIlib_recv_color_format_e : int
 {
     NDIlib_recv_color_format_RGBX_RGBA = 2, // the only one this runtime delivers
 };
 
-enum NDIlib_recv_bandwidth_e
+enum NDIlib_recv_bandwidth_e : int
 {
     NDIlib_recv_bandwidth_lowest = 0, // a half-size proxy picture
     NDIlib_recv_bandwidth_highest = 100,
 };
 
-enum NDIlib_frame_type_e
+enum NDIlib_frame_type_e : int
 {
     NDIlib_frame_type_none = 0,
     NDIlib_frame_type_video = 1,
@@ -53,7 +54,7 @@ enum NDIlib_frame_type_e
     NDIlib_frame_type_metadata = 3,
 };
 
-enum NDIlib_frame_format_type_e
+enum NDIlib_frame_format_type_e : int
 {
     NDIlib_frame_format_type_interleaved = 0,
     NDIlib_frame_format_type_progressive = 1,
@@ -131,8 +132,8 @@ void NDIlib_find_destroy(NDIlib_find_instance_t finder);
 
 // Null for a colour format other than RGBX/RGBA.
 NDIlib_recv_instance_t NDIlib_recv_create_v3(const NDIlib_recv_create_v3_t* settings);
-// Copies the source and connects in the background, reconnecting after a loss;
-// null disconnects.
+// Copies the source and connects to its URL in the background, reconnecting
+// after a loss; null (or no URL) disconnects.
 void NDIlib_recv_connect(NDIlib_recv_instance_t receiver, const NDIlib_source_t* source);
 // Waits up to the time-out for a frame; a receiver keeps only the newest two.
 NDIlib_frame_type_e NDIlib_recv_capture_v2(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video,

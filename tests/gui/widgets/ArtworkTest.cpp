@@ -74,7 +74,7 @@ std::vector<ImageCase> AllImages()
     return all;
 }
 
-TEST(Artwork, EveryImageDecodesAtItsSizeAndInk)
+TEST(EmbeddedArtwork, EveryImageDecodesAtItsSizeAndInk)
 {
     for (const ImageCase& c : AllImages())
     {
@@ -102,7 +102,7 @@ TEST(Artwork, EveryImageDecodesAtItsSizeAndInk)
     }
 }
 
-TEST(Artwork, HoldsExactlyTheListedImages)
+TEST(EmbeddedArtwork, HoldsExactlyTheListedImages)
 {
     std::set<wxString> listed, embedded;
     for (const ImageCase& c : AllImages())
@@ -114,7 +114,7 @@ TEST(Artwork, HoldsExactlyTheListedImages)
     EXPECT_EQ(artwork::Count(), 54u);
 }
 
-TEST(Artwork, AnUnknownNameGivesAnEmptyBitmap)
+TEST(EmbeddedArtwork, AnUnknownNameGivesAnEmptyBitmap)
 {
     EXPECT_FALSE(artwork::Load("toolbar-nothing-normal.png").IsOk());
     EXPECT_FALSE(artwork::Load("").IsOk());

@@ -36,7 +36,7 @@ MyButton* Button(wxWindow* parent, const wxString& label, const wxPoint& pos, co
     return new MyButton(parent, wxID_ANY, label, pos, size, 0, false, face, text, kPressed);
 }
 
-TEST(Screenshot, ButtonsAndSlidersInEachState)
+TEST(WidgetScreenshot, ButtonsAndSlidersInEachState)
 {
     auto* frame = new TestFrame(wxPoint(20, 20), wxSize(760, 330));
     auto* panel = new Recorder(frame);
@@ -94,7 +94,7 @@ TEST(Screenshot, ButtonsAndSlidersInEachState)
     frame->Destroy();
 }
 
-class BarsScreenshot : public testing::Test
+class BarScreenshot : public testing::Test
 {
 protected:
     void SetUp() override
@@ -131,14 +131,14 @@ protected:
     MyToolbar* m_tools = nullptr;
 };
 
-TEST_F(BarsScreenshot, TitleBarAtRestHoverAndPressed)
+TEST_F(BarScreenshot, TitleBarAtRestHoverAndPressed)
 {
     Shoot(m_title, "titlebar");
     HoverAndPress(m_title, m_title->GetCloseButton(), "titlebar-close-hover", "titlebar-close-pressed");
     HoverAndPress(m_title, m_title->GetMaximizeButton(), "titlebar-maximize-hover", "titlebar-maximize-pressed");
 }
 
-TEST_F(BarsScreenshot, ToolBarAtStartHoverPressedAndAllEnabled)
+TEST_F(BarScreenshot, ToolBarAtStartHoverPressedAndAllEnabled)
 {
     Shoot(m_tools, "toolbar-start");
     HoverAndPress(m_tools, m_tools->m_pRescanButton, "toolbar-rescan-hover", "toolbar-rescan-pressed");
@@ -180,7 +180,7 @@ private:
     }
 };
 
-TEST(Screenshot, EveryImageOfTheArtwork)
+TEST(WidgetScreenshot, EveryImageOfTheArtwork)
 {
     auto* frame = new TestFrame(wxPoint(10, 10), wxSize(9 * 80 + 8, 6 * 80 + 8));
     auto* sheet = new ArtworkSheet(frame);
@@ -192,7 +192,7 @@ TEST(Screenshot, EveryImageOfTheArtwork)
     frame->Destroy();
 }
 
-TEST(Screenshot, TheAboutBox)
+TEST(WidgetScreenshot, TheAboutBox)
 {
     auto* frame = new TestFrame;
     ShowOnScreen(frame);

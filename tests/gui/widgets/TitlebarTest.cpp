@@ -28,7 +28,7 @@ public:
     std::vector<wxEventType> events;
 };
 
-class TitlebarTest : public testing::Test
+class MyTitlebarTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -70,7 +70,7 @@ protected:
     MyTitlebar* m_bar = nullptr;
 };
 
-TEST_F(TitlebarTest, DraggingMovesTheFrameByThePointersMovement)
+TEST_F(MyTitlebarTest, DraggingMovesTheFrameByThePointersMovement)
 {
     const wxPoint start = ScreenOrigin(m_frame);
     // The third step leaves the bar far below: the bar holds the pointer by then.
@@ -83,7 +83,7 @@ TEST_F(TitlebarTest, DraggingMovesTheFrameByThePointersMovement)
     EXPECT_TRUE(m_sink.events.empty());
 }
 
-TEST_F(TitlebarTest, AFrameMovedByOthersDoesNotJumpAtTheNextDrag)
+TEST_F(MyTitlebarTest, AFrameMovedByOthersDoesNotJumpAtTheNextDrag)
 {
     // As when the window manager places the frame after it was built.
     m_frame->Move(wxPoint(320, 240));
@@ -93,7 +93,7 @@ TEST_F(TitlebarTest, AFrameMovedByOthersDoesNotJumpAtTheNextDrag)
         << "frame at " << ScreenOrigin(m_frame).x << "," << ScreenOrigin(m_frame).y;
 }
 
-TEST_F(TitlebarTest, AMaximisedFrameIsNotDragged)
+TEST_F(MyTitlebarTest, AMaximisedFrameIsNotDragged)
 {
     m_frame->maximized = true;
     const wxPoint start = ScreenOrigin(m_frame);
@@ -102,7 +102,7 @@ TEST_F(TitlebarTest, AMaximisedFrameIsNotDragged)
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
 
-TEST_F(TitlebarTest, AReleaseWithoutMovingLeavesNoCapture)
+TEST_F(MyTitlebarTest, AReleaseWithoutMovingLeavesNoCapture)
 {
     PointerTo(m_bar, EmptySpot());
     LeftDown();
@@ -110,7 +110,7 @@ TEST_F(TitlebarTest, AReleaseWithoutMovingLeavesNoCapture)
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
 
-TEST_F(TitlebarTest, ALostCaptureEndsTheDrag)
+TEST_F(MyTitlebarTest, ALostCaptureEndsTheDrag)
 {
     PointerTo(m_bar, EmptySpot());
     LeftDown();
@@ -134,13 +134,13 @@ TEST_F(TitlebarTest, ALostCaptureEndsTheDrag)
     EXPECT_EQ(ScreenOrigin(m_frame), stopped);
 }
 
-TEST_F(TitlebarTest, ADoubleClickOnTheEmptyBarAsksToMaximise)
+TEST_F(MyTitlebarTest, ADoubleClickOnTheEmptyBarAsksToMaximise)
 {
     DoubleClick(m_bar, EmptySpot());
     EXPECT_EQ(m_sink.events, std::vector<wxEventType>{MYEVT_TITLEBAR_MAXIMIZE});
 }
 
-TEST_F(TitlebarTest, ADoubleClickOnTheTitleOrLogoDoesNot)
+TEST_F(MyTitlebarTest, ADoubleClickOnTheTitleOrLogoDoesNot)
 {
     for (wxWindow* child : {static_cast<wxWindow*>(Child<wxStaticBitmap>(0)), static_cast<wxWindow*>(Child<wxStaticText>(1))})
     {
@@ -150,7 +150,7 @@ TEST_F(TitlebarTest, ADoubleClickOnTheTitleOrLogoDoesNot)
     EXPECT_TRUE(m_sink.events.empty());
 }
 
-TEST_F(TitlebarTest, TheButtonsQueueTheirEvents)
+TEST_F(MyTitlebarTest, TheButtonsQueueTheirEvents)
 {
     for (wxBitmapButton* button : {m_bar->GetMinimizeButton(), m_bar->GetMaximizeButton(), m_bar->GetCloseButton()})
         Click(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
@@ -159,7 +159,7 @@ TEST_F(TitlebarTest, TheButtonsQueueTheirEvents)
                                                        MYEVT_TITLEBAR_CLOSE}));
 }
 
-TEST_F(TitlebarTest, ShowsLogoTitleAndButtonsInThatOrder)
+TEST_F(MyTitlebarTest, ShowsLogoTitleAndButtonsInThatOrder)
 {
     EXPECT_EQ(m_bar->GetName(), "MyToolbar");
     EXPECT_EQ(m_bar->GetBackgroundColour(), wxColour(15, 15, 15));

@@ -15,7 +15,7 @@ using namespace widgettest;
 
 namespace {
 
-class ToolbarTest : public testing::Test
+class MyToolbarTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -44,7 +44,7 @@ struct Slot
     bool enabledAtStart;
 };
 
-TEST_F(ToolbarTest, ButtonsStandInScreenOrderWithTheirSpacersAndStartStates)
+TEST_F(MyToolbarTest, ButtonsStandInScreenOrderWithTheirSpacersAndStartStates)
 {
     const MyToolbar& b = *m_bar;
     const std::vector<Slot> row = {
@@ -98,7 +98,7 @@ TEST_F(ToolbarTest, ButtonsStandInScreenOrderWithTheirSpacersAndStartStates)
     EXPECT_FALSE(m_bar->m_pHighToggle->GetValue());
 }
 
-TEST_F(ToolbarTest, CreationAndKeyboardOrderIsTheFieldOrder)
+TEST_F(MyToolbarTest, CreationAndKeyboardOrderIsTheFieldOrder)
 {
     const MyToolbar& b = *m_bar;
     const std::vector<wxWindow*> fields = {
@@ -116,7 +116,7 @@ TEST_F(ToolbarTest, CreationAndKeyboardOrderIsTheFieldOrder)
     EXPECT_EQ(m_bar->GetBackgroundColour(), wxColour(120, 120, 120));
 }
 
-TEST_F(ToolbarTest, ButtonsRaiseTheToolkitsEventsForTheFrameToBind)
+TEST_F(MyToolbarTest, ButtonsRaiseTheToolkitsEventsForTheFrameToBind)
 {
     int clicks = 0, toggles = 0;
     m_bar->m_pInfoButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
@@ -133,7 +133,7 @@ TEST_F(ToolbarTest, ButtonsRaiseTheToolkitsEventsForTheFrameToBind)
     EXPECT_EQ(web, 0);
 }
 
-TEST(InfoDialog, IsTheAboutBoxWithNameAndBuildDate)
+TEST(MyInfoDialogTest, IsTheAboutBoxWithNameAndBuildDate)
 {
     auto* frame = new TestFrame;
     ShowOnScreen(frame);

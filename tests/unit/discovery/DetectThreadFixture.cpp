@@ -4,13 +4,21 @@
 
 #include "Common/Events.h"
 
+
+
 namespace {
-// The thread classes need the toolkit's base layer, not a display.
+// The thread classes need the toolkit's base layer, not a display. A detached
+// thread that has just told its owner it is gone still runs the toolkit's own
+// clean-up for a moment: the toolkit goes down only once every such thread has.
 class WxBase : public testing::Environment
 {
 public:
     void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-    void TearDown() override { wxUninitialize(); }
+    void TearDown() override
+    {
+        MyThread::WaitForExitingWorkers();
+        wxUninitialize();
+    }
 };
 testing::Environment* const g_wx = testing::AddGlobalTestEnvironment(new WxBase);
 }
