@@ -2,9 +2,7 @@
 // both bandwidths, size change, refused frames, stopping, PTZ.
 #include <gtest/gtest.h>
 
-#include <wx/dir.h>
 #include <wx/init.h>
-#include <wx/log.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +15,7 @@
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "Platform/Ndi/Fake/FakeNdiReceiver.h"
 #include "support/RecordingLog.h"
+#include "support/video/WorkerThreads.h"
 
 using namespace ndi_test;
 
@@ -24,58 +23,23 @@ namespace {
 
 const wxString kErrorLine = ">>>>>>>>>>>>>>>>>>>>> Exit the receiving thread by error... Start the camera source.";
 
-int ThreadsOfThisProcess()
-{
-    int count = 0;
-    if (wxDir tasks("/proc/self/task"); tasks.IsOpened())
-    {
-        wxString name;
-        for (bool more = tasks.GetFirst(&name); more; more = tasks.GetNext(&name))
-            ++count;
-    }
-    return count;
-}
-
-// A detached thread still runs toolkit code for a moment after its destructor
-// has told the owner it is gone; the toolkit must outlive that moment.
 class WxBase : public testing::Environment
 {
 public:
     void SetUp() override
     {
         m_init = std::make_unique<wxInitializer>();
-        // Sanitizers start a helper thread with the first thread; count it in.
-        std::thread([] {}).join();
-        m_threads = ThreadsOfThisProcess();
-        TouchToolkitLocks();
+        m_workers = std::make_unique<WorkerThreads>();
     }
     void TearDown() override
     {
-        WaitUntil([this] { return ThreadsOfThisProcess() <= m_threads; }, 5s);
-        TouchToolkitLocks();
+        m_workers->WaitUntilGone();
         m_init.reset();
     }
 
 private:
-    // The toolkit makes some locks on first use, maybe on a worker, and
-    // destroys them at exit; taking them on this thread first and last orders
-    // every worker's use before their destruction.
-    static void TouchToolkitLocks()
-    {
-        class Joinable : public wxThread
-        {
-        public:
-            Joinable() : wxThread(wxTHREAD_JOINABLE) {}
-            ExitCode Entry() override { return nullptr; }
-        } touch;
-        if (touch.Run() == wxTHREAD_NO_ERROR)
-            touch.Wait();
-        wxLog::FlushActive();
-        wxLog::GetComponentLevel(wxString());
-    }
-
     std::unique_ptr<wxInitializer> m_init;
-    int m_threads = 0;
+    std::unique_ptr<WorkerThreads> m_workers;
 };
 testing::Environment* const g_wx = testing::AddGlobalTestEnvironment(new WxBase);
 
