@@ -9,6 +9,7 @@
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
+#include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiRuntime.h"
 
 std::atomic<MyLayout2*> g_pMainFrame{nullptr};
@@ -31,6 +32,8 @@ bool MyApp::OnInit()
         return false;
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
+    // The runtime's own complaints (refused network input, bad configuration lines).
+    NdiSetLogHandler([](const std::string& line) { PostLogMessage(wxString::FromUTF8(line)); });
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 
@@ -52,6 +55,7 @@ int MyApp::OnExit()
     MainFrameClosing();
     StopDetectThread();
     NDIlib_destroy();
+    NdiSetLogHandler(nullptr);
     return 0;
 }
 

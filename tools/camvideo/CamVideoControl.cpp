@@ -93,22 +93,22 @@ std::string JsonFloat(float value)
 }
 }
 
-std::string CamVideoControl::PtzLogLine(double monotonicSeconds, const std::string& source, const NdiPtzCall& call)
+std::string CamVideoControl::PtzFields(const NdiPtzCall& call)
 {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.6f", monotonicSeconds);
-    std::string line = std::string("{\"t\":") + time + ",\"dir\":\"rx\",\"via\":\"ndi\",\"source\":" + JsonText(source);
     switch (call.kind)
     {
     case NdiPtzCall::kPanTiltSpeed:
-        line += ",\"ptz\":\"pan_tilt_speed\",\"pan\":" + JsonFloat(call.first) + ",\"tilt\":" + JsonFloat(call.second);
-        break;
+        return "\"ptz\":\"pan_tilt_speed\",\"pan\":" + JsonFloat(call.first) + ",\"tilt\":" + JsonFloat(call.second);
     case NdiPtzCall::kZoomSpeed:
-        line += ",\"ptz\":\"zoom_speed\",\"zoom\":" + JsonFloat(call.first);
-        break;
+        return "\"ptz\":\"zoom_speed\",\"zoom\":" + JsonFloat(call.first);
     case NdiPtzCall::kFocus:
-        line += ",\"ptz\":\"focus\",\"focus\":" + JsonFloat(call.first);
-        break;
+        return "\"ptz\":\"focus\",\"focus\":" + JsonFloat(call.first);
     }
-    return line + "}";
+    return std::string();
+}
+
+std::string CamVideoControl::PtzLogLine(int64_t monotonicMicros, const std::string& source, const NdiPtzCall& call)
+{
+    return "{\"t_us\":" + std::to_string(monotonicMicros) + ",\"dir\":\"rx\",\"via\":\"ndi\",\"source\":" +
+           JsonText(source) + "," + PtzFields(call) + "}";
 }

@@ -26,11 +26,11 @@ void OnSignal(int)
     g_quit = 1;
 }
 
-double MonotonicSeconds()
+int64_t MonotonicMicros()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
 void Usage(FILE* out)
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     {
         CamVideoPublisher publisher(*NdiCurrentBackend(), options, [&](const NdiPtzCall& call) {
             std::lock_guard<std::mutex> hold(outLock);
-            std::fprintf(log, "%s\n", CamVideoControl::PtzLogLine(MonotonicSeconds(), options.name, call).c_str());
+            std::fprintf(log, "%s\n", CamVideoControl::PtzLogLine(MonotonicMicros(), options.name, call).c_str());
             std::fflush(log);
         });
         if (!publisher.Start(&error))

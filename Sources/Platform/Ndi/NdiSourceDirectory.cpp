@@ -16,3 +16,9 @@ std::vector<NdiSourceEntry> NdiSourceDirectory::Get() const
     std::lock_guard<std::mutex> hold(m_lock);
     return m_entries;
 }
+
+int NdiSourceDirectory::WaitingCount() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_waiting;
+}

@@ -33,11 +33,18 @@ public:
     bool WaitUntil(std::chrono::steady_clock::time_point deadline, Pred done) const
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_until(hold, deadline, [&] { return done(m_entries); });
+        ++m_waiting;
+        const bool result = m_changed.wait_until(hold, deadline, [&] { return done(m_entries); });
+        --m_waiting;
+        return result;
     }
+    // How many finders wait right now: tests learn from it that a finder's
+    // thread has got back to its wait.
+    int WaitingCount() const;
 
 private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::vector<NdiSourceEntry> m_entries;
+    mutable int m_waiting = 0;
 };

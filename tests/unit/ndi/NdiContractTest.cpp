@@ -165,8 +165,8 @@ TEST_P(NdiContract, OnlyTheProcessOwnSourcesAreHiddenFromAFinderThatHidesLocalOn
     ASSERT_TRUE(own && theirs);
 
     NDIlib_find_instance_t all = Finder(true);
-    const auto listed = WaitForSource(all, "Mine", 3s);
-    EXPECT_EQ(listed.size(), 2u);
+    ASSERT_FALSE(WaitForSource(all, "Mine", 3s).empty());
+    EXPECT_EQ(WaitForSource(all, "Theirs", 3s).size(), 2u);
     NDIlib_find_destroy(all);
 
     NDIlib_find_instance_t others = Finder(false);
