@@ -35,5 +35,6 @@ protected:
 
 // Asks the owner's worker to end; returns at once.
 void RequestWorkerStop(MyThreadOwner& owner);
-// Returns once the worker's destructor has unregistered it (polls 1 ms apart).
+// Returns once the worker's destructor has unregistered it (polls 1 ms apart)
+// and its system thread has finished.
 void WaitForWorkerEnd(MyThreadOwner& owner);

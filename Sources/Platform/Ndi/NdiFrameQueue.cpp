@@ -23,7 +23,6 @@ void NdiFrameQueue::Push(std::unique_ptr<NdiFrame> frame)
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        ++m_pushed;
         m_newest = frame->timestamp;
         m_queued.push_back(std::move(frame));
         while (m_queued.size() > kKept)
@@ -69,12 +68,6 @@ void NdiFrameQueue::Release(const NDIlib_video_frame_v2_t* frame)
         m_lent.erase(m_lent.begin() + long(i));
         return;
     }
-}
-
-uint64_t NdiFrameQueue::PushedCount() const
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_pushed;
 }
 
 int64_t NdiFrameQueue::NewestTimestamp() const

@@ -25,9 +25,8 @@ public:
     bool Capture(NDIlib_video_frame_v2_t* out, uint32_t timeoutMs);
     void Release(const NDIlib_video_frame_v2_t* frame);
 
-    // Frames pushed so far and the timestamp of the newest (for tests and
-    // benchmarks that must know what has arrived).
-    uint64_t PushedCount() const;
+    // The timestamp of the newest frame pushed (for tests that must know what
+    // has arrived).
     int64_t NewestTimestamp() const;
 
 private:
@@ -38,6 +37,5 @@ private:
     std::deque<std::unique_ptr<NdiFrame>> m_queued;
     std::vector<std::unique_ptr<NdiFrame>> m_lent;
     std::vector<std::unique_ptr<NdiFrame>> m_spare;
-    uint64_t m_pushed = 0;
     int64_t m_newest = 0;
 };

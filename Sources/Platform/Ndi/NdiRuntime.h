@@ -34,18 +34,19 @@ struct NDIlib_find_create_t
     const char* p_extra_ips = nullptr;
 };
 
-enum NDIlib_recv_color_format_e
+// Fixed underlying types: any value a caller gives is one that can be checked.
+enum NDIlib_recv_color_format_e : int
 {
     NDIlib_recv_color_format_RGBX_RGBA = 2, // the only one this runtime delivers
 };
 
-enum NDIlib_recv_bandwidth_e
+enum NDIlib_recv_bandwidth_e : int
 {
     NDIlib_recv_bandwidth_lowest = 0, // a half-size proxy picture
     NDIlib_recv_bandwidth_highest = 100,
 };
 
-enum NDIlib_frame_type_e
+enum NDIlib_frame_type_e : int
 {
     NDIlib_frame_type_none = 0,
     NDIlib_frame_type_video = 1,
@@ -53,7 +54,7 @@ enum NDIlib_frame_type_e
     NDIlib_frame_type_metadata = 3,
 };
 
-enum NDIlib_frame_format_type_e
+enum NDIlib_frame_format_type_e : int
 {
     NDIlib_frame_format_type_interleaved = 0,
     NDIlib_frame_format_type_progressive = 1,

@@ -1,0 +1,173 @@
+// tools/netns/camsim-netns as CI runs it (as root): simulated cameras on
+// hosts of their own answer on port 52381 to port 52381 of the sender, and
+// every namespace and link goes again, also when the command fails, is
+// signalled, or the set-up breaks half way.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "CamsimProcess.h"
+#include "NetnsHosts.h"
+#include "UdpTestPeer.h"
+
+extern char** environ;
+
+using namespace veldran::test;
+
+namespace {
+
+std::set<std::string> Lines(const std::string& command) {
+  std::set<std::string> lines;
+  std::istringstream in(RunCommand(command).output);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.insert(line);
+  }
+  return lines;
+}
+
+// Names of the namespaces and links, without indexes and states that change.
+struct NetworkSnapshot {
+  std::set<std::string> namespaces = Lines("ip netns list | awk '{print $1}'");
+  std::set<std::string> links = Lines("ip -o link show | awk -F': ' '{print $2}' | sed 's/@.*//'");
+};
+
+std::vector<std::string> WithPrefix(const std::set<std::string>& names, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& n : names)
+    if (n.rfind(prefix, 0) == 0) out.push_back(n);
+  return out;
+}
+
+// Tests of other suites may make namespaces meanwhile: compare what is ours
+// (nothing may remain) and what was there before (all of it must remain).
+void ExpectAsBefore(const NetworkSnapshot& before, const std::string& prefix) {
+  NetworkSnapshot after;
+  EXPECT_EQ(WithPrefix(after.namespaces, prefix), std::vector<std::string>{});
+  EXPECT_EQ(WithPrefix(after.links, prefix), std::vector<std::string>{});
+  for (const std::string& n : before.namespaces) EXPECT_TRUE(after.namespaces.count(n)) << "lost namespace " << n;
+  for (const std::string& l : before.links) EXPECT_TRUE(after.links.count(l)) << "lost link " << l;
+}
+
+#define SKIP_UNLESS_NAMESPACES()                                        \
+  do {                                                                  \
+    std::string why = NetnsHosts::Unavailable();                        \
+    if (!why.empty()) GTEST_SKIP() << why;                              \
+  } while (0)
+
+}  // namespace
+
+TEST(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
+  SKIP_UNLESS_NAMESPACES();
+  NetworkSnapshot before;
+  {
+    NetnsHosts hosts;
+    std::string error;
+    ASSERT_TRUE(hosts.Up(2, "vcamud", &error, 101)) << error;
+    ASSERT_EQ(hosts.Hosts()[0].address, "10.77.101.2");
+    ASSERT_EQ(hosts.Hosts()[1].address, "10.77.102.2");
+    UdpTestPeer controller("0.0.0.0", 52381);
+    ASSERT_TRUE(controller.Ok()) << "port 52381 is taken in the root namespace";
+    UdpTestPeer ephemeral("0.0.0.0", 0);
+    std::vector<std::unique_ptr<CamsimProcess>> cameras;
+    for (size_t i = 0; i < hosts.Hosts().size(); ++i) {
+      CamsimConfig config;
+      config.netns = hosts.Hosts()[i].netns;
+      config.address = hosts.Hosts()[i].address;
+      config.port = 52381;
+      config.replyToSource = false;  // port 52381 of the sender's host, as cameras do
+      config.model = static_cast<int>(0x10 + i);
+      auto cam = CamsimProcess::Start(config, &error);
+      ASSERT_TRUE(cam) << error;
+      EXPECT_EQ(cam->UdpPort(), 52381);
+      cameras.push_back(std::move(cam));
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) {
+      const NetnsHost& host = hosts.Hosts()[i];
+      // From a port of the system's choice, the reply still comes to 52381.
+      ephemeral.SendTo(host.address, 52381, HexBytes("01 10 00 05 00 00 00 07 81 09 00 02 ff"));
+      Datagram reply;
+      ASSERT_TRUE(controller.Receive(&reply)) << host.netns;
+      EXPECT_EQ(reply.fromAddress, host.address);
+      EXPECT_EQ(reply.fromPort, 52381);
+      char model[3];
+      std::snprintf(model, sizeof model, "%02x", static_cast<int>(0x10 + i));
+      EXPECT_EQ(HexText(reply.bytes), std::string("01 11 00 0a 00 00 00 07 90 50 00 01 06 ") + model + " 01 00 02 ff");
+      std::vector<CamsimLogRecord> log = cameras[i]->Log();
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log[0].peer.substr(0, log[0].peer.find(':')), host.gateway);
+    }
+    cameras.clear();
+    ASSERT_TRUE(hosts.Down(&error)) << error;
+  }
+  ExpectAsBefore(before, "vcamud");
+}
+
+TEST(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
+  SKIP_UNLESS_NAMESPACES();
+  NetworkSnapshot before;
+  CommandResult r = RunNetnsScript(
+      "run --count 2 --prefix vcamrf --first 111 -- sh -c "
+      "'ip netns list | grep -q vcamrf-2 && [ \"$CAMSIM_ADDR_2\" = 10.77.112.2 ] && exit 7'");
+  EXPECT_EQ(r.exitCode, 7) << r.output;
+  ExpectAsBefore(before, "vcamrf");
+}
+
+TEST(NetnsScript, SignalledRunRemovesEverything) {
+  SKIP_UNLESS_NAMESPACES();
+  NetworkSnapshot before;
+  std::string script = NetnsScript();
+  std::vector<std::string> args = {script, "run", "--count", "2", "--prefix", "vcamsg", "--first", "121", "--",
+                                   "sleep", "60"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool up = false;
+  while (!(up = NetworkSnapshot().namespaces.count("vcamsg-2") > 0) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(up);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  ExpectAsBefore(before, "vcamsg");
+}
+
+TEST(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
+  SKIP_UNLESS_NAMESPACES();
+  // A link that already has the name of host 2's camera side stops the set-up there.
+  ASSERT_EQ(std::system("ip link add vcamhw2c type veth peer name vcamhwzz"), 0);
+  NetworkSnapshot before;
+  CommandResult r = RunNetnsScript("up --count 3 --prefix vcamhw --first 131");
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  NetworkSnapshot after;
+  std::system("ip link delete vcamhw2c");
+  EXPECT_EQ(WithPrefix(after.namespaces, "vcamhw"), std::vector<std::string>{});
+  EXPECT_EQ(WithPrefix(after.links, "vcamhw"), (std::vector<std::string>{"vcamhw2c", "vcamhwzz"}));
+  for (const std::string& l : before.links) EXPECT_TRUE(after.links.count(l)) << "lost link " << l;
+}
+
+TEST(NetnsScript, BadArgumentsChangeNothing) {
+  SKIP_UNLESS_NAMESPACES();
+  NetworkSnapshot before;
+  for (const char* args : {"up --prefix 9bad", "up --prefix vcamba --count 0", "up --prefix vcamba --subnet 192.168",
+                           "up --prefix vcamba --first 254 --count 2", "run --prefix vcamba --count 1",
+                           "up --prefix vcamba --bogus", "sideways"}) {
+    CommandResult r = RunNetnsScript(args);
+    EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+  }
+  ExpectAsBefore(before, "vcamba");
+}
