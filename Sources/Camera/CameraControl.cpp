@@ -1,0 +1,608 @@
+#include "Camera/CameraControl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include "Camera/CameraPage.h"
+#include "Camera/CameraPanelView.h"
+#include "Camera/MyVISCASerialPort.h"
+#include "Camera/TrafficLine.h"
+#include "Camera/ViscaCommandId.h"
+#include "Common/CameraTypes.h"
+#include "Common/Log.h"
+#include "Discovery/MyCameraSource.h"
+
+namespace
+{
+constexpr long kReplyWaitMs = 1500;
+constexpr long kSecondDatagramWaitMs = 1000; // the listening socket's read time-out
+constexpr long kBusyPauseMs = 60;
+constexpr int kSocketTimeoutSeconds = 1;
+constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
+constexpr int kMinimumReplyLength = 11; // header, address, type, FF
+constexpr int kVersionAttempts = 11;
+constexpr long kVersionPauseMs = 50;
+constexpr wxSocketEventFlags kListenEvents =
+    wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
+
+// Recalls and the pan-tilt stop go out on a serial line even while another
+// command waits for its reply.
+bool IsExemptOnSerial(int id)
+{
+    return id == VISCA_PRESET_RCL || id == VISCA_SWING_RCL || id == VISCA_PATTN_RCL ||
+           id == VISCA_GROUP_RCL || id == VISCA_PT_STOP;
+}
+
+// The reply type is payload byte 1, datagram byte 9, taken as a signed byte.
+bool IsErrorReply(const unsigned char* datagram, int count)
+{
+    if (count < kMinimumReplyLength)
+        return false;
+    const signed char type = static_cast<signed char>(datagram[9]);
+    return type >= 0x60; // a signed byte ends at 0x7F
+}
+
+bool IsCompletion(const unsigned char* datagram, int count)
+{
+    if (count < kMinimumReplyLength)
+        return false;
+    const signed char type = static_cast<signed char>(datagram[9]);
+    return type >= 0x51 && type <= 0x5F;
+}
+
+// The id stays in the guard for exactly the life of one exchange.
+class GuardEntry
+{
+public:
+    GuardEntry(std::deque<int>& queue, int id)
+        : m_queue(queue)
+    {
+        m_queue.push_back(id);
+    }
+    ~GuardEntry() { m_queue.pop_back(); }
+
+private:
+    std::deque<int>& m_queue;
+};
+
+// Keeps late-datagram events away from the reply of an exchange.
+class QuietSocket
+{
+public:
+    explicit QuietSocket(wxSocketBase& socket)
+        : m_socket(socket)
+    {
+        m_socket.Notify(false);
+    }
+    ~QuietSocket() { m_socket.Notify(true); }
+
+private:
+    wxSocketBase& m_socket;
+};
+} // namespace
+
+struct CameraControl::Parameters
+{
+    signed char p1;
+    unsigned char p[17]; // P2 to P18
+};
+
+class CameraControl::ActiveSend
+{
+public:
+    explicit ActiveSend(CameraControl& control)
+        : m_control(control)
+    {
+        ++m_control.m_activeSends;
+    }
+    ~ActiveSend()
+    {
+        if (--m_control.m_activeSends == 0)
+            m_control.SendEnded();
+    }
+
+private:
+    CameraControl& m_control;
+};
+
+CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
+    : m_cameraPort(cameraPort)
+{
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
+    wxIPV4address local;
+    local.AnyAddress();
+    local.Service(listenPort);
+    m_pSocket = std::make_unique<wxDatagramSocket>(local, wxSOCKET_NONE);
+    if (!m_pSocket->IsOk())
+    {
+        PostLogMessage("Could not listen at the specified port !");
+        PostLogMessage("ERROR: couldn't get the address we bound to.");
+    }
+    else
+    {
+        wxIPV4address bound;
+        if (m_pSocket->GetLocal(bound))
+            m_listeningPort = bound.Service();
+        else
+            PostLogMessage("ERROR: couldn't get the address we bound to.");
+    }
+    m_pSocket->SetTimeout(kSocketTimeoutSeconds);
+    m_pSocket->SetEventHandler(*this, ID_VISCA_SOCKET);
+    m_pSocket->SetNotify(kListenEvents);
+    m_pSocket->Notify(true);
+    Bind(wxEVT_SOCKET, &CameraControl::OnSocketEvent, this, ID_VISCA_SOCKET);
+}
+
+CameraControl::~CameraControl()
+{
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
+    m_pSocket->Notify(false);
+    m_pSocket->Close();
+}
+
+void CameraControl::NotifyLateDatagrams(bool on)
+{
+    m_pSocket->Notify(on);
+}
+
+int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int,
+                               signed char p1, unsigned char p2, unsigned char p3,
+                               unsigned char p4, unsigned char p5, unsigned char p6,
+                               unsigned char, unsigned char, unsigned char p9,
+                               unsigned char p10, unsigned char p11, unsigned char p12,
+                               unsigned char p13, unsigned char p14, unsigned char p15,
+                               unsigned char p16, unsigned char p17, unsigned char p18)
+{
+    if (transport == nullptr)
+        return -2;
+    ActiveSend active(*this);
+    // P7 and P8 never reach a packet.
+    const Parameters p{p1, {p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14, p15, p16, p17, p18}};
+    if (transport->m_type == CAMERA_TYPE_IP)
+        return ExchangeOverIp(*transport, id, address, p);
+    return SendOverSerial(*transport, id, address, p);
+}
+
+int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& address,
+                                  const Parameters& p)
+{
+    if (!m_commandQueue.empty())
+    {
+        wxMilliSleep(kBusyPauseMs);
+        return -1;
+    }
+    GuardEntry inFlight(m_commandQueue, id);
+
+    int length = 0;
+    unsigned char* packet =
+        transport.MakeCommand(id, &length, p.p1, p.p[0], p.p[1], p.p[2], p.p[3], p.p[4], p.p[5],
+                              p.p[6], p.p[7], p.p[8], p.p[9], p.p[10], p.p[11], p.p[12], p.p[13],
+                              p.p[14], p.p[15], p.p[16]);
+    if (packet == nullptr)
+        return -1;
+    const wxString host = address.BeforeFirst(':');
+    packet[0] = 0x81;
+    std::memcpy(transport.m_buffer + MyVISCA::HEADER_SIZE, packet, length);
+    const int datagramLength = length + MyVISCA::HEADER_SIZE;
+
+    wxIPV4address local;
+    local.AnyAddress();
+    local.Service(0);
+    wxDatagramSocket sender(local, wxSOCKET_NOWAIT);
+    if (!sender.IsOk())
+    {
+        PostLogMessage("Failed to create UDP socket.");
+        return -1;
+    }
+    wxIPV4address camera;
+    if (host.empty() || !camera.Hostname(host))
+    {
+        PostLogMessage(wxString::Format("Invalid address: %s", host));
+        return -2;
+    }
+    camera.Service(m_cameraPort);
+
+    QuietSocket quiet(*m_pSocket);
+    DrainLateDatagrams();
+    sender.SendTo(camera, transport.m_buffer, datagramLength);
+    if (static_cast<int>(sender.LastCount()) != datagramLength)
+    {
+        PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(sender.LastError())));
+        return -1;
+    }
+    PostLogMessage(FormatTrafficLine("[0] TX: ", transport.m_buffer, datagramLength));
+    if (!m_pSocket->IsOk())
+    {
+        PostLogMessage("Socket is not okay to receive.");
+        return -1;
+    }
+
+    unsigned char* reply = transport.m_buffer;
+    int count = ReceiveFromCamera(reply, camera, kReplyWaitMs);
+    if (count < 0)
+        return -1;
+    for (int datagram = 1;; ++datagram)
+    {
+        if (count == 0)
+        {
+            PostLogMessage("ERROR: failed to receive data.");
+            return -1;
+        }
+        PostLogMessage(FormatTrafficLine("[1] RX: ", reply, count));
+        if (IsErrorReply(reply, count))
+        {
+            PostLogMessage("Error");
+            return -1;
+        }
+        // A completion first means the camera skipped the acknowledge: the
+        // next datagram decides.
+        if (datagram > 1 || !IsCompletion(reply, count))
+            break;
+        count = ReceiveFromCamera(reply, camera, kSecondDatagramWaitMs);
+        if (count < 0)
+            count = 0;
+    }
+
+    // A datagram shorter than its header says would leave stale bytes in the
+    // buffer for the caller to decode.
+    const int payloadLength = reply[2] * 256 + reply[3];
+    if (count < MyVISCA::HEADER_SIZE || reply[0] != 0x01 || reply[1] != 0x11 ||
+        payloadLength + MyVISCA::HEADER_SIZE > count)
+        return 0;
+    const long sequence = (long(reply[4]) << 24) | (long(reply[5]) << 16) |
+                          (long(reply[6]) << 8) | long(reply[7]);
+    if (sequence == g_viscaSequence)
+        g_viscaSequence = (g_viscaSequence + 1) % 256;
+    else
+        PostLogMessage(wxString::Format("sequence no. mismatch. %ld, %d", sequence, g_viscaSequence));
+    return payloadLength + MyVISCA::HEADER_SIZE;
+}
+
+int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address,
+                                  const Parameters& p)
+{
+    const bool exempt = IsExemptOnSerial(id);
+    if (!exempt && !m_commandQueue.empty())
+        return -1;
+    std::unique_ptr<GuardEntry> inFlight;
+    if (!exempt)
+        inFlight = std::make_unique<GuardEntry>(m_commandQueue, id);
+    return transport.Send(id, address, VISCA_UDP_PORT, p.p1, p.p[0], p.p[1], p.p[2], p.p[3],
+                          p.p[4], p.p[5], p.p[6], p.p[7], p.p[8], p.p[9], p.p[10], p.p[11],
+                          p.p[12], p.p[13], p.p[14], p.p[15], p.p[16]);
+}
+
+int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address& camera,
+                                     long timeoutMs)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
+    for (;;)
+    {
+        // A handler that ran long inside the wait may have used it up: a
+        // reply queued meanwhile still counts.
+        const long left = std::max(0L, (deadline - wxGetLocalTimeMillis()).ToLong());
+        if (!m_pSocket->WaitForRead(0, left))
+            return -1;
+        wxIPV4address from;
+        m_pSocket->RecvFrom(from, m_scratch, sizeof m_scratch);
+        const int count = static_cast<int>(m_pSocket->LastCount());
+        if (count == 0)
+            return 0;
+        if (from.IPAddress() == camera.IPAddress())
+        {
+            std::memcpy(buffer, m_scratch, count);
+            return count;
+        }
+        PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
+                                   m_scratch, count));
+        if (left == 0)
+            return -1;
+    }
+}
+
+int CameraControl::ReadWithoutWaiting(wxIPV4address& from)
+{
+    const wxSocketFlags flags = m_pSocket->GetFlags();
+    m_pSocket->SetFlags(wxSOCKET_NOWAIT);
+    m_pSocket->RecvFrom(from, m_scratch, sizeof m_scratch);
+    m_pSocket->SetFlags(flags);
+    return static_cast<int>(m_pSocket->LastCount());
+}
+
+void CameraControl::DrainLateDatagrams()
+{
+    if (!m_pSocket->IsOk())
+        return;
+    for (int i = 0; i < kDrainLimit; ++i)
+    {
+        wxIPV4address from;
+        const int count = ReadWithoutWaiting(from);
+        if (count == 0)
+            return;
+        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
+    }
+}
+
+void CameraControl::OnSocketEvent(wxSocketEvent& event)
+{
+    if (event.GetSocketEvent() != wxSOCKET_INPUT)
+    {
+        PostLogMessage("OnSocketEvent: Unexpected event!");
+        return;
+    }
+    // An exchange in flight reads the socket itself; what it leaves is
+    // drained by the next one.
+    if (IsBusy())
+        return;
+    m_pSocket->Notify(false);
+    if (!m_pSocket->IsOk())
+        return;
+    m_pSocket->SetTimeout(kSocketTimeoutSeconds);
+    wxIPV4address from;
+    const int count = ReadWithoutWaiting(from);
+    if (count > 0)
+    {
+        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
+        return;
+    }
+    PostLogMessage("ERROR: failed to receive data.");
+    if (m_pCurrent != nullptr)
+        m_pSocket->Notify(true);
+}
+
+void CameraControl::SetPanel(MyProperties* owner, CameraPanelView* view)
+{
+    m_pOwner = owner;
+    m_pView = view;
+}
+
+bool CameraControl::AddCamera(MyCameraSource& source)
+{
+    const wxString address = source.m_address;
+    if (m_cameraCount >= MAX_CAMERAS)
+    {
+        PostLogMessage("No more camera");
+        return false;
+    }
+    // An empty address would match every free slot.
+    if (address.empty())
+    {
+        PostLogMessage("Camera address is empty.");
+        return false;
+    }
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+    {
+        if (camera.m_address == address)
+        {
+            PostLogMessage("Properties info exits.");
+            return true;
+        }
+        if (slot == nullptr && camera.m_address.empty())
+            slot = &camera;
+    }
+    if (slot == nullptr)
+    {
+        PostLogMessage("No more camera");
+        return false;
+    }
+
+    slot->m_type = source.m_type;
+    slot->m_address = address;
+    MyVISCA* transport = nullptr;
+    if (source.m_type == CAMERA_TYPE_IP)
+    {
+        transport = new MyVISCAoverIP;
+    }
+    else
+    {
+        transport = new MyVISCASerialPort(source.m_comHandle);
+        transport->m_address = address;
+    }
+    transport->m_type = slot->m_type;
+    transport->m_pOwner = nullptr;
+    slot->m_transport = transport;
+    ++m_cameraCount;
+    m_pVisca = transport;
+    m_address = address;
+
+    if (m_pView != nullptr)
+        m_pView->BeginBusy();
+    if (IdentifyCamera(*slot))
+    {
+        if (InquireBasicBlock(slot) && m_pView != nullptr)
+        {
+            m_pCurrentPage = m_pView->ShowBasicPage();
+            if (m_pCurrentPage != nullptr)
+                m_pCurrentPage->SetSavedValues(slot);
+        }
+        slot->m_identified = true;
+        transport->m_pOwner = m_pOwner;
+    }
+    if (m_pView != nullptr)
+        m_pView->EndBusy();
+
+    // Keypad and tab reads must keep driving the camera the operator selected.
+    if (m_pCurrent != nullptr && m_pCurrent->m_transport != nullptr)
+    {
+        m_pVisca = m_pCurrent->m_transport;
+        m_address = m_pCurrent->m_address;
+    }
+    return true;
+}
+
+bool CameraControl::IdentifyCamera(CameraInfo& slot)
+{
+    MyVISCA* transport = slot.m_transport;
+    for (int attempt = 1; attempt <= kVersionAttempts; ++attempt)
+    {
+        const int result = SendCommand(transport, VISCA_INQ_VERSION, slot.m_address, VISCA_UDP_PORT);
+        if (result == -2)
+            return false;
+        if (result > 0)
+        {
+            int length = 0;
+            const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+            slot.DecodeVersionReply(payload, length);
+            return true;
+        }
+        if (attempt < kVersionAttempts)
+            wxMilliSleep(kVersionPauseMs);
+    }
+    return false;
+}
+
+bool CameraControl::SelectCamera(const wxString& address)
+{
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+        if (camera.m_address == address)
+        {
+            slot = &camera;
+            break;
+        }
+    if (slot == nullptr)
+        return false;
+
+    if (m_pView != nullptr)
+        m_pView->ShowCameraInfo(address + "\nModel: " + slot->m_model + ", ROM: " + slot->m_romVersion);
+    // Record, transport and address change together, so nothing drives
+    // another camera than the one selected.
+    m_address = address;
+    m_pVisca = slot->m_transport;
+    m_pCurrent = slot;
+    if (!slot->m_identified)
+    {
+        EnableControls(false);
+        return false;
+    }
+    if (m_pView != nullptr)
+        m_pView->FreezePanel();
+    EnableControls(true);
+    slot->m_transport->m_pOwner = m_pOwner;
+    if (m_pCurrentPage != nullptr)
+        m_pCurrentPage->SetCamera(slot, false);
+    if (m_pView != nullptr)
+        m_pView->ThawPanel();
+    return true;
+}
+
+void CameraControl::EnableControls(bool on)
+{
+    if (m_pView != nullptr)
+        m_pView->EnableControls(on);
+}
+
+void CameraControl::ReleaseCamera(const wxString& address)
+{
+    if (DeferRelease(false, address))
+        return;
+    if (m_pCurrent != nullptr && m_pCurrent->m_address == address)
+        m_pCurrent = nullptr;
+    CameraInfo* slot = nullptr;
+    for (CameraInfo& camera : m_cameras)
+        if (!address.empty() && camera.m_address == address)
+            slot = &camera;
+    if (slot != nullptr && slot->m_transport == m_pVisca)
+    {
+        m_pVisca = nullptr;
+        m_address.clear();
+    }
+    EnableControls(false);
+    if (slot != nullptr)
+    {
+        slot->Reset();
+        --m_cameraCount;
+    }
+}
+
+void CameraControl::ReleaseAllCameras()
+{
+    if (DeferRelease(true, wxString()))
+        return;
+    for (CameraInfo& slot : m_cameras)
+        slot.Reset();
+    m_cameraCount = 0;
+    m_pVisca = nullptr;
+    m_address.clear();
+    EnableControls(false);
+}
+
+bool CameraControl::DeferRelease(bool all, const wxString& address)
+{
+    if (!IsBusy())
+        return false;
+    m_pendingReleases.push_back({all, address});
+    return true;
+}
+
+void CameraControl::SendEnded()
+{
+    if (m_pendingReleases.empty() || m_releaseScheduled)
+        return;
+    // After the handler that made the send has finished with its transport.
+    m_releaseScheduled = true;
+    CallAfter([this] {
+        m_releaseScheduled = false;
+        RunPendingReleases();
+    });
+}
+
+void CameraControl::RunPendingReleases()
+{
+    // A send that started meanwhile schedules them again when it ends.
+    if (IsBusy())
+        return;
+    std::vector<PendingRelease> pending;
+    pending.swap(m_pendingReleases);
+    for (const PendingRelease& release : pending)
+    {
+        if (release.all)
+            ReleaseAllCameras();
+        else
+            ReleaseCamera(release.address);
+    }
+}
+
+bool CameraControl::InquireBlock(CameraInfo* record, int id, BlockDecoder decode)
+{
+    if (record == nullptr)
+        return false;
+    MyVISCA* transport = record->m_transport;
+    const int result = SendCommand(transport, id, record->m_address, VISCA_UDP_PORT);
+    if (result <= 0)
+        return false;
+    int length = 0;
+    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+    return (record->*decode)(payload, length);
+}
+
+bool CameraControl::InquireBasicBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_0, &CameraInfo::DecodeBasicBlock);
+}
+
+bool CameraControl::InquirePictureBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock);
+}
+
+bool CameraControl::InquireAdvancedBlock(CameraInfo* record)
+{
+    return InquireBlock(record, VISCA_INQ_BLOCK_2, &CameraInfo::DecodeAdvancedBlock);
+}
+
+bool CameraControl::InquireColorBlock(CameraInfo* record)
+{
+    if (!InquireBlock(record, VISCA_INQ_BLOCK_3, &CameraInfo::DecodeColorGainBlock) ||
+        !InquireBlock(record, VISCA_INQ_BLOCK_4, &CameraInfo::DecodeColorHueBlock))
+        return false;
+    std::copy(std::begin(record->m_colorGain), std::end(record->m_colorGain), m_lastColorGains);
+    std::copy(std::begin(record->m_colorHue), std::end(record->m_colorHue), m_lastColorHues);
+    return true;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The camera-control core that the properties panel holds and delegates to:
+// the table of up to 32 cameras with the current camera, their identification,
+// the settings-block reads, the one path of every VISCA exchange with them
+// (at most one command in flight), and the listening socket on which network
+// cameras answer.
+//
+// Everything runs on the GUI thread. The reply waits run the event loop, so
+// other handlers run inside an exchange; the guard refuses their commands
+// (except the five exempt recalls and the pan-tilt stop on a serial line),
+// and releasing cameras waits until no send is under way.
+// No window code: the core runs under a console event loop as well.
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/socket.h>
+#include <wx/string.h>
+
+#include "Camera/CameraInfo.h"
+#include "Camera/MyVISCAoverIP.h"
+
+class CameraPage;
+class CameraPanelView;
+class MyCameraSource;
+class MyProperties;
+
+constexpr int ID_VISCA_SOCKET = 6017;
+
+class CameraControl : public wxEvtHandler
+{
+public:
+    // The program listens on and sends to VISCA_UDP_PORT; tests pass other
+    // ports (0 listens on any free one) so they can run side by side.
+    explicit CameraControl(unsigned short listenPort = VISCA_UDP_PORT,
+                           unsigned short cameraPort = VISCA_UDP_PORT);
+    // Deletes every slot's transport: only while IsBusy() is false, since a
+    // send under way still uses one.
+    ~CameraControl() override;
+
+    CameraControl(const CameraControl&) = delete;
+    CameraControl& operator=(const CameraControl&) = delete;
+
+    // Sends one command or inquiry to the camera behind transport.
+    // Network camera (address "host:port", the port is ignored: datagrams go to
+    // the camera port): -2 no transport or the host does not resolve; -1 busy,
+    // an id without a packet, a socket failure, no reply in 1.5 s or an error
+    // reply; 0 a datagram that is not a whole VISCA reply; otherwise the
+    // reply's payload length plus 8, the reply left in transport->m_buffer.
+    // Only datagrams from the camera's own address count as its reply.
+    // Serial camera: -2 no transport, -1 busy, else what the transport's Send
+    // returns. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
+    int SendCommand(MyVISCA* transport, int id, wxString address, int port,
+                    signed char p1 = 0, unsigned char p2 = 0, unsigned char p3 = 0,
+                    unsigned char p4 = 0, unsigned char p5 = 0, unsigned char p6 = 0,
+                    unsigned char p7 = 0, unsigned char p8 = 0, unsigned char p9 = 0,
+                    unsigned char p10 = 0, unsigned char p11 = 0, unsigned char p12 = 0,
+                    unsigned char p13 = 0, unsigned char p14 = 0, unsigned char p15 = 0,
+                    unsigned char p16 = 0, unsigned char p17 = 0, unsigned char p18 = 0);
+
+    // Logs a datagram that arrived outside an exchange, as "[2] RX: ".
+    virtual void OnSocketEvent(wxSocketEvent& event);
+
+    // The panel that shows the table: its window for the info line, controls,
+    // BASIC page and busy cursor, and the owner the identified transports name.
+    void SetPanel(MyProperties* owner, CameraPanelView* view);
+
+    // Registers and identifies a ticked camera: a slot and a transport for its
+    // address, then the version inquiry (up to 11 sends, 50 ms apart after a
+    // failure) and block 0. False when the table is full or the address is
+    // empty; true, with nothing changed, when the address is already there;
+    // true also when the camera never answers (the slot stays unidentified).
+    // Afterwards the current transport and address are the current record's
+    // again when there is one.
+    bool AddCamera(MyCameraSource& source);
+
+    // Makes the camera with the address current, its transport and address
+    // with it, shows its model and ROM version and hands it to the current
+    // page. False for an unknown address (nothing changes) and for a camera
+    // that has not answered (controls disabled).
+    bool SelectCamera(const wxString& address);
+
+    void EnableControls(bool on);
+
+    // Frees the camera's slot and deletes its transport (an untick). While a
+    // send is under way, this waits until it has ended.
+    void ReleaseCamera(const wxString& address);
+    // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
+    void ReleaseAllCameras();
+
+    // The settings blocks, read from the record's own camera into the record.
+    // False, with the record unchanged, unless a 16-byte reply came.
+    bool InquireBasicBlock(CameraInfo* record);
+    bool InquirePictureBlock(CameraInfo* record);
+    bool InquireAdvancedBlock(CameraInfo* record);
+    // Gains, then hues: a failed hue read leaves the new gains in the record.
+    // On success also keeps both in m_lastColorGains and m_lastColorHues.
+    bool InquireColorBlock(CameraInfo* record);
+
+    // True while a send is under way (also an exempt serial one): whoever
+    // would delete a transport or the core itself waits until it is false.
+    bool IsBusy() const { return m_activeSends > 0; }
+
+    // Switches the listening socket's notifications (off while the firmware
+    // update dialog is open).
+    void NotifyLateDatagrams(bool on);
+
+    // The port the listening socket is bound to, 0 when binding failed.
+    unsigned short ListeningPort() const { return m_listeningPort; }
+
+    static constexpr int MAX_CAMERAS = 32;
+
+    std::deque<int> m_commandQueue; // ids in flight: never more than one
+    MyVISCA* m_pVisca = nullptr;    // the current camera's transport
+    wxString m_address;             // and its address
+    CameraInfo m_cameras[MAX_CAMERAS]; // free while the address is empty
+    CameraInfo* m_pCurrent = nullptr;  // the camera the operator selected
+    int m_cameraCount = 0;
+    int m_lastColorGains[CameraInfo::COLOR_COUNT] = {};
+    int m_lastColorHues[CameraInfo::COLOR_COUNT] = {};
+    CameraPage* m_pCurrentPage = nullptr; // the page SelectCamera hands its record to
+
+private:
+    struct Parameters;
+    class ActiveSend;
+    struct PendingRelease
+    {
+        bool all;
+        wxString address;
+    };
+    using BlockDecoder = bool (CameraInfo::*)(const unsigned char*, int);
+
+    bool InquireBlock(CameraInfo* record, int id, BlockDecoder decode);
+    bool IdentifyCamera(CameraInfo& slot);
+    // Keeps a release for the end of the send under way; true when it did.
+    bool DeferRelease(bool all, const wxString& address);
+    void RunPendingReleases();
+    void SendEnded();
+
+    int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
+    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
+    // One datagram from the camera into buffer within timeoutMs; others are
+    // logged and dropped. The count read (0: a read that returned nothing),
+    // or -1 when none came in time.
+    int ReceiveFromCamera(unsigned char* buffer, const wxIPV4address& camera, long timeoutMs);
+    // Reads one datagram into m_scratch without waiting; its length, 0 if none.
+    int ReadWithoutWaiting(wxIPV4address& from);
+    // Logs and drops whatever is queued, so no stale datagram passes as a reply.
+    void DrainLateDatagrams();
+
+    std::unique_ptr<wxDatagramSocket> m_pSocket;
+    unsigned short m_cameraPort;
+    unsigned short m_listeningPort = 0;
+    int m_activeSends = 0;
+    unsigned char m_scratch[MyVISCA::BUFFER_SIZE] = {};
+    MyProperties* m_pOwner = nullptr;
+    CameraPanelView* m_pView = nullptr;
+    std::vector<PendingRelease> m_pendingReleases;
+    bool m_releaseScheduled = false;
+};

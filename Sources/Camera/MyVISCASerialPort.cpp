@@ -1,0 +1,205 @@
+#include "Camera/MyVISCASerialPort.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include <wx/app.h>
+
+#include "Camera/TrafficLine.h"
+#include "Common/Log.h"
+#include "Platform/Serial/SerialPort.h"
+
+namespace
+{
+// Command ids lie below it, inquiry ids above.
+constexpr ViscaCommandId kFirstInquiryId = 0xF001A;
+constexpr int kReplyPolls = 10;
+constexpr int kIdleTicksBeforeStop = 500;
+
+// Ports on which a send has written and not yet read its reply. Several cameras
+// share one line, so this is per port, not per transport.
+std::set<const SerialPort*> g_portsAwaitingReply;
+
+class AwaitingReply
+{
+public:
+    explicit AwaitingReply(const SerialPort* port) : m_port(port) { g_portsAwaitingReply.insert(port); }
+    ~AwaitingReply() { g_portsAwaitingReply.erase(m_port); }
+    AwaitingReply(const AwaitingReply&) = delete;
+    AwaitingReply& operator=(const AwaitingReply&) = delete;
+
+    static bool On(const SerialPort* port) { return g_portsAwaitingReply.count(port) != 0; }
+
+private:
+    const SerialPort* m_port;
+};
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A nested pass would assert in wx 3.2: inside one, go straight on.
+void YieldIfNeeded()
+{
+    // wxAppConsole, not wxTheApp: this layer links only the base library.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->Yield(true);
+}
+
+// The text after the colon read as hexadecimal, as strtoul reads "0x" + text.
+unsigned char AddressByte(const wxString& afterColon)
+{
+    const std::string text = "0x" + afterColon.ToStdString();
+    return static_cast<unsigned char>(std::strtoul(text.c_str(), nullptr, 16) & 0xFF);
+}
+
+bool IsErrorReply(const unsigned char* reply, int length)
+{
+    return length >= 2 && reply[1] >= 0x60 && reply[1] <= 0x7F;
+}
+} // namespace
+
+MyVISCASerialPort::MyVISCASerialPort(SerialPort* port)
+    : m_pTimer(nullptr)
+    , m_idleTicks(0)
+    , m_hPort(port)
+{
+    m_pTimer = new wxTimer(this, ID_SERIAL_POLL_TIMER);
+    Bind(wxEVT_TIMER, &MyVISCASerialPort::OnPollTimer, this);
+}
+
+MyVISCASerialPort::~MyVISCASerialPort()
+{
+    if (m_pTimer->IsRunning())
+        m_pTimer->Stop();
+    delete m_pTimer;
+}
+
+int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
+                            signed char p1, unsigned char p2, unsigned char p3, unsigned char p4,
+                            unsigned char p5, unsigned char p6, unsigned char p7, unsigned char p8,
+                            unsigned char p9, unsigned char p10, unsigned char p11, unsigned char p12,
+                            unsigned char p13, unsigned char p14, unsigned char p15, unsigned char p16,
+                            unsigned char p17, unsigned char p18)
+{
+    int length = 0;
+    const unsigned char* templ = MakeCommand(id, &length, p1, p2, p3, p4, p5, p6, p7, p8, p9,
+                                             p10, p11, p12, p13, p14, p15, p16, p17, p18);
+    if (templ == nullptr || length <= 0 || length > BUFFER_SIZE)
+        return -1;
+    const int colon = address.Find(':');
+    if (colon == wxNOT_FOUND)
+        return -1;
+
+    // The template is shared by every transport: work on a copy.
+    unsigned char packet[BUFFER_SIZE];
+    std::memcpy(packet, templ, static_cast<size_t>(length));
+    packet[0] = AddressByte(address.Mid(static_cast<size_t>(colon) + 1));
+
+    // A send nested in another one's wait must leave that one's buffer alone.
+    const bool nested = m_hPort != nullptr && AwaitingReply::On(m_hPort);
+    if (!nested)
+    {
+        std::memset(m_buffer, 0, sizeof m_buffer);
+        std::memcpy(m_buffer, packet, static_cast<size_t>(length));
+    }
+    m_pTimer->Stop();
+    m_idleTicks = 0;
+    SleepMs(50);
+
+    if (m_hPort == nullptr)
+        return -1;
+    if (!m_hPort->Write(packet, length))
+    {
+        PostLogMessage("Fail to write.");
+        return -1;
+    }
+    PostLogMessage(FormatTrafficLine("TX: ", packet, length));
+    if (nested)
+        return 0;
+
+    int r;
+    {
+        AwaitingReply awaiting(m_hPort);
+        YieldIfNeeded();
+        SleepMs(10);
+        r = ReadReply();
+    }
+    if (IsErrorReply(m_buffer, r))
+    {
+        PostLogMessage("Error");
+        return -1;
+    }
+    if (id < kFirstInquiryId && r > 0)
+    {
+        std::memset(m_buffer, 0, sizeof m_buffer);
+        m_pTimer->Start(60);
+    }
+    return r;
+}
+
+int MyVISCASerialPort::ReadReply()
+{
+    int last = 0;
+    for (int poll = 1; poll <= kReplyPolls; ++poll)
+    {
+        const int got = m_hPort->BytesWaiting() > 0 ? m_hPort->Read(m_buffer, BUFFER_SIZE) : 0;
+        if (got <= 0)
+        {
+            SleepMs(100);
+            continue;
+        }
+        last = got;
+        int start = 0;
+        int lastStart = 0;
+        for (int i = 0; i < got; ++i)
+        {
+            if (m_buffer[i] == 0xFF || i == got - 1)
+            {
+                PostLogMessage(FormatTrafficLine("RX: ", m_buffer + start, i + 1 - start));
+                lastStart = start;
+                start = i + 1;
+            }
+        }
+        if (got > 3)
+        {
+            // The reply the caller decodes is the last message: give it from byte 0.
+            const int length = got - lastStart;
+            std::memmove(m_buffer, m_buffer + lastStart, static_cast<size_t>(length));
+            return length;
+        }
+    }
+    return last;
+}
+
+unsigned char* MyVISCASerialPort::GetPayload(unsigned char* reply, int replyLength, int* payloadLength)
+{
+    if (payloadLength != nullptr)
+        *payloadLength = replyLength;
+    return reply;
+}
+
+void MyVISCASerialPort::OnPollTimer(wxTimerEvent&)
+{
+    // Another camera's send on this line is waiting for its reply: the bytes are its.
+    if (AwaitingReply::On(m_hPort))
+        return;
+    if (m_hPort->BytesWaiting() > 0)
+    {
+        const int got = m_hPort->Read(m_buffer, BUFFER_SIZE);
+        if (got > 0)
+            PostLogMessage(FormatTrafficLine("RX: ", m_buffer, got));
+        return;
+    }
+    if (m_idleTicks++ > kIdleTicksBeforeStop)
+    {
+        m_pTimer->Stop();
+        m_idleTicks = 0;
+    }
+    SleepMs(10);
+    YieldIfNeeded();
+}

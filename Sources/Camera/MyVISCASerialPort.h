@@ -1,0 +1,50 @@
+#pragma once
+// Transport of a camera on a COM port: bare VISCA packets written to the line of
+// the camera's source, the reply read at once by polling, and a 60 ms poll
+// timer after each answered command so late replies (the completion after an
+// acknowledge) still reach the log. GUI thread only.
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include "Camera/MyVISCA.h"
+
+class SerialPort;
+
+constexpr int ID_SERIAL_POLL_TIMER = 3701;
+
+class MyVISCASerialPort : public MyVISCA, public wxEvtHandler
+{
+public:
+    // The port stays the source's: the transport never opens or closes it.
+    explicit MyVISCASerialPort(SerialPort* port);
+    ~MyVISCASerialPort() override;
+
+    // Writes the packet to the camera whose address byte is the hexadecimal text
+    // after the ":" of address (COM3:81). -1 when nothing was written (an id
+    // without a packet, no ":", no port, a failed or short write) and when the
+    // camera answered with an error; else the length of the reply message read,
+    // moved to byte 0 of m_buffer (0 when none came). After a command the buffer
+    // is cleared, so only an inquiry's reply stays for GetPayload. A send made
+    // while another send on the same port waits for its reply only writes and
+    // returns 0: the waiting send reads and logs what comes back. port is not read.
+    int Send(ViscaCommandId id, wxString address, int port,
+             signed char p1, unsigned char p2, unsigned char p3, unsigned char p4,
+             unsigned char p5, unsigned char p6, unsigned char p7, unsigned char p8,
+             unsigned char p9, unsigned char p10, unsigned char p11, unsigned char p12,
+             unsigned char p13, unsigned char p14, unsigned char p15, unsigned char p16,
+             unsigned char p17, unsigned char p18) override;
+
+    // A serial reply has no header: the reply itself, *payloadLength = replyLength.
+    unsigned char* GetPayload(unsigned char* reply, int replyLength, int* payloadLength) override;
+
+    // The reply read of Send: up to 10 polls of the line, 100 ms apart while
+    // nothing waits; each message (ending in FF) logged as an "RX: " line.
+    int ReadReply();
+
+    // Logs whatever arrived since the last tick; stops after about 30 s of silence.
+    virtual void OnPollTimer(wxTimerEvent& event);
+
+    wxTimer* m_pTimer;
+    int m_idleTicks;
+    SerialPort* m_hPort; // not owned
+};

@@ -1,0 +1,180 @@
+#include "SerialPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_devicesLock;
+std::map<int, std::string> g_devices;
+
+// Waits until fd is ready for events or until deadline; false on time-out or error.
+bool WaitReady(int fd, short events, Clock::time_point deadline)
+{
+    for (;;)
+    {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return false;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        pollfd p{fd, events, 0};
+        const int r = ppoll(&p, 1, &ts, nullptr);
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+speed_t SpeedCode(int baudRate)
+{
+    switch (baudRate)
+    {
+    case 9600: return B9600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+} // namespace
+
+void SerialPort::RegisterDevice(int comNumber, const std::string& devicePath)
+{
+    std::lock_guard<std::mutex> lock(g_devicesLock);
+    g_devices[comNumber] = devicePath;
+}
+
+std::string SerialPort::DevicePath(int comNumber)
+{
+    std::lock_guard<std::mutex> lock(g_devicesLock);
+    const auto it = g_devices.find(comNumber);
+    return it == g_devices.end() ? std::string() : it->second;
+}
+
+std::string SerialPort::WindowsDeviceName(int comNumber)
+{
+    const std::string name = "COM" + std::to_string(comNumber);
+    return comNumber < 10 ? name : "\\\\.\\" + name;
+}
+
+std::unique_ptr<SerialPort> SerialPort::Open(int comNumber)
+{
+    const std::string path = DevicePath(comNumber);
+    if (path.empty())
+        return nullptr;
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    // TIOCEXCL keeps other users out but not root; the lock covers root too.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
+    {
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SerialPort>(new SerialPort(fd));
+}
+
+SerialPort::SerialPort(int fd)
+    : m_fd(fd)
+{
+}
+
+SerialPort::~SerialPort()
+{
+    // The exclusive mode belongs to the device and would outlive this descriptor.
+    ioctl(m_fd, TIOCNXCL);
+    close(m_fd);
+}
+
+bool SerialPort::SetLine(int baudRate)
+{
+    const speed_t speed = SpeedCode(baudRate);
+    if (speed == B0)
+        return false;
+    termios tio;
+    if (tcgetattr(m_fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    // Reads wait in poll(), never in the driver.
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0 || tcsetattr(m_fd, TCSANOW, &tio) != 0)
+        return false;
+    // tcsetattr succeeds when any part was taken: check that all of it was.
+    termios now;
+    return tcgetattr(m_fd, &now) == 0 && cfgetispeed(&now) == speed && cfgetospeed(&now) == speed
+        && now.c_iflag == tio.c_iflag && now.c_oflag == tio.c_oflag && now.c_lflag == tio.c_lflag
+        && (now.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD)) == (tio.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD));
+}
+
+int SerialPort::BytesWaiting() const
+{
+    int count = 0;
+    return ioctl(m_fd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+int SerialPort::Read(unsigned char* buffer, int size)
+{
+    using std::chrono::milliseconds;
+    if (size <= 0)
+        return 0;
+    const auto total = Clock::now() + milliseconds(10 + 5 * size);
+    int got = 0;
+    while (got < size)
+    {
+        // The gap timer runs from the last byte, as on a COM port.
+        const auto deadline = got > 0 ? std::min(total, Clock::now() + milliseconds(5)) : total;
+        if (!WaitReady(m_fd, POLLIN, deadline))
+            break;
+        const ssize_t n = read(m_fd, buffer + got, static_cast<size_t>(size - got));
+        if (n > 0)
+            got += static_cast<int>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return got > 0 ? got : -1;
+        else if (n == 0)
+            break;
+    }
+    return got;
+}
+
+bool SerialPort::Write(const unsigned char* data, int size)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(10 + 50 * (size > 0 ? size : 0));
+    int sent = 0;
+    while (sent < size)
+    {
+        const ssize_t n = write(m_fd, data + sent, static_cast<size_t>(size - sent));
+        if (n > 0)
+            sent += static_cast<int>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        else if (!WaitReady(m_fd, POLLOUT, deadline))
+            return false;
+    }
+    // write() only queues; a purge right after it must not drop the bytes.
+    return tcdrain(m_fd) == 0;
+}
+
+bool SerialPort::Purge()
+{
+    // Only bytes still queued here are dropped: a pseudo-terminal has no output
+    // queue of its own, and flushing it would discard what the peer has not read yet.
+    int queued = 0;
+    if (ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+        return false;
+    return tcflush(m_fd, queued > 0 ? TCIOFLUSH : TCIFLUSH) == 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// An open COM port: a terminal device held exclusively by this process.
+// Everything is synchronous and meant for one thread at a time; no call blocks
+// for long (reads and writes end on their time-outs).
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class SerialPort
+{
+public:
+    // COM numbers name ports; the device behind each number comes from this
+    // run-wide table (filled by the port listing, or by a test with a pseudo-terminal).
+    // Registering a number again replaces its device.
+    static void RegisterDevice(int comNumber, const std::string& devicePath);
+    // Empty when the number is not registered.
+    static std::string DevicePath(int comNumber);
+
+    // The name Windows opens the port under: "COM3" for 1 to 9, "\\.\COM10" from 10 up.
+    static std::string WindowsDeviceName(int comNumber);
+
+    // Opens the port exclusively (also against root). Null when the number is
+    // unknown, the device is missing or is not a terminal, or the port is already open.
+    static std::unique_ptr<SerialPort> Open(int comNumber);
+
+    // Closes the port; it can be opened again at once.
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // 9600 or 115200 baud, 8 data bits, no parity, one stop bit, raw: no echo,
+    // no flow control, no character translation. False for any other rate or
+    // when the device refuses the settings.
+    bool SetLine(int baudRate);
+
+    // Bytes waiting in the input queue; 0 when the device cannot tell.
+    int BytesWaiting() const;
+
+    // Reads up to size bytes. Returns once 5 ms pass without a new byte, and at
+    // the latest after 10 ms plus 5 ms a byte asked for. The count read (0 when
+    // nothing came), or -1 when the device failed before any byte was read.
+    int Read(unsigned char* buffer, int size);
+
+    // True only when every byte has left the output queue; a write that cannot
+    // finish within 10 ms plus 50 ms a byte is a failure.
+    bool Write(const unsigned char* data, int size);
+
+    // Drops whatever waits in the input and output queues.
+    bool Purge();
+
+private:
+    explicit SerialPort(int fd);
+
+    int m_fd;
+};

@@ -1,0 +1,424 @@
+// The command sender against the camera simulator on loopback: the datagram it
+// sends, how it reads replies, what it logs and returns, and the guard that
+// keeps a second command out while the event loop runs inside a wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "CamsimProcess.h"
+#include "Camera/CameraControl.h"
+#include "Camera/MyVISCAoverIP.h"
+#include "Common/CameraTypes.h"
+#include "ConsoleLoop.h"
+#include "CoreTestSupport.h"
+#include "UdpTestPeer.h"
+#include "support/RecordingLog.h"
+
+using namespace veldran::test;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+// The port in the address is not where datagrams go.
+const wxString kCameraAddress = "127.0.0.1:9999";
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+
+
+class Sender : public ::testing::Test
+{
+protected:
+    // A simulated camera that answers at the core's listening port.
+    void Start(CamsimConfig config = {})
+    {
+        config.replyToSource = false;
+        std::string error;
+        m_cam = CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(m_cam) << error;
+        m_control = std::make_unique<CameraControl>(0, m_cam->UdpPort());
+        ASSERT_NE(m_control->ListeningPort(), 0);
+        ASSERT_EQ(m_cam->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        m_transport.m_type = CAMERA_TYPE_IP;
+        m_log.Clear();
+    }
+
+    int Send(int id)
+    {
+        return m_control->SendCommand(&m_transport, id, kCameraAddress, VISCA_UDP_PORT);
+    }
+
+    bool LogShows(const wxString& line)
+    {
+        return PumpUntil([&] { return m_log.Contains(line); }, 3s);
+    }
+
+    RecordingLog m_log;
+    std::unique_ptr<CamsimProcess> m_cam;
+    std::unique_ptr<CameraControl> m_control;
+    MyVISCAoverIP m_transport;
+};
+
+TEST_F(Sender, PowerOnGoesToTheCameraPortWhateverTheAddressSays)
+{
+    Start();
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    ASSERT_GE(m_log.Lines().size(), 2u);
+    EXPECT_EQ(m_log.Lines()[0], "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ");
+    EXPECT_EQ(m_log.Lines()[1], "[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ");
+    EXPECT_EQ(g_viscaSequence, 6);
+    const auto rx = Received(*m_cam);
+    ASSERT_EQ(rx.size(), 1u);
+    EXPECT_EQ(HexText(rx[0].bytes), "01 00 00 06 00 00 00 05 81 01 04 00 02 ff");
+    EXPECT_EQ(rx[0].local, "127.0.0.1:" + std::to_string(m_cam->UdpPort()));
+}
+
+TEST_F(Sender, AcknowledgeEndsTheExchangeAndTheCompletionIsLoggedLate)
+{
+    Start();
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    EXPECT_EQ(m_log.Lines().size(), 3u);
+}
+
+TEST_F(Sender, CompletionFirstLetsTheSecondDatagramDecide)
+{
+    CamsimConfig config;
+    config.faults = {"completion-first count=1"};
+    Start(config);
+    g_viscaSequence = 7;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
+                                 "[0] TX: 01 00 00 06 00 00 00 07 81 01 04 00 02 ff ",
+                                 "[1] RX: 01 11 00 03 00 00 00 07 90 51 ff ",
+                                 "[1] RX: 01 11 00 03 00 00 00 07 90 41 ff ",
+                             }));
+    EXPECT_EQ(g_viscaSequence, 8);
+}
+
+TEST_F(Sender, ErrorReplyFailsAndFreesTheGuard)
+{
+    CamsimConfig config;
+    config.faults = {"syntax-error count=1"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), -1);
+    EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
+                                 "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                                 "[1] RX: 01 11 00 04 00 00 00 05 90 60 02 ff ",
+                                 "Error",
+                             }));
+    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+}
+
+TEST_F(Sender, ReplyOfAnotherPayloadTypeGivesZeroAndTheNextCommandGoesOut)
+{
+    CamsimConfig config;
+    config.faults = {"wrong-type=0110 count=1"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 0);
+    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
+    EXPECT_EQ(g_viscaSequence, 6);
+}
+
+TEST_F(Sender, SequenceMismatchIsLoggedAndKeepsTheCounter)
+{
+    CamsimConfig config;
+    config.faults = {"wrong-seq=1 count=1"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_TRUE(m_log.Contains("sequence no. mismatch. 6, 5"));
+    EXPECT_EQ(g_viscaSequence, 5);
+}
+
+TEST_F(Sender, MatchingReplyAt255WrapsTheCounterToZero)
+{
+    Start();
+    g_viscaSequence = 255;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_EQ(m_log.Lines()[0], "[0] TX: 01 00 00 06 00 00 00 ff 81 01 04 00 02 ff ");
+    EXPECT_EQ(g_viscaSequence, 0);
+}
+
+TEST_F(Sender, SilentCameraFailsAfterTheWaitWithNothingLogged)
+{
+    CamsimConfig config;
+    config.faults = {"silence"};
+    Start(config);
+    g_viscaSequence = 5;
+    const auto start = Clock::now();
+    EXPECT_EQ(Send(VISCA_POWER_ON), -1);
+    const long long elapsed = MillisecondsSince(start);
+    EXPECT_GE(elapsed, 1500);
+    EXPECT_LT(elapsed, 2500);
+    EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "});
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+}
+
+TEST_F(Sender, ReplyAfterATimeOutIsLoggedAsLateDatagram)
+{
+    CamsimConfig config;
+    config.faults = {"delay=1800 count=1"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), -1);
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 41 ff "));
+}
+
+TEST_F(Sender, IdWithoutPacketSendsNothing)
+{
+    Start();
+    EXPECT_EQ(Send(0x100500), -1);
+    EXPECT_EQ(Send(2), -1);
+    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+}
+
+TEST_F(Sender, NoTransportOrNoHostGivesMinusTwo)
+{
+    Start();
+    EXPECT_EQ(m_control->SendCommand(nullptr, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), -2);
+    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_EQ(m_control->SendCommand(&m_transport, VISCA_POWER_ON, ":52381", VISCA_UDP_PORT), -2);
+    EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Invalid address: "});
+    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(Received(*m_cam).empty());
+}
+
+TEST_F(Sender, AddressWithoutColonIsTheHost)
+{
+    Start();
+    EXPECT_EQ(m_control->SendCommand(&m_transport, VISCA_POWER_ON, "127.0.0.1", VISCA_UDP_PORT), 11);
+}
+
+TEST(SenderSocket, PortAlreadyTakenIsReportedAndEverySendFails)
+{
+    UdpTestPeer holder("0.0.0.0", 0);
+    ASSERT_TRUE(holder.Ok());
+    std::string error;
+    CamsimConfig config;
+    auto cam = CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(cam) << error;
+    RecordingLog log;
+    CameraControl control(static_cast<unsigned short>(holder.Port()),
+                          static_cast<unsigned short>(cam->UdpPort()));
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                               "Could not listen at the specified port !",
+                               "ERROR: couldn't get the address we bound to.",
+                           }));
+    MyVISCAoverIP transport;
+    transport.m_type = CAMERA_TYPE_IP;
+    g_viscaSequence = 5;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        log.Clear();
+        EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), -1);
+        EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                                   "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                                   "Socket is not okay to receive.",
+                               }));
+    }
+}
+
+TEST_F(Sender, SecondCommandDuringAWaitIsRefusedAfter60ms)
+{
+    CamsimConfig config;
+    config.replyDelayMs = 400;
+    Start(config);
+    g_viscaSequence = 5;
+    int inner = 99;
+    long long innerMs = 0;
+    OneShot fromTimer(50, [&] {
+        const auto start = Clock::now();
+        inner = Send(VISCA_POWER_OFF);
+        innerMs = MillisecondsSince(start);
+    });
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_EQ(inner, -1);
+    EXPECT_GE(innerMs, 60);
+    EXPECT_LT(innerMs, 300);
+    EXPECT_EQ(m_log.Matching("TX:").size(), 1u);
+    // Only the first command ever reached the camera.
+    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 2000));
+    const auto rx = Received(*m_cam);
+    ASSERT_EQ(rx.size(), 1u);
+    EXPECT_EQ(HexText(rx[0].bytes), "01 00 00 06 00 00 00 05 81 01 04 00 02 ff");
+    EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
+}
+
+// ---- faults mended ----
+
+TEST_F(Sender, DatagramLeftInTheSocketIsNotTakenAsTheNextReply)
+{
+    Start();
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    // The completion arrives while nothing reads the socket.
+    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 2000));
+    m_log.Clear();
+    EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
+    EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
+                                 "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff ",
+                                 "[0] TX: 01 00 00 06 00 00 00 06 81 01 04 00 03 ff ",
+                                 "[1] RX: 01 11 00 03 00 00 00 06 90 41 ff ",
+                             }));
+    EXPECT_EQ(g_viscaSequence, 7);
+}
+
+TEST_F(Sender, DatagramFromAnotherHostIsDroppedAndTheCameraAnswerCounts)
+{
+    CamsimConfig config;
+    config.replyDelayMs = 300;
+    Start(config);
+    UdpTestPeer stranger("127.0.0.2", 0);
+    ASSERT_TRUE(stranger.Ok());
+    g_viscaSequence = 5;
+    OneShot fromTimer(50, [&] {
+        stranger.SendTo("127.0.0.1", m_control->ListeningPort(), HexBytes("01 11 00 03 00 00 00 05 90 41 ff"));
+    });
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
+                                 "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                                 "Dropped a datagram from 127.0.0.2: 01 11 00 03 00 00 00 05 90 41 ff ",
+                                 "[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+                             }));
+}
+
+TEST_F(Sender, CameraAnsweringFromAnotherAddressIsNotHeard)
+{
+    CamsimConfig config;
+    config.faults = {"second-address count=1"};
+    config.extraArgs = {"--second-address", "127.0.0.2:0"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), -1);
+    EXPECT_EQ(m_log.Matching("Dropped a datagram from 127.0.0.2: ").size(), 2u);
+    EXPECT_TRUE(m_log.Matching("[1] RX:").empty());
+    EXPECT_EQ(g_viscaSequence, 5);
+}
+
+TEST_F(Sender, LateDatagramIsReadIntoScratchNotTheReply)
+{
+    Start();
+    g_viscaSequence = 5;
+    ASSERT_EQ(Send(VISCA_POWER_ON), 11);
+    const std::vector<unsigned char> reply(m_transport.m_buffer, m_transport.m_buffer + 11);
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    EXPECT_EQ(std::vector<unsigned char>(m_transport.m_buffer, m_transport.m_buffer + 11), reply);
+}
+
+// A camera played by hand, for replies the simulator does not make.
+class ScriptedCamera
+{
+public:
+    explicit ScriptedCamera(std::vector<std::string> replies)
+        : m_replies(std::move(replies))
+    {
+    }
+    ~ScriptedCamera()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int Port() const { return m_socket.Port(); }
+    // Answers the next datagram with the replies, each with its sequence byte.
+    void AnswerAt(int replyPort)
+    {
+        m_thread = std::thread([this, replyPort] {
+            Datagram command;
+            if (!m_socket.Receive(&command, 3000))
+                return;
+            for (const std::string& r : m_replies)
+            {
+                ByteVector bytes = HexBytes(r);
+                if (bytes.size() >= 8)
+                    bytes[7] = command.bytes.at(7);
+                m_socket.SendTo(replyPort, bytes);
+            }
+        });
+    }
+
+private:
+    UdpTestPeer m_socket;
+    std::vector<std::string> m_replies;
+    std::thread m_thread;
+};
+
+struct ScriptedCase
+{
+    const char* name;
+    std::vector<std::string> replies;
+    int result;
+    std::vector<wxString> lines; // after the TX line
+};
+
+std::ostream& operator<<(std::ostream& os, const ScriptedCase& c)
+{
+    return os << c.name;
+}
+
+const ScriptedCase kScriptedCases[] = {
+    // The second datagram gets the error test too.
+    {"ErrorAfterEarlyCompletion",
+     {"01 11 00 03 00 00 00 00 90 51 ff", "01 11 00 04 00 00 00 00 90 60 02 ff"},
+     -1,
+     {"[1] RX: 01 11 00 03 00 00 00 05 90 51 ff ", "[1] RX: 01 11 00 04 00 00 00 05 90 60 02 ff ", "Error"}},
+    // Byte 9 of a 10-byte datagram is no reply type: no second read.
+    {"ShortDatagramIsNoCompletion",
+     {"01 11 00 02 00 00 00 00 90 51"},
+     10,
+     {"[1] RX: 01 11 00 02 00 00 00 05 90 51 "}},
+    {"DatagramShorterThanItsHeaderIsNoReply", {"01 11 00 03 00 00 00 00 90"}, 0, {"[1] RX: 01 11 00 03 00 00 00 05 90 "}},
+    {"DatagramShorterThanAHeaderIsNoReply", {"01 11 00"}, 0, {"[1] RX: 01 11 00 "}},
+};
+
+class SenderScripted : public ::testing::TestWithParam<ScriptedCase>
+{
+};
+
+TEST_P(SenderScripted, ReadsTheRepliesAsTheyCome)
+{
+    const ScriptedCase& c = GetParam();
+    ScriptedCamera camera(c.replies);
+    RecordingLog log;
+    CameraControl control(0, static_cast<unsigned short>(camera.Port()));
+    camera.AnswerAt(control.ListeningPort());
+    MyVISCAoverIP transport;
+    transport.m_type = CAMERA_TYPE_IP;
+    g_viscaSequence = 5;
+    const auto start = Clock::now();
+    EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), c.result);
+    EXPECT_LT(MillisecondsSince(start), 900);
+    std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(log.Lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SenderScripted, ::testing::ValuesIn(kScriptedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Sender, ReplyClaimingMoreThanItCarriesIsNoReply)
+{
+    CamsimConfig config;
+    config.faults = {"header-length=1 count=1"};
+    Start(config);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 0);
+    EXPECT_EQ(g_viscaSequence, 5);
+}
+} // namespace

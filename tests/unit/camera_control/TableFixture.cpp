@@ -1,0 +1,82 @@
+#include "TableFixture.h"
+
+#include "Common/CameraTypes.h"
+#include "Discovery/MyCameraSource.h"
+
+using namespace veldran::test;
+
+void RecordingPage::SetCamera(CameraInfo* record, bool reset)
+{
+    if (record == nullptr)
+        return;
+    camera = record;
+    lastReset = reset;
+    ++setCameraCalls;
+}
+
+void RecordingPage::SetSavedValues(const CameraInfo* record)
+{
+    saved.SetSavedValues(*record);
+}
+
+void RecordingView::ShowCameraInfo(const wxString& text)
+{
+    info = text;
+    infoWritten.push_back(text);
+}
+
+void RecordingView::EnableControls(bool on)
+{
+    enabled = on;
+    if (!on)
+        info.clear();
+}
+
+CameraPage* RecordingView::ShowBasicPage()
+{
+    ++basicShown;
+    return &basicPage;
+}
+
+void RecordingView::BeginBusy()
+{
+    ++busy;
+    ++busyCalls;
+}
+
+void RecordingView::EndBusy()
+{
+    --busy;
+}
+
+void RecordingView::FreezePanel()
+{
+    ++frozen;
+    ++freezeCalls;
+}
+
+void RecordingView::ThawPanel()
+{
+    --frozen;
+}
+
+void Table::Start(CamsimConfig config)
+{
+    config.replyToSource = false;
+    std::string error;
+    m_camera = CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(m_camera) << error;
+    m_control = std::make_unique<CameraControl>(0, static_cast<unsigned short>(m_camera->UdpPort()));
+    m_control->SetPanel(Owner(), &m_view);
+    ASSERT_EQ(m_camera->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+    g_viscaSequence = 0;
+    m_log.Clear();
+}
+
+bool Table::Add(const std::string& address)
+{
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_IP;
+    source.m_address = address;
+    return m_control->AddCamera(source);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A camera core with a recording panel and BASIC page, against one simulator.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Camera/CameraControl.h"
+#include "Camera/CameraPage.h"
+#include "Camera/CameraPanelView.h"
+#include "CamsimProcess.h"
+#include "CoreTestSupport.h"
+#include "support/RecordingLog.h"
+
+class RecordingPage : public CameraPage
+{
+public:
+    void SetCamera(CameraInfo* record, bool reset) override;
+    void SetSavedValues(const CameraInfo* record) override;
+
+    CameraInfo* camera = nullptr;
+    bool lastReset = false;
+    int setCameraCalls = 0;
+    CameraInfo saved;
+};
+
+class RecordingView : public CameraPanelView
+{
+public:
+    void ShowCameraInfo(const wxString& text) override;
+    void EnableControls(bool on) override;
+    CameraPage* ShowBasicPage() override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    void FreezePanel() override;
+    void ThawPanel() override;
+
+    wxString info; // the info line as it stands
+    std::vector<wxString> infoWritten;
+    bool enabled = false;
+    int basicShown = 0;
+    int busy = 0;
+    int busyCalls = 0;
+    int frozen = 0;
+    int freezeCalls = 0;
+    RecordingPage basicPage;
+};
+
+class Table : public ::testing::Test
+{
+protected:
+    // A simulated camera answering at the core's listening port; the core
+    // sends every address's datagrams to the simulator's port.
+    void Start(veldran::test::CamsimConfig config = {});
+    bool Add(const std::string& address);
+    // The panel as the transports name it; the tests never dereference it.
+    MyProperties* Owner() const { return reinterpret_cast<MyProperties*>(const_cast<Table*>(this)); }
+
+    RecordingLog m_log;
+    RecordingView m_view;
+    std::unique_ptr<veldran::test::CamsimProcess> m_camera;
+    std::unique_ptr<CameraControl> m_control;
+};

@@ -1,0 +1,38 @@
+// A camera that never answers its version inquiry: eleven inquiries, each
+// after its full wait, with a pause before each of the last ten and none
+// after the eleventh (about 17 s in all). Timed from the sender's own log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TableFixture.h"
+
+using namespace veldran::test;
+using namespace std::chrono_literals;
+
+TEST_F(Table, SilentCameraGetsElevenInquiriesPausedAfterEachWaitButTheLast)
+{
+    CamsimConfig config;
+    config.faults = {"silence"};
+    Start(config);
+    TimedLog timed;
+    EXPECT_TRUE(Add("127.0.0.1:1"));
+    const auto returned = TimedLog::Clock::now();
+
+    EXPECT_EQ(Received(*m_camera).size(), 11u);
+    const auto sent = timed.TimesOf("[0] TX: 01 10 00 05 ");
+    ASSERT_EQ(sent.size(), 11u);
+    auto shortestGap = TimedLog::Clock::duration::max();
+    for (size_t i = 1; i < sent.size(); ++i)
+    {
+        EXPECT_GE(sent[i] - sent[i - 1], 1500ms + 50ms) << "before inquiry " << i + 1;
+        shortestGap = std::min(shortestGap, sent[i] - sent[i - 1]);
+    }
+    // After the last inquiry only its wait: 50 ms less than any gap before.
+    const auto tail = returned - sent.back();
+    EXPECT_GE(tail, 1500ms);
+    EXPECT_LT(tail, shortestGap - 25ms);
+    EXPECT_FALSE(m_control->m_cameras[0].m_identified);
+    EXPECT_TRUE(m_control->m_cameras[0].m_model.empty());
+    EXPECT_EQ(m_view.busy, 0);
+}

@@ -1,0 +1,130 @@
+// The serial transport against the camera simulator's serial line: a real
+// peer with its own timing, addressing and faults.
+#include <gtest/gtest.h>
+
+#include "Camera/MyVISCASerialPort.h"
+#include "CamsimProcess.h"
+#include "ConsoleLoop.h"
+#include "Platform/Serial/SerialPort.h"
+#include "support/RecordingLog.h"
+
+using namespace std::chrono_literals;
+using namespace veldran::test;
+using Bytes = std::vector<unsigned char>;
+
+namespace
+{
+constexpr int kCom = 5;
+
+int SendTo(MyVISCASerialPort& camera, ViscaCommandId id, const wxString& address)
+{
+    return camera.Send(id, address, 52381, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+struct CamsimSerialTest : ::testing::Test
+{
+    ConsoleLoop loop;
+    RecordingLog log;
+    std::unique_ptr<CamsimProcess> sim;
+    std::unique_ptr<SerialPort> port;
+    std::unique_ptr<MyVISCASerialPort> camera;
+
+    // Cameras 1 and 3 on the line.
+    void StartLine(CamsimConfig config = {})
+    {
+        config.udp = false;
+        config.pty = true;
+        config.cameras = {1, 3};
+        std::string error;
+        sim = CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(sim) << error;
+        SerialPort::RegisterDevice(kCom, sim->SerialPath());
+        port = SerialPort::Open(kCom);
+        ASSERT_NE(port, nullptr);
+        ASSERT_TRUE(port->SetLine(9600));
+        camera.reset(new MyVISCASerialPort(port.get()));
+    }
+
+    void TearDown() override
+    {
+        camera.reset();
+        port.reset();
+    }
+
+    std::vector<Bytes> ReceivedBySimulator()
+    {
+        std::vector<Bytes> out;
+        for (const CamsimLogRecord& r : sim->Log())
+            if (r.dir == "rx")
+                out.emplace_back(r.bytes.begin(), r.bytes.end());
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(CamsimSerialTest, PowerOnIsAcknowledgedAndCompletedByTheAddressedCamera)
+{
+    StartLine();
+    const struct { const char* address; unsigned char byte; const char* ack; const char* completion; } cases[] = {
+        {"COM5:81", 0x81, "RX: 90 41 ff ", "RX: 90 51 ff "},
+        {"COM5:83", 0x83, "RX: b0 41 ff ", "RX: b0 51 ff "},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, c.address), 3) << c.address;
+        EXPECT_EQ(ReceivedBySimulator().back(), (Bytes{c.byte, 0x01, 0x04, 0x00, 0x02, 0xFF}));
+        EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                                   wxString::Format("TX: %02x 01 04 00 02 ff ", c.byte), c.ack, c.completion}));
+        EXPECT_TRUE(camera->m_pTimer->IsRunning());
+    }
+}
+
+TEST_F(CamsimSerialTest, VersionAnswerStaysAtByteZero)
+{
+    CamsimConfig config;
+    config.family = 0x07;
+    config.model = 0x12;
+    config.rom = 0x9A05;
+    StartLine(config);
+    const int r = SendTo(*camera, VISCA_INQ_VERSION, "COM5:81");
+    const Bytes answer{0x90, 0x50, 0x00, 0x01, 0x07, 0x12, 0x9A, 0x05, 0x02, 0xFF};
+    ASSERT_EQ(r, static_cast<int>(answer.size()));
+    int length = 0;
+    const unsigned char* payload = camera->GetPayload(camera->m_buffer, r, &length);
+    EXPECT_EQ(Bytes(payload, payload + length), answer);
+    EXPECT_FALSE(camera->m_pTimer->IsRunning());
+}
+
+TEST_F(CamsimSerialTest, CameraNotOnTheLineGivesZero)
+{
+    StartLine();
+    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:82"), 0);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 82 01 04 00 02 ff "}));
+}
+
+TEST_F(CamsimSerialTest, CompletionThreeSecondsLateIsLoggedByThePollTimer)
+{
+    CamsimConfig config;
+    config.completionDelayMs = 3000;
+    StartLine(config);
+    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:81"), 3);
+    EXPECT_FALSE(log.Contains("RX: 90 51 ff "));
+    EXPECT_TRUE(loop.PumpUntil([&] { return log.Contains("RX: 90 51 ff "); }, 5s));
+}
+
+TEST_F(CamsimSerialTest, ErrorRepliesFail)
+{
+    const char* faults[] = {"syntax-error", "not-executable"};
+    for (const char* fault : faults)
+    {
+        CamsimConfig config;
+        config.faults = {fault};
+        StartLine(config);
+        log.Clear();
+        EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:81"), -1) << fault;
+        EXPECT_EQ(log.Lines().back(), "Error") << fault;
+        EXPECT_FALSE(camera->m_pTimer->IsRunning()) << fault;
+        TearDown();
+    }
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "Platform/Serial/SerialPort.h"
+#include "PtyPair.h"
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<unsigned char>;
+
+namespace
+{
+constexpr int kCom = 3;
+
+struct SerialPortTest : ::testing::Test
+{
+    PtyPair pty{kCom};
+
+    std::unique_ptr<SerialPort> OpenLine(int baud = 9600)
+    {
+        auto port = SerialPort::Open(kCom);
+        EXPECT_NE(port, nullptr);
+        if (port)
+        {
+            EXPECT_TRUE(port->SetLine(baud));
+        }
+        return port;
+    }
+};
+} // namespace
+
+TEST(SerialPortNames, WindowsNameTurnsToTheDeviceNamespaceFromTen)
+{
+    const struct { int com; const char* name; } cases[] = {
+        {1, "COM1"}, {9, "COM9"}, {10, "\\\\.\\COM10"}, {15, "\\\\.\\COM15"}, {256, "\\\\.\\COM256"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SerialPort::WindowsDeviceName(c.com), c.name) << c.com;
+}
+
+TEST(SerialPortNames, TableMapsNumbersToDevicesAndLaterRegistrationsWin)
+{
+    EXPECT_EQ(SerialPort::DevicePath(41), "");
+    SerialPort::RegisterDevice(41, "/dev/ttyS7");
+    SerialPort::RegisterDevice(42, "/dev/ttyUSB0");
+    SerialPort::RegisterDevice(41, "/dev/ttyS1");
+    EXPECT_EQ(SerialPort::DevicePath(41), "/dev/ttyS1");
+    EXPECT_EQ(SerialPort::DevicePath(42), "/dev/ttyUSB0");
+}
+
+TEST(SerialPortOpen, UnknownNumberMissingDeviceAndNonTerminalDoNotOpen)
+{
+    EXPECT_EQ(SerialPort::Open(77), nullptr);
+    SerialPort::RegisterDevice(78, "/dev/pts/does-not-exist");
+    EXPECT_EQ(SerialPort::Open(78), nullptr);
+    SerialPort::RegisterDevice(79, "/dev/null");
+    EXPECT_EQ(SerialPort::Open(79), nullptr);
+}
+
+TEST_F(SerialPortTest, SecondOpenFailsUntilTheFirstIsClosed)
+{
+    auto first = SerialPort::Open(kCom);
+    ASSERT_NE(first, nullptr);
+    // Also under another number naming the same device: the device is what is held.
+    SerialPort::RegisterDevice(kCom + 1, pty.SlavePath());
+    EXPECT_EQ(SerialPort::Open(kCom), nullptr) << "euid " << geteuid();
+    EXPECT_EQ(SerialPort::Open(kCom + 1), nullptr);
+    first.reset();
+    auto again = SerialPort::Open(kCom);
+    EXPECT_NE(again, nullptr);
+}
+
+TEST_F(SerialPortTest, ClosingClearsTheExclusiveModeForPlainOpens)
+{
+    OpenLine().reset();
+    const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0)
+        close(fd);
+}
+
+TEST_F(SerialPortTest, LineSettingsAreTheRequestedSpeedAndRaw8N1)
+{
+    auto port = SerialPort::Open(kCom);
+    ASSERT_NE(port, nullptr);
+    const struct { int baud; speed_t speed; } cases[] = {{9600, B9600}, {115200, B115200}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(port->SetLine(c.baud)) << c.baud;
+        termios tio;
+        ASSERT_EQ(tcgetattr(pty.SlaveFd(), &tio), 0);
+        EXPECT_EQ(cfgetispeed(&tio), c.speed);
+        EXPECT_EQ(cfgetospeed(&tio), c.speed);
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+        EXPECT_EQ(tio.c_cflag & (CREAD | CLOCAL), static_cast<tcflag_t>(CREAD | CLOCAL));
+        EXPECT_EQ(tio.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK), 0u);
+        EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+    }
+    EXPECT_FALSE(port->SetLine(4800));
+    EXPECT_FALSE(port->SetLine(0));
+}
+
+TEST_F(SerialPortTest, IdleOneByteReadReturnsNothingAfterItsTotalTimeOut)
+{
+    auto port = OpenLine();
+    unsigned char b = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->Read(&b, 1), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 14ms);
+    EXPECT_LT(took, 80ms); // far below one VTIME step of 100 ms
+}
+
+TEST_F(SerialPortTest, SixteenBytesSentAtOnceComeBackInOneRead)
+{
+    auto port = OpenLine(115200);
+    Bytes sent;
+    for (unsigned char i = 0; i < 16; ++i)
+        sent.push_back(static_cast<unsigned char>(0xF0 ^ i));
+    pty.PeerWrite(sent);
+    unsigned char buf[64] = {};
+    ASSERT_EQ(port->Read(buf, 64), 16);
+    EXPECT_EQ(Bytes(buf, buf + 16), sent);
+}
+
+TEST_F(SerialPortTest, ReadEndsAtAGapInTheBytes)
+{
+    auto port = OpenLine();
+    std::thread peer([this] {
+        pty.PeerWrite({0x90, 0x41, 0xFF});
+        std::this_thread::sleep_for(60ms); // a pause far longer than the 5 ms gap
+        pty.PeerWrite({0x90, 0x51, 0xFF});
+    });
+    unsigned char buf[64] = {};
+    ASSERT_TRUE(WaitFor([&] { return port->BytesWaiting() > 0; }));
+    EXPECT_EQ(port->Read(buf, 64), 3);
+    peer.join();
+    ASSERT_TRUE(WaitFor([&] { return port->BytesWaiting() == 3; }));
+    EXPECT_EQ(port->Read(buf, 64), 3);
+    EXPECT_EQ(Bytes(buf, buf + 3), (Bytes{0x90, 0x51, 0xFF}));
+}
+
+TEST_F(SerialPortTest, WaitingCountFollowsArrivalsReadsAndPurge)
+{
+    auto port = OpenLine();
+    EXPECT_EQ(port->BytesWaiting(), 0);
+    pty.PeerWrite({1, 2, 3, 4, 5});
+    ASSERT_TRUE(WaitFor([&] { return port->BytesWaiting() == 5; }));
+    unsigned char buf[2];
+    ASSERT_EQ(port->Read(buf, 2), 2);
+    EXPECT_EQ(port->BytesWaiting(), 3);
+    EXPECT_TRUE(port->Purge());
+    EXPECT_EQ(port->BytesWaiting(), 0);
+    EXPECT_EQ(port->Read(buf, 2), 0);
+}
+
+TEST_F(SerialPortTest, WrittenBytesSurviveAnImmediatePurge)
+{
+    auto port = OpenLine();
+    const Bytes packet{0x81, 0x01, 0x04, 0x00, 0x02, 0xFF};
+    ASSERT_TRUE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    EXPECT_TRUE(port->Purge());
+    EXPECT_EQ(pty.PeerRead(packet.size(), 1000ms), packet);
+}
+
+TEST_F(SerialPortTest, WriteThatCannotGetOnTheLineFails)
+{
+    auto port = OpenLine();
+    pty.FillLine(); // the peer stops reading
+    const Bytes packet{0x81, 0x01, 0x04, 0x00, 0x02, 0xFF};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms); // 10 ms + 50 ms a byte
+}
