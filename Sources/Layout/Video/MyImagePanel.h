@@ -18,6 +18,7 @@
 #include "Layout/Video/MyTileLayout.h"
 #include "Layout/Video/MyTileVideo.h"
 
+class CameraControl;
 class CameraInfo;
 class MyFullImagePanel;
 
@@ -73,6 +74,7 @@ public:
 
     MyCameraSource m_source;
     CameraInfo* m_pCameraInfo = nullptr; // the current camera's record; survives closing
+    CameraControl* m_pCameras = nullptr;  // the camera table that holds it and sends its commands
     bool m_bSelected = false;
     MyFullImagePanel* m_pFullView = nullptr;
     wxTimer* m_pTimer = nullptr;

@@ -12,8 +12,10 @@
 wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
 wxEND_EVENT_TABLE()
 
-MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name)
+MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name, unsigned short viscaListenPort,
+                               unsigned short viscaCameraPort)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name),
+      m_viscaListenPort(viscaListenPort), m_viscaCameraPort(viscaCameraPort)
 {
     CreateControls();
     SetBackgroundColour(wxColour(120, 120, 120));
@@ -33,6 +35,8 @@ MySimpleWindow::~MySimpleWindow()
         delete m_pReadyTimer;
     }
     m_pGrid->CloseAll();
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+        tile->m_pCameraInfo = nullptr;
 }
 
 void MySimpleWindow::CreateControls()
@@ -74,14 +78,43 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
     m_pReadyTimer->Stop();
     delete m_pReadyTimer;
     m_pReadyTimer = nullptr;
+    m_pCameraTable = std::make_unique<CameraControl>(m_viscaListenPort, m_viscaCameraPort);
+}
+
+bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
+{
+    if (!m_pCameraTable || !source)
+        return false;
+    if (!m_pCameraTable->SelectCamera(source->m_address))
+    {
+        PostLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_address));
+        return false;
+    }
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+    {
+        tile->m_pCameraInfo = m_pCameraTable->m_pCurrent;
+        tile->m_pCameras = m_pCameraTable.get();
+        tile->m_bSelected = tile->HasSource() && tile->m_source.m_address == source->m_address;
+    }
+    m_pGrid->Refresh();
+    m_pGrid->Update();
+    Layout();
+    Update();
+    return true;
 }
 
 void MySimpleWindow::ClearAll()
 {
     m_pGrid->CloseAll();
+    if (m_pCameraTable)
+        m_pCameraTable->ReleaseAllCameras();
 }
 
 bool MySimpleWindow::RemoveSource(const wxString& address)
 {
-    return m_pGrid->RemoveCamera(address);
+    if (!m_pGrid->RemoveCamera(address))
+        return false;
+    if (m_pCameraTable)
+        m_pCameraTable->ReleaseCamera(address);
+    return true;
 }

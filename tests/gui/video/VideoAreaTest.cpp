@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "Camera/CameraInfo.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
@@ -17,6 +18,7 @@
 #include "Platform/Ndi/NetNdiBackend.h"
 #include "SimulatedCamera.h"
 #include "TestPattern.h"
+#include "CamsimProcess.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 #include "support/video/WorkerThreads.h"
@@ -277,6 +279,49 @@ TEST_F(VideoArea, BorrowingTileShowsTheLendersPictureAndClosingItLeavesThePictur
     borrower->Refresh();
     gui::PumpPending();
     borrower->Destroy();
+}
+
+TEST_F(VideoArea, SelectionGivesEveryTileTheCurrentRecordAndFramesOnlyItsTile)
+{
+    UseFakeNetwork();
+    std::string error;
+    veldran::test::CamsimConfig config;
+    config.replyToSource = false;
+    auto sim = veldran::test::CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(sim) << error;
+    // The camera table of this area talks to the simulator's port from a free one.
+    m_frame->Destroy();
+    gui::PumpPending();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "video area", wxPoint(0, 0), wxSize(1000, 700));
+    m_area = new MySimpleWindow(m_frame, "MySimplePanel", 0, static_cast<unsigned short>(sim->UdpPort()));
+    m_frame->Show();
+    EXPECT_FALSE(m_area->SelectCamera(nullptr));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_area->GetCameraTable() != nullptr; }));
+    ASSERT_EQ(sim->MustControl("set reply-port " + std::to_string(m_area->GetCameraTable()->ListeningPort())), "");
+
+    MyCameraSource serial = SerialSource(1);
+    MyCameraSource camera = NetworkSource("127.0.0.1:" + std::to_string(sim->UdpPort()));
+    ASSERT_TRUE(Grid()->AddCamera(serial));
+    ASSERT_TRUE(Grid()->AddCamera(camera));
+    ASSERT_TRUE(m_area->GetCameraTable()->AddCamera(camera));
+    ASSERT_TRUE(m_area->SelectCamera(&camera));
+    CameraInfo* current = m_area->GetCameraTable()->m_pCurrent;
+    ASSERT_NE(current, nullptr);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(Tile(i)->m_pCameraInfo, current) << "tile " << i << ", in use or not";
+        EXPECT_EQ(Tile(i)->m_bSelected, i == 1) << "tile " << i;
+    }
+
+    m_log.Clear();
+    MyCameraSource unknown = NetworkSource("127.0.0.1:9");
+    EXPECT_FALSE(m_area->SelectCamera(&unknown));
+    EXPECT_TRUE(m_log.Contains("127.0.0.1:9 doesn't support VISCA over IP"));
+    EXPECT_TRUE(Tile(1)->m_bSelected) << "a refused selection leaves the tiles as they were";
+
+    m_area->ClearAll();
+    EXPECT_EQ(Tile(1)->m_pCameraInfo, current) << "the record pointer survives closing";
+    EXPECT_EQ(m_area->GetCameraTable()->m_cameraCount, 0);
 }
 
 } // namespace
