@@ -7,13 +7,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are read and wr
 
 namespace {
 
-inline uint32_t Load(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // Per-byte average of two pixels, rounding down, without unpacking them.
 inline uint32_t Average(uint32_t a, uint32_t b)
 {
@@ -39,6 +32,26 @@ inline void Taps(int i, int n, int size, uint32_t* first, uint32_t* second)
     const int64_t a = std::min<int64_t>(centre, size - 1);
     *first = uint32_t(a);
     *second = uint32_t(std::min<int64_t>(a + 1, size - 1));
+}
+
+// The loops below are kept apart so the compiler can vectorize them.
+void BlendRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, size_t n)
+{
+    for (size_t x = 0; x < n; ++x)
+        out[x] = Average(a[x], b[x]);
+}
+
+void ToPicture(const uint32_t* __restrict in, uint32_t* __restrict out, size_t n)
+{
+    for (size_t x = 0; x < n; ++x)
+        out[x] = ToRgb24(in[x]);
+}
+
+void PickColumns(const uint32_t* __restrict in, const uint32_t* __restrict left, const uint32_t* __restrict right,
+                 uint32_t* __restrict out, size_t n)
+{
+    for (size_t x = 0; x < n; ++x)
+        out[x] = ToRgb24(Average(in[left[x]], in[right[x]]));
 }
 
 } // namespace
@@ -67,11 +80,13 @@ bool MyFrameStore::Setup(int width, int height)
     if (!SizeAllowed(width, height))
         return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    std::vector<uint8_t> copy(bytes, 0);
+    std::vector<uint32_t> copy(size_t(width) * size_t(height), 0);
     std::vector<uint32_t> picture(size_t(width) * size_t(height), 0);
     std::vector<uint32_t> left(static_cast<size_t>(width));
     std::vector<uint32_t> right(static_cast<size_t>(width));
+    std::vector<uint32_t> blend(static_cast<size_t>(width));
     m_frameCopy.swap(copy);
+    m_rowBlend.swap(blend);
     m_picture.swap(picture);
     m_leftColumn.swap(left);
     m_rightColumn.swap(right);
@@ -88,7 +103,8 @@ bool MyFrameStore::Setup(int width, int height)
 
 void MyFrameStore::Release()
 {
-    std::vector<uint8_t>().swap(m_frameCopy);
+    std::vector<uint32_t>().swap(m_frameCopy);
+    std::vector<uint32_t>().swap(m_rowBlend);
     std::vector<uint32_t>().swap(m_picture);
     std::vector<uint32_t>().swap(m_leftColumn);
     std::vector<uint32_t>().swap(m_rightColumn);
@@ -126,21 +142,22 @@ void MyFrameStore::PlaceColumns()
     {
         uint32_t a, b;
         Taps(x, m_pictureWidth, m_imageWidth, &a, &b);
-        m_leftColumn[size_t(x)] = a * 4;
-        m_rightColumn[size_t(x)] = b * 4;
+        m_leftColumn[size_t(x)] = a;
+        m_rightColumn[size_t(x)] = b;
     }
 }
 
 void MyFrameStore::CopyRows(const uint8_t* data, size_t stride, size_t bytes)
 {
     const size_t row = size_t(m_imageWidth) * 4;
+    uint8_t* copy = reinterpret_cast<uint8_t*>(m_frameCopy.data());
     if (stride == row)
     {
-        std::memcpy(m_frameCopy.data(), data, bytes);
+        std::memcpy(copy, data, bytes);
         return;
     }
     for (size_t done = 0, y = 0; done < bytes; done += row, ++y)
-        std::memcpy(m_frameCopy.data() + done, data + y * stride, std::min(row, bytes - done));
+        std::memcpy(copy + done, data + y * stride, std::min(row, bytes - done));
 }
 
 void MyFrameStore::CopyFullFrame(const uint8_t* data, size_t stride)
@@ -167,10 +184,8 @@ void MyFrameStore::CopyFrame(const uint8_t* data, size_t stride, int frameFormat
 void MyFrameStore::Convert(bool doubledRows)
 {
     m_doubledRows = doubledRows;
-    const size_t row = size_t(m_imageWidth) * 4;
-    const bool sameWidth = m_pictureWidth == m_imageWidth;
-    const uint32_t* left = m_leftColumn.data();
-    const uint32_t* right = m_rightColumn.data();
+    const size_t width = size_t(m_imageWidth);
+    const size_t pictureWidth = size_t(m_pictureWidth);
     for (int y = 0; y < m_pictureHeight; ++y)
     {
         uint32_t top, bottom;
@@ -180,20 +195,16 @@ void MyFrameStore::Convert(bool doubledRows)
             top /= 2;
             bottom /= 2;
         }
-        const uint8_t* a = m_frameCopy.data() + size_t(top) * row;
-        const uint8_t* b = m_frameCopy.data() + size_t(bottom) * row;
-        uint32_t* out = m_picture.data() + size_t(y) * size_t(m_pictureWidth);
-        if (sameWidth && top == bottom)
+        const uint32_t* row = m_frameCopy.data() + size_t(top) * width;
+        if (top != bottom)
         {
-            for (int x = 0; x < m_pictureWidth; ++x)
-                out[x] = ToRgb24(Load(a + size_t(x) * 4));
-            continue;
+            BlendRows(row, m_frameCopy.data() + size_t(bottom) * width, m_rowBlend.data(), width);
+            row = m_rowBlend.data();
         }
-        for (int x = 0; x < m_pictureWidth; ++x)
-        {
-            const uint32_t upper = Average(Load(a + left[x]), Load(a + right[x]));
-            const uint32_t lower = Average(Load(b + left[x]), Load(b + right[x]));
-            out[x] = ToRgb24(Average(upper, lower));
-        }
+        uint32_t* out = m_picture.data() + size_t(y) * pictureWidth;
+        if (pictureWidth == width)
+            ToPicture(row, out, width);
+        else
+            PickColumns(row, m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth);
     }
 }

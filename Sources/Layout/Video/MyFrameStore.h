@@ -56,7 +56,7 @@ public:
     const uint8_t* Picture() const { return reinterpret_cast<const uint8_t*>(m_picture.data()); }
     // 0x00RRGGBB
     uint32_t PixelAt(int x, int y) const { return m_picture[size_t(y) * size_t(m_pictureWidth) + size_t(x)]; }
-    const uint8_t* FrameCopy() const { return m_frameCopy.data(); }
+    const uint8_t* FrameCopy() const { return reinterpret_cast<const uint8_t*>(m_frameCopy.data()); }
 
 private:
     void CopyRows(const uint8_t* data, size_t stride, size_t bytes);
@@ -72,9 +72,10 @@ private:
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
     bool m_doubledRows = false; // how the last conversion read the copy
-    std::vector<uint8_t> m_frameCopy;
+    std::vector<uint32_t> m_frameCopy; // RGBX pixels as words
     std::vector<uint32_t> m_picture;
     // For each picture column, the two image columns averaged into it.
     std::vector<uint32_t> m_leftColumn;
     std::vector<uint32_t> m_rightColumn;
+    std::vector<uint32_t> m_rowBlend; // two image rows averaged, one row long
 };

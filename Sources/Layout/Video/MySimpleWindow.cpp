@@ -1,38 +1,70 @@
 #include "Layout/Video/MySimpleWindow.h"
 
+#include <wx/dcclient.h>
+#include <wx/intl.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
-#include "Discovery/MyCameraSource.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
+
+wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
+wxEND_EVENT_TABLE()
 
 MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name, unsigned short viscaListenPort,
                                unsigned short viscaCameraPort)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name),
       m_viscaListenPort(viscaListenPort), m_viscaCameraPort(viscaCameraPort)
 {
-    m_pSizer = new wxBoxSizer(wxHORIZONTAL);
-    SetSizer(m_pSizer);
-    m_pBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    m_pBook->SetName("MySimpleBook");
-    m_pGrid = new MyGridPanel(m_pBook, "MyGridPanel");
-    m_pBook->AddPage(m_pGrid, _("Grid"), true);
-    m_pSizer->Add(m_pBook, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 4);
-    SetAutoLayout(true);
-    Layout();
-    SetScrollRate(10, 10);
+    CreateControls();
     SetBackgroundColour(wxColour(120, 120, 120));
+    Bind(wxEVT_SIZE, &MySimpleWindow::OnSize, this);
+    Bind(wxEVT_PAINT, &MySimpleWindow::OnPaint, this);
     Bind(wxEVT_TIMER, &MySimpleWindow::OnTimer, this, ID_UI_READY_TIMER);
-    m_pReadyTimer = std::make_unique<wxTimer>(this, ID_UI_READY_TIMER);
-    m_pReadyTimer->Start(200);
+    m_pReadyTimer = new wxTimer(this, ID_UI_READY_TIMER);
+    m_pReadyTimer->Start(kReadyMs);
     SetMinSize(wxSize(640, 480));
 }
 
 MySimpleWindow::~MySimpleWindow()
 {
-    ClearAll();
+    if (m_pReadyTimer)
+    {
+        m_pReadyTimer->Stop();
+        delete m_pReadyTimer;
+    }
+    m_pGrid->CloseAll();
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+        tile->m_pCameraInfo = nullptr;
+}
+
+void MySimpleWindow::CreateControls()
+{
+    Show();
+    m_pSizer = new wxBoxSizer(wxHORIZONTAL);
+    SetSizer(m_pSizer);
+    m_pBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_pBook->SetName("MySimpleBook");
+    m_pGrid = new MyGridPanel(m_pBook, "MyGridPanel");
+    m_pGrid->Init();
+    m_pBook->AddPage(m_pGrid, _("Grid"), true);
+    m_pSizer->Add(m_pBook, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 4);
+    SetAutoLayout(true);
+    Layout();
+    SetScrollRate(10, 10);
+}
+
+// The scrolled window lays itself out.
+void MySimpleWindow::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+}
+
+void MySimpleWindow::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.Clear();
 }
 
 void MySimpleWindow::OnTimer(wxTimerEvent&)
@@ -43,13 +75,15 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
         PostLogMessage(wxString::Format("UI is not ready yet. Wait one more second: %d %d", size.x, size.y));
         return;
     }
-    m_pReadyTimer.reset();
+    m_pReadyTimer->Stop();
+    delete m_pReadyTimer;
+    m_pReadyTimer = nullptr;
     m_pCameraTable = std::make_unique<CameraControl>(m_viscaListenPort, m_viscaCameraPort);
 }
 
 bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
 {
-    if (!m_pCameraTable)
+    if (!m_pCameraTable || !source)
         return false;
     if (!m_pCameraTable->SelectCamera(source->m_address))
     {
@@ -57,9 +91,15 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
         return false;
     }
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_bSelected = !tile->m_source.IsFree() && tile->m_source.m_address == source->m_address;
+    {
+        tile->m_pCameraInfo = m_pCameraTable->m_pCurrent;
+        tile->m_pCameras = m_pCameraTable.get();
+        tile->m_bSelected = tile->HasSource() && tile->m_source.m_address == source->m_address;
+    }
     m_pGrid->Refresh();
     m_pGrid->Update();
+    Layout();
+    Update();
     return true;
 }
 
@@ -71,6 +111,7 @@ int MySimpleWindow::ToggleFullView(const wxString& address)
         m_pBook->SetSelection(0);
         return 0;
     }
+    // The enlarged picture itself comes with the full view's own window.
     if (m_pGrid->FindPanel(address))
     {
         auto* view = new wxPanel(m_pBook, wxID_ANY);
@@ -87,9 +128,7 @@ bool MySimpleWindow::IsFullViewOpen() const
 
 void MySimpleWindow::ClearAll()
 {
-    for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->CloseSource();
-    m_pGrid->m_count = 0;
+    m_pGrid->CloseAll();
     if (m_pCameraTable)
         m_pCameraTable->ReleaseAllCameras();
 }
