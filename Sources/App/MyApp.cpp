@@ -10,6 +10,7 @@
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
+#include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiRuntime.h"
 
 std::atomic<MyLayout2*> g_pMainFrame{nullptr};
@@ -32,10 +33,12 @@ bool MyApp::OnInit()
         return false;
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
+    // The runtime's own complaints (refused network input, bad configuration lines).
+    NdiSetLogHandler([](const std::string& line) { PostLogMessage(wxString::FromUTF8(line)); });
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 
-    m_pFrame = new MyLayout2(this, "frame");
+    m_pFrame = new MyLayout2(this, this, "frame");
     m_pFrame->Freeze();
     m_pFrame->Show();
     m_pFrame->Thaw();
@@ -54,6 +57,7 @@ int MyApp::OnExit()
     StopDetectThread();
     MyThread::WaitForExitingWorkers();
     NDIlib_destroy();
+    NdiSetLogHandler(nullptr);
     return 0;
 }
 
@@ -149,7 +153,7 @@ void MyApp::OnSourceFound(wxCommandEvent& event)
             continue;
         }
         if (!record.m_name.empty() && !record.m_address.empty() && !record.m_url.empty())
-            m_pFrame->AddCameraSource(record, -1);
+            m_pFrame->AddCameraSource(&record, -1);
         else
             PostLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
         return;
@@ -161,12 +165,22 @@ void MyApp::OnSelectCamera(wxCommandEvent& event)
     if (!m_pFrame)
         return;
     const int index = m_pFrame->FindSource(event.GetString());
-    if (index < 0)
-        return;
-    m_pFrame->SetCurrentSource(index);
+    if (index >= 0)
+        m_pFrame->CameraSelected(&m_pFrame->GetSource(index));
 }
 
 void MyApp::OnFullView(wxCommandEvent& event)
 {
+    if (m_pFrame)
+    {
+        m_pFrame->Freeze();
+        const int index = m_pFrame->FindSource(event.GetString());
+        if (index >= 0)
+        {
+            m_pFrame->ToggleFullView(&m_pFrame->GetSource(index));
+            m_pFrame->Update();
+        }
+        m_pFrame->Thaw();
+    }
     event.Skip();
 }

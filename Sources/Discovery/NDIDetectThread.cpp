@@ -3,7 +3,6 @@
 #include <wx/utils.h>
 
 #include <cstdio>
-#include <exception>
 
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
@@ -88,7 +87,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
         NDIlib_find_destroy(finder);
         PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread...");
     }
-    catch (const std::exception&)
+    catch (...)
     {
         NDIlib_find_destroy(finder);
         PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread by error...");

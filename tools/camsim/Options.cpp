@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CamVideoControl.h"
 #include "FaultPlan.h"
 #include "Hex.h"
 
@@ -171,6 +172,24 @@ bool ParseOptions(int argc, const char* const* argv, Options* o, std::string* er
     } else if (arg == "--control-stdin") {
       if (!flag()) return false;
       o->controlStdin = true;
+    } else if (arg == "--video") {
+      if (!flag()) return false;
+      o->video = true;
+    } else if (arg == "--video-name") {
+      if (!next(&o->videoName)) return false;
+      if (o->videoName.empty()) return bad(o->videoName, "expected a source name");
+    } else if (arg == "--video-size") {
+      int w = 0, h = 0;
+      if (!next(&o->videoSize)) return false;
+      if (!CamVideoControl::ParseSize(o->videoSize, &w, &h)) return bad(o->videoSize, "expected WIDTHxHEIGHT");
+    } else if (arg == "--video-rate") {
+      if (!next(&o->videoRate)) return false;
+      if (!ParseInt(o->videoRate, 1, 240, &n)) return bad(o->videoRate, "expected frames per second 1..240");
+    } else if (arg == "--video-format") {
+      NDIlib_frame_format_type_e format;
+      if (!next(&o->videoFormat)) return false;
+      if (!CamVideoControl::ParseFormat(o->videoFormat, &format))
+        return bad(o->videoFormat, "expected progressive, interleaved, field0 or field1");
     } else {
       *error = "unknown option '" + arg + "' (see --help)";
       return false;
@@ -183,6 +202,10 @@ bool ParseOptions(int argc, const char* const* argv, Options* o, std::string* er
   }
   if (!o->serialLink.empty() && !o->pty) {
     *error = "--serial-link needs --pty";
+    return false;
+  }
+  if (o->video && !o->udp) {
+    *error = "--video needs --udp: the video is published at the VISCA address";
     return false;
   }
   if (!o->udp && !o->pty && o->serialDevice.empty()) {
@@ -243,6 +266,16 @@ Faults (repeatable; also at run time with the 'fault' control command):
     HEX (e.g. match=090002 for the version inquiry); camera=N hits one
     serial camera; count=N retires the rule after N packets.
 
+Video (NDI, our own runtime: loopback only unless its configuration file,
+named by VELDRAN_NDI_CONFIG, lists further hosts or subnets):
+  --video                   publish a test pattern as an NDI source whose URL
+                            host is the --udp address; PTZ requests go to the
+                            traffic log ("via":"ndi")
+  --video-name NAME         source name (default "CAMSIM " and ADDR:PORT of --udp)
+  --video-size WxH          frame size, 128x72 to 8192x8192 (default 1280x720)
+  --video-rate FPS          frames per second, 1..240 (default 30)
+  --video-format F          progressive, interleaved, field0 or field1
+
 Logging and control:
   --log PATH                append one JSON line per message received or
                             sent, with "t_us" from CLOCK_MONOTONIC
@@ -252,11 +285,12 @@ Logging and control:
   -h, --help                show this text
 
 Once ready, camsim prints one line on standard output:
-  ready udp=ADDR:PORT second=ADDR:PORT serial=DEVICE control=PATH
+  ready udp=ADDR:PORT second=ADDR:PORT serial=DEVICE control=PATH video=URL
 (only the parts in use). Control commands, one per line, each answered
 with one line starting "ok" or "error":
   ping | faults | clear-faults | fault RULE | quit
   get NAME [camera=N] | set NAME VALUE [camera=N]
+  video size WxH | video format F | video stop | video start
   NAME is reply-delay, completion-delay, reply-port (PORT or source), or a
   camera setting; 'fields' lists the settings.
 )";

@@ -30,6 +30,13 @@ struct Options {
   std::string logPath;
   std::string controlPath;
   bool controlStdin = false;
+
+  // NDI video of the first camera, published at the --udp address.
+  bool video = false;
+  std::string videoName;  // empty: "CAMSIM " and the VISCA address
+  std::string videoSize = "1280x720";
+  std::string videoRate = "30";
+  std::string videoFormat = "progressive";
 };
 
 // false with a message naming the option on a bad command line.

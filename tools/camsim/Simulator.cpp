@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CamVideoControl.h"
 #include "Hex.h"
 #include "StateFields.h"
 
@@ -35,7 +36,13 @@ Simulator::Simulator(const Options& options) : m_options(options) {
   }
 }
 
-Simulator::~Simulator() = default;
+Simulator::~Simulator() {
+  // The video's PTZ handler writes to the log: it goes first.
+  if (m_video) {
+    m_video.reset();
+    NDIlib_destroy();
+  }
+}
 
 SimCamera* Simulator::Camera(int number) {
   auto it = m_cameras.find(number);
@@ -58,6 +65,7 @@ bool Simulator::Start(std::string* error) {
     if (!m_udp->Open(m_options.udpAddress, m_options.udpPort, m_options.secondAddress, m_options.secondPort, error))
       return false;
   }
+  if (m_options.video && !StartVideo(error)) return false;
   if (m_options.pty || !m_options.serialDevice.empty()) {
     std::map<int, SimCamera*> line;
     for (auto& c : m_cameras) line[c.first] = c.second.get();
@@ -79,7 +87,31 @@ std::string Simulator::ReadyLine() const {
   if (m_udp) line += " udp=" + m_udp->LocalText() + " second=" + m_udp->SecondText();
   if (m_serial) line += " serial=" + m_serial->DevicePath();
   if (!m_options.controlPath.empty()) line += " control=" + m_options.controlPath;
+  if (m_video) line += " video=" + m_video->Url();
   return line;
+}
+
+bool Simulator::StartVideo(std::string* error) {
+  CamVideoOptions video;
+  video.name = m_options.videoName.empty() ? "CAMSIM " + m_udp->LocalText() : m_options.videoName;
+  video.host = m_options.udpAddress;
+  CamVideoControl::ParseSize(m_options.videoSize, &video.width, &video.height);
+  video.rate = std::stod(m_options.videoRate);
+  CamVideoControl::ParseFormat(m_options.videoFormat, &video.format);
+  if (!NDIlib_initialize()) {
+    *error = "the NDI runtime cannot run";
+    return false;
+  }
+  const int camera = m_cameras.begin()->first;
+  m_video = std::make_unique<CamVideoPublisher>(*NdiCurrentBackend(), video, [this, camera](const NdiPtzCall& call) {
+    m_log.WriteFields("rx", "ndi", camera, "ptz", CamVideoControl::PtzFields(call));
+  });
+  if (!m_video->Start(error)) {
+    m_video.reset();
+    NDIlib_destroy();
+    return false;
+  }
+  return true;
 }
 
 std::string Simulator::Execute(const std::string& line) {
@@ -113,6 +145,11 @@ std::string Simulator::Execute(const std::string& line) {
     return "ok";
   }
   if (command == "fields" && words.size() == 1) return "ok " + Join(StateFieldNames(), " ");
+  if (command == "video") {
+    if (!m_video) return "error no video (start with --video)";
+    const std::string why = CamVideoControl::Apply(*m_video, line);
+    return why.empty() ? "ok" : "error " + why;
+  }
   if (command == "get" && words.size() == 2) return Get(words[1], camera);
   if (command == "set" && words.size() == 3) return Set(words[1], words[2], camera);
   return "error unknown command '" + line + "'";

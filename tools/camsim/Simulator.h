@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "CamVideoPublisher.h"
 #include "ControlChannel.h"
 #include "EventLoop.h"
 #include "FaultPlan.h"
@@ -39,6 +40,7 @@ class Simulator {
   SimCamera* Camera(int number);
 
  private:
+  bool StartVideo(std::string* error);
   std::string Get(const std::string& name, SimCamera* camera);
   std::string Set(const std::string& name, const std::string& value, SimCamera* camera);
 
@@ -50,6 +52,7 @@ class Simulator {
   std::unique_ptr<UdpEndpoint> m_udp;
   std::unique_ptr<SerialLine> m_serial;
   std::unique_ptr<ControlChannel> m_control;
+  std::unique_ptr<CamVideoPublisher> m_video;
 };
 
 }  // namespace camsim

@@ -61,4 +61,15 @@ void TrafficLog::Write(const LogEntry& e) {
   std::fflush(m_file);
 }
 
+void TrafficLog::WriteFields(const std::string& dir, const std::string& via, int camera, const std::string& kind,
+                             const std::string& fields) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_file) return;
+  const std::string line = "{\"t_us\":" + std::to_string(NowMicros()) + ",\"dir\":" + Quoted(dir) +
+                           ",\"via\":" + Quoted(via) + ",\"camera\":" + std::to_string(camera) +
+                           ",\"kind\":" + Quoted(kind) + "," + fields + "}\n";
+  std::fputs(line.c_str(), m_file);
+  std::fflush(m_file);
+}
+
 }  // namespace camsim

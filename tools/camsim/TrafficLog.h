@@ -40,6 +40,10 @@ class TrafficLog {
   // No path, no log.
   bool Open(const std::string& path, std::string* error);
   void Write(const LogEntry& entry);
+  // A record of another side (the video's PTZ requests): the common members,
+  // then fields, already JSON ("name":value,...).
+  void WriteFields(const std::string& dir, const std::string& via, int camera, const std::string& kind,
+                   const std::string& fields);
 
   static int64_t NowMicros();
 

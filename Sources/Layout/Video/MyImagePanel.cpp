@@ -1,0 +1,270 @@
+#include "Layout/Video/MyImagePanel.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include <cairo.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+wxBEGIN_EVENT_TABLE(MyImagePanel, wxPanel)
+    EVT_TIMER(ID_TILE_REPAINT_TIMER, MyImagePanel::OnRepaintTimer)
+wxEND_EVENT_TABLE()
+
+MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, wxID_ANY, pos, size, style, "panel"),
+      m_textFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat")
+{
+    SetBackgroundColour(*wxBLACK);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetDoubleBuffered(true);
+    Bind(wxEVT_PAINT, &MyImagePanel::OnPaint, this);
+    Bind(wxEVT_SIZE, &MyImagePanel::OnSize, this);
+    Bind(wxEVT_RIGHT_DOWN, &MyImagePanel::OnIgnoredMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &MyImagePanel::OnIgnoredMouse, this);
+}
+
+MyImagePanel::~MyImagePanel()
+{
+    DetachBorrowers();
+    StopRepaintTimer();
+    if (m_pLender)
+        ReturnPicture();
+    else
+        m_video.StopRecvThread();
+}
+
+void MyImagePanel::SetCameraSource(const MyCameraSource* source)
+{
+    if (source)
+        m_source = *source;
+    else
+        m_source.Clear();
+}
+
+MyTileVideo* MyImagePanel::Video()
+{
+    if (m_bBorrowed)
+        return m_pLender ? m_pLender->Video() : nullptr;
+    return &m_video;
+}
+
+void MyImagePanel::ShowPictureAt(int width, int height)
+{
+    if (MyTileVideo* video = Video())
+        video->SetViewSize(width, height);
+}
+
+bool MyImagePanel::StartRecvThread()
+{
+    if (m_bBorrowed)
+        return false;
+    return m_video.StartRecvThread(m_source.m_address, m_source.m_highBandwidth);
+}
+
+void MyImagePanel::RequestRecvThreadStop()
+{
+    if (!m_bBorrowed)
+        m_video.RequestRecvThreadStop();
+}
+
+void MyImagePanel::StopRecvThread()
+{
+    if (!m_bBorrowed)
+        m_video.StopRecvThread();
+}
+
+void MyImagePanel::StartRepaintTimer()
+{
+    if (!m_pTimer)
+        m_pTimer = new wxTimer(this, ID_TILE_REPAINT_TIMER);
+    m_pTimer->Start(kRepaintMs);
+}
+
+void MyImagePanel::StopRepaintTimer()
+{
+    if (!m_pTimer)
+        return;
+    m_pTimer->Stop();
+    delete m_pTimer;
+    m_pTimer = nullptr;
+}
+
+void MyImagePanel::BorrowPicture(MyImagePanel* lender, CameraInfo* record)
+{
+    if (!lender || lender == this || lender->m_bBorrowed)
+        return;
+    if (m_pLender)
+        ReturnPicture();
+    m_pLender = lender;
+    lender->m_borrowers.push_back(this);
+    m_bBorrowed = true;
+    m_imageWidth = lender->m_imageWidth;
+    m_imageHeight = lender->m_imageHeight;
+    SetCameraSource(&lender->m_source);
+    CalcLayout();
+    m_bSelected = false;
+    m_pCameraInfo = record;
+    m_surface.Reset();
+    StartRepaintTimer();
+}
+
+void MyImagePanel::ReturnPicture()
+{
+    StopRepaintTimer();
+    if (m_pLender)
+    {
+        std::vector<MyImagePanel*>& list = m_pLender->m_borrowers;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (list.empty() && !m_pLender->m_pFullView)
+            m_pLender->ShowPictureAt(m_pLender->GetClientSize().x, m_pLender->GetClientSize().y);
+    }
+    m_pLender = nullptr;
+    m_surface.Reset();
+    SetCameraSource(nullptr);
+    m_bSelected = false;
+    m_pCameraInfo = nullptr;
+}
+
+void MyImagePanel::DetachBorrowers()
+{
+    while (!m_borrowers.empty())
+        m_borrowers.back()->ReturnPicture();
+}
+
+void MyImagePanel::CloseSource()
+{
+    DetachBorrowers();
+    if (HasSource())
+    {
+        StopRepaintTimer();
+        if (m_source.m_type == CAMERA_TYPE_IP && !m_bBorrowed)
+        {
+            m_video.StopRecvThread();
+            m_video.ReleaseFrames();
+        }
+        m_source.Clear();
+    }
+    if (m_pLender)
+        ReturnPicture();
+    m_surface.Reset();
+    m_pFullView = nullptr;
+    m_bSelected = false;
+    m_bBorrowed = false;
+    m_layout.Clear();
+    Refresh();
+}
+
+bool MyImagePanel::FollowImageSize()
+{
+    MyTileVideo* video = Video();
+    if (!video)
+        return false;
+    int width, height;
+    {
+        wxCriticalSectionLocker hold(video->FrameLock());
+        width = video->Frames().ImageWidth();
+        height = video->Frames().ImageHeight();
+    }
+    if (width == 0 || (width == m_imageWidth && height == m_imageHeight))
+        return false;
+    m_imageWidth = width;
+    m_imageHeight = height;
+    m_source.m_videoWidth = width;
+    m_source.m_videoHeight = height;
+    CalcLayout();
+    return true;
+}
+
+void MyImagePanel::CalcLayout()
+{
+    if (!HasSource())
+        return;
+    const wxSize size = GetClientSize();
+    if (m_source.m_type == CAMERA_TYPE_IP)
+    {
+        // The enlarged view and borrowing tiles say themselves how big they draw it.
+        if (!m_pFullView && m_borrowers.empty())
+            ShowPictureAt(size.x, size.y);
+        if (m_imageWidth > 0)
+            m_layout.Calc(size.x, size.y, m_imageWidth, m_imageHeight);
+    }
+    else
+    {
+        m_layout.Calc(size.x, size.y, size.x, size.y);
+    }
+}
+
+void MyImagePanel::OnRepaintTimer(wxTimerEvent& event)
+{
+    MyTileVideo* video = Video();
+    if (video && IsNetworkSource())
+    {
+        const bool resized = FollowImageSize();
+        if (resized || video->FrameSequence() != m_seenSequence)
+            Refresh();
+    }
+    event.Skip();
+}
+
+void MyImagePanel::OnSize(wxSizeEvent&)
+{
+    CalcLayout();
+    Refresh();
+    Update();
+}
+
+void MyImagePanel::OnIgnoredMouse(wxMouseEvent&) {}
+
+void MyImagePanel::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    if (HasSource())
+        Render(dc);
+}
+
+void MyImagePanel::Render(wxDC& dc)
+{
+    const bool network = m_source.m_type == CAMERA_TYPE_IP;
+    MyTileVideo* video = network ? Video() : nullptr;
+    if (network && !video)
+        return;
+    std::unique_ptr<wxGraphicsContext> owned;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc)
+    {
+        owned.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
+        gc = owned.get();
+    }
+    if (!gc)
+        return;
+    std::optional<wxCriticalSectionLocker> hold;
+    if (video)
+        hold.emplace(video->FrameLock());
+    if (network)
+    {
+        if (!video->Frames().IsReady())
+            return;
+        const uint64_t sequence = video->FrameSequence();
+        if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
+                            m_layout.m_videoRect))
+            ++m_shownFrames;
+        m_seenSequence = sequence;
+    }
+    else
+    {
+        gc->SetFont(m_textFont, *wxWHITE);
+        gc->DrawText(m_source.m_address, m_layout.m_textBase + 2 * m_layout.m_textStep,
+                     m_layout.m_textBase - m_layout.m_textStep);
+    }
+    if (m_bSelected)
+    {
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        gc->SetPen(wxPen(wxColour(255, 0, 0, 160), 8));
+        const wxSize size = GetClientSize();
+        gc->DrawRectangle(0, 0, size.x, size.y);
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// One video tile. Empty, serial (the ADDRESS text on black) or network: then
+// its receive thread fills the tile's frame store and the tile paints each
+// new picture, scaled to fit, once its 10 ms timer sees it.
+//
+// A tile may show another tile's picture (the advanced mode borrows grid
+// tiles): it then reaches the picture, its locks and the receiver only through
+// the lending tile, and never stops or frees what it borrowed.
+#include <cstdint>
+#include <vector>
+
+#include <wx/font.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "Discovery/MyCameraSource.h"
+#include "Layout/Video/MyPictureSurface.h"
+#include "Layout/Video/MyTileLayout.h"
+#include "Layout/Video/MyTileVideo.h"
+
+class CameraControl;
+class CameraInfo;
+class MyFullImagePanel;
+
+constexpr int ID_TILE_REPAINT_TIMER = 24998;
+
+class MyImagePanel : public wxPanel
+{
+public:
+    static constexpr int kRepaintMs = 10;
+
+    // The panel always gets id -1.
+    MyImagePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    // Unless borrowing: stops the receive thread and frees the frame store.
+    ~MyImagePanel() override;
+
+    // Null clears the tile's source; otherwise the record is copied.
+    void SetCameraSource(const MyCameraSource* source);
+    bool HasSource() const { return !m_source.IsFree(); }
+    bool IsNetworkSource() const { return HasSource() && m_source.m_type == CAMERA_TYPE_IP; }
+
+    // Picture rectangle and overlay geometry from the tile's size and the
+    // image size; only with a source, and for a network source only once the
+    // image size is known.
+    void CalcLayout();
+    // Stops the receive thread and the timer, frees the picture (unless
+    // borrowed) and clears the source. Whoever borrows from this tile is
+    // detached first.
+    void CloseSource();
+
+    // The receive thread of a network tile (a borrowing tile has none of its own).
+    bool StartRecvThread();
+    // Asks the thread to end without waiting, so several tiles can be stopped
+    // together; StopRecvThread (and CloseSource) then wait.
+    void RequestRecvThreadStop();
+    void StopRecvThread();
+    void StartRepaintTimer();
+
+    // Draws the tile: picture, overlay, serial text, selection frame.
+    void Render(wxDC& dc);
+
+    // Shows the lender's picture until ReturnPicture; record is the camera
+    // record the borrower steers with.
+    void BorrowPicture(MyImagePanel* lender, CameraInfo* record);
+    void ReturnPicture();
+    // The video this tile shows: its own or its lender's; null for a borrowing
+    // tile that has returned its picture.
+    MyTileVideo* Video();
+    // Tells the tile's video how big this window draws it.
+    void ShowPictureAt(int width, int height);
+
+    // Pictures painted that had not been painted before.
+    uint64_t ShownFrameCount() const { return m_shownFrames; }
+
+    MyCameraSource m_source;
+    CameraInfo* m_pCameraInfo = nullptr; // the current camera's record; survives closing
+    CameraControl* m_pCameras = nullptr;  // the camera table that holds it and sends its commands
+    bool m_bSelected = false;
+    MyFullImagePanel* m_pFullView = nullptr;
+    wxTimer* m_pTimer = nullptr;
+    bool m_bBorrowed = false;
+    int m_imageWidth = 0; // the picture's size as the layout last saw it
+    int m_imageHeight = 0;
+    MyTileLayout m_layout;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnRepaintTimer(wxTimerEvent& event);
+    void OnIgnoredMouse(wxMouseEvent& event);
+
+    // Takes up a new image size seen in the video; true when it changed.
+    bool FollowImageSize();
+    void StopRepaintTimer();
+    void DetachBorrowers();
+
+    MyTileVideo m_video;
+    MyImagePanel* m_pLender = nullptr;
+    std::vector<MyImagePanel*> m_borrowers;
+    MyPictureSurface m_surface;
+    uint64_t m_shownFrames = 0;
+    uint64_t m_seenSequence = 0;
+    wxFont m_textFont;
+
+    wxDECLARE_EVENT_TABLE();
+};

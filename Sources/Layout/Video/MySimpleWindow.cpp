@@ -1,0 +1,143 @@
+#include "Layout/Video/MySimpleWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/simplebook.h>
+#include <wx/sizer.h>
+
+#include "Common/Log.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Video/MyImagePanel.h"
+
+wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
+wxEND_EVENT_TABLE()
+
+MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name, unsigned short viscaListenPort,
+                               unsigned short viscaCameraPort)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name),
+      m_viscaListenPort(viscaListenPort), m_viscaCameraPort(viscaCameraPort)
+{
+    CreateControls();
+    SetBackgroundColour(wxColour(120, 120, 120));
+    Bind(wxEVT_SIZE, &MySimpleWindow::OnSize, this);
+    Bind(wxEVT_PAINT, &MySimpleWindow::OnPaint, this);
+    Bind(wxEVT_TIMER, &MySimpleWindow::OnTimer, this, ID_UI_READY_TIMER);
+    m_pReadyTimer = new wxTimer(this, ID_UI_READY_TIMER);
+    m_pReadyTimer->Start(kReadyMs);
+    SetMinSize(wxSize(640, 480));
+}
+
+MySimpleWindow::~MySimpleWindow()
+{
+    if (m_pReadyTimer)
+    {
+        m_pReadyTimer->Stop();
+        delete m_pReadyTimer;
+    }
+    m_pGrid->CloseAll();
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+        tile->m_pCameraInfo = nullptr;
+}
+
+void MySimpleWindow::CreateControls()
+{
+    Show();
+    m_pSizer = new wxBoxSizer(wxHORIZONTAL);
+    SetSizer(m_pSizer);
+    m_pBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_pBook->SetName("MySimpleBook");
+    m_pGrid = new MyGridPanel(m_pBook, "MyGridPanel");
+    m_pGrid->Init();
+    m_pBook->AddPage(m_pGrid, _("Grid"), true);
+    m_pSizer->Add(m_pBook, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 4);
+    SetAutoLayout(true);
+    Layout();
+    SetScrollRate(10, 10);
+}
+
+// The scrolled window lays itself out.
+void MySimpleWindow::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+}
+
+void MySimpleWindow::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.Clear();
+}
+
+void MySimpleWindow::OnTimer(wxTimerEvent&)
+{
+    const wxSize size = GetSize();
+    if (size.x < 100 || size.y < 100)
+    {
+        PostLogMessage(wxString::Format("UI is not ready yet. Wait one more second: %d %d", size.x, size.y));
+        return;
+    }
+    m_pReadyTimer->Stop();
+    delete m_pReadyTimer;
+    m_pReadyTimer = nullptr;
+    m_pCameraTable = std::make_unique<CameraControl>(m_viscaListenPort, m_viscaCameraPort);
+}
+
+bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
+{
+    if (!m_pCameraTable || !source)
+        return false;
+    if (!m_pCameraTable->SelectCamera(source->m_address))
+    {
+        PostLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_address));
+        return false;
+    }
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+    {
+        tile->m_pCameraInfo = m_pCameraTable->m_pCurrent;
+        tile->m_pCameras = m_pCameraTable.get();
+        tile->m_bSelected = tile->HasSource() && tile->m_source.m_address == source->m_address;
+    }
+    m_pGrid->Refresh();
+    m_pGrid->Update();
+    Layout();
+    Update();
+    return true;
+}
+
+int MySimpleWindow::ToggleFullView(const wxString& address)
+{
+    if (IsFullViewOpen())
+    {
+        m_pBook->DeletePage(1);
+        m_pBook->SetSelection(0);
+        return 0;
+    }
+    // The enlarged picture itself comes with the full view's own window.
+    if (m_pGrid->FindPanel(address))
+    {
+        auto* view = new wxPanel(m_pBook, wxID_ANY);
+        view->SetBackgroundColour(*wxBLACK);
+        m_pBook->AddPage(view, _("Full"), true);
+    }
+    return 1;
+}
+
+bool MySimpleWindow::IsFullViewOpen() const
+{
+    return m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1;
+}
+
+void MySimpleWindow::ClearAll()
+{
+    m_pGrid->CloseAll();
+    if (m_pCameraTable)
+        m_pCameraTable->ReleaseAllCameras();
+}
+
+bool MySimpleWindow::RemoveSource(const wxString& address)
+{
+    if (!m_pGrid->RemoveCamera(address))
+        return false;
+    if (m_pCameraTable)
+        m_pCameraTable->ReleaseCamera(address);
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The video area: a page book with the grid of four tiles ("Grid") and, while
+// it is open, the enlarged view of one tile ("Full"). Once the area has room
+// for the properties panel (its first 200 ms tick at 100 x 100 pixels or
+// more), it makes the camera table that the panel holds.
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+#include "Camera/CameraControl.h"
+
+class MyCameraSource;
+class MyGridPanel;
+class wxSimplebook;
+class wxBoxSizer;
+
+constexpr int ID_UI_READY_TIMER = 6999;
+
+class MySimpleWindow : public wxScrolledWindow
+{
+public:
+    static constexpr int kReadyMs = 200;
+
+    // The camera table listens on and sends to the two VISCA ports.
+    MySimpleWindow(wxWindow* parent, const wxString& name, unsigned short viscaListenPort = VISCA_UDP_PORT,
+                   unsigned short viscaCameraPort = VISCA_UDP_PORT);
+    // Closes the four tiles.
+    ~MySimpleWindow() override;
+
+    // Makes the source's camera current in the camera table and gives every
+    // tile its record (only its own tile is selected). False without a
+    // camera table, and with "%s doesn't support VISCA over IP" when the
+    // table refuses the camera.
+    bool SelectCamera(const MyCameraSource* source);
+    // Opens the enlarged view of the tile with that ADDRESS (1) or closes the
+    // open one (0); the result is the frame's view mode.
+    int ToggleFullView(const wxString& address);
+    bool IsFullViewOpen() const;
+    // Closes every tile (asking all receive threads to stop before waiting
+    // for any), then releases the whole camera table.
+    void ClearAll();
+    // Closes the tile of that ADDRESS and releases its camera; false when no
+    // tile has it.
+    bool RemoveSource(const wxString& address);
+
+    // The camera table; null until the area has room for the properties panel.
+    CameraControl* GetCameraTable() const { return m_pCameraTable.get(); }
+
+    MyGridPanel* m_pGrid = nullptr;
+
+private:
+    void CreateControls();
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxBoxSizer* m_pSizer = nullptr;
+    wxSimplebook* m_pBook = nullptr;
+    wxTimer* m_pReadyTimer = nullptr;
+    std::unique_ptr<CameraControl> m_pCameraTable;
+    const unsigned short m_viscaListenPort;
+    const unsigned short m_viscaCameraPort;
+
+    wxDECLARE_EVENT_TABLE();
+};

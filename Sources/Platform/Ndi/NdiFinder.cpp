@@ -1,0 +1,42 @@
+#include "Platform/Ndi/NdiFinder.h"
+
+#include <chrono>
+
+NdiFinder::NdiFinder(std::shared_ptr<const NdiSourceDirectory> directory, uint64_t ownInstance, bool showLocal,
+                     std::shared_ptr<void> lease)
+    : m_directory(std::move(directory)), m_ownInstance(ownInstance), m_showLocal(showLocal), m_lease(std::move(lease))
+{
+}
+
+std::vector<NdiSourceEntry> NdiFinder::Visible(const std::vector<NdiSourceEntry>& all) const
+{
+    std::vector<NdiSourceEntry> out;
+    for (const NdiSourceEntry& e : all)
+        if (m_showLocal || e.instance != m_ownInstance)
+            out.push_back(e);
+    return out;
+}
+
+bool NdiFinder::WaitForSources(uint32_t timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return m_directory->WaitUntil(deadline, [this](const std::vector<NdiSourceEntry>& all) {
+        return Visible(all) != m_fetched;
+    });
+}
+
+const NDIlib_source_t* NdiFinder::GetCurrentSources(uint32_t* count)
+{
+    m_fetched = Visible(m_directory->Get());
+    m_snapshot.clear();
+    for (const NdiSourceEntry& e : m_fetched)
+    {
+        NDIlib_source_t s;
+        s.p_ndi_name = e.name.c_str();
+        s.p_url_address = e.url.c_str();
+        m_snapshot.push_back(s);
+    }
+    if (count)
+        *count = static_cast<uint32_t>(m_snapshot.size());
+    return m_snapshot.empty() ? nullptr : m_snapshot.data();
+}

@@ -1,0 +1,76 @@
+// Sources the discovery thread announces become camera sources of the main
+// frame.
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include "App/MyApp.h"
+#include "Common/Events.h"
+#include "Platform/Ndi/Fake/FakeNdiBackend.h"
+#include "support/GuiHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SourceFound : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto network = std::make_shared<FakeNdiNetwork>();
+        NdiSelectBackend(std::make_shared<FakeNdiBackend>(network));
+        m_peer = std::make_unique<FakeNdiBackend>(network);
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        m_app = static_cast<MyApp*>(wxTheApp);
+        m_frame = m_app->GetFrame();
+        ASSERT_NE(m_frame, nullptr);
+    }
+    void TearDown() override
+    {
+        m_frame->Close(true);
+        gui::PumpUntil([] { return wxTopLevelWindows.empty(); });
+        m_app->OnExit();
+        m_senders.clear();
+        NdiSelectBackend(nullptr);
+    }
+
+    void Publish(const std::string& name, uint16_t port)
+    {
+        NdiSenderSettings settings;
+        settings.name = name;
+        settings.port = port;
+        m_senders.push_back(m_peer->CreateSender(settings));
+    }
+
+    wxString LogText() const { return m_frame->GetLogControl()->GetValue(); }
+
+    std::unique_ptr<FakeNdiBackend> m_peer;
+    std::vector<std::unique_ptr<NdiSender>> m_senders;
+    MyApp* m_app = nullptr;
+    MyLayout2* m_frame = nullptr;
+};
+
+TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
+{
+    Publish("CAM A", 5101);
+    Publish("CAM B", 5102);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 2; }, 5s));
+    EXPECT_EQ(m_frame->GetSource(0).m_name, "CAM A");
+    EXPECT_EQ(m_frame->GetSource(0).m_address, "127.0.0.1:5101");
+    EXPECT_EQ(m_frame->GetSource(1).m_name, "CAM B");
+    EXPECT_EQ(m_frame->GetSource(1).m_type, CAMERA_TYPE_IP);
+    EXPECT_EQ(m_frame->FindSource("127.0.0.1:5102"), 1);
+}
+
+TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
+{
+    Publish("CAM A", 5201);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 5s));
+    const wxString before = LogText();
+    QueueCommandEvent(m_app, MYEVT_SOURCE_FOUND, "GHOST");
+    gui::PumpPending();
+    EXPECT_EQ(m_frame->GetSourceCount(), 1);
+    EXPECT_EQ(LogText(), before);
+}
+
+} // namespace

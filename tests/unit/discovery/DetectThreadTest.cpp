@@ -1,0 +1,178 @@
+// The discovery thread over the in-process runtime, whose sources the test
+// publishes as another process would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "Common/Events.h"
+#include "DetectThreadFixture.h"
+#include "NdiTestSupport.h"
+#include "Platform/Ndi/Fake/FakeNdiBackend.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class DetectThread : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_network = std::make_shared<FakeNdiNetwork>();
+        NdiSelectBackend(std::make_shared<FakeNdiBackend>(m_network));
+        m_peer = std::make_unique<FakeNdiBackend>(m_network);
+    }
+    void TearDown() override
+    {
+        if (m_owner.Registered())
+            m_owner.Stop();
+        NDIlib_destroy();
+        NdiSelectBackend(nullptr);
+    }
+
+    void Publish(const std::string& name, uint16_t port = 0)
+    {
+        NdiSenderSettings settings;
+        settings.name = name;
+        settings.port = port;
+        m_senders.push_back(m_peer->CreateSender(settings));
+        ASSERT_TRUE(m_senders.back());
+    }
+
+    // True once the thread waits for sources again (it has dealt with the list).
+    bool BackInItsWait(std::chrono::milliseconds timeout = 10s)
+    {
+        return ndi_test::WaitUntil([&] { return m_network->Directory()->WaitingCount() == 1; }, timeout);
+    }
+
+    std::shared_ptr<FakeNdiNetwork> m_network;
+    std::unique_ptr<FakeNdiBackend> m_peer;
+    std::vector<std::unique_ptr<NdiSender>> m_senders;
+    TimedLog m_log;
+    DetectThreadOwner m_owner;
+};
+
+TEST_F(DetectThread, ARecordMadeByDiscoveryIsANetworkCameraAtTheSourceUrl)
+{
+    Publish("CAM 1", 5001);
+    m_owner.Start();
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    EXPECT_EQ(m_owner.Sink().Found()[0].text, "CAM 1");
+    const std::vector<MyCameraSource> records = m_owner.Records();
+    ASSERT_EQ(records.size(), 1u);
+    const MyCameraSource& r = records[0];
+    EXPECT_EQ(r.m_name, "CAM 1");
+    EXPECT_EQ(r.m_address, "127.0.0.1:5001");
+    EXPECT_EQ(r.m_url, "127.0.0.1:5001");
+    EXPECT_EQ(r.m_type, CAMERA_TYPE_IP);
+    EXPECT_EQ(r.m_cameraId, 1);
+    EXPECT_EQ(r.m_comPort, 0);
+    EXPECT_EQ(r.m_baudRate, 0);
+    EXPECT_TRUE(r.m_portText.empty());
+    EXPECT_FALSE(r.m_highBandwidth);
+    EXPECT_EQ(r.m_comHandle, nullptr);
+    EXPECT_TRUE(m_log.Has("### NDI detection thread has been started."));
+}
+
+TEST_F(DetectThread, TheSameNameTwiceGivesOneRecordAndOneAnnouncement)
+{
+    Publish("TWIN", 6001);
+    Publish("TWIN", 6002);
+    m_owner.Start();
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    ASSERT_TRUE(BackInItsWait());
+    EXPECT_EQ(m_owner.Sink().Found().size(), 1u);
+    const std::vector<MyCameraSource> records = m_owner.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].m_address, "127.0.0.1:6001");
+}
+
+TEST_F(DetectThread, ASourceThatMovesUnderTheSameNameKeepsItsFirstAddress)
+{
+    Publish("MOVER", 7001);
+    m_owner.Start();
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    ASSERT_TRUE(BackInItsWait());
+    m_senders.clear();
+    Publish("MOVER", 7002);
+    Publish("MARK", 7003);
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(2, 3s));
+    ASSERT_TRUE(BackInItsWait());
+    const std::vector<MyCameraSource> records = m_owner.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].m_address, "127.0.0.1:7001");
+    EXPECT_EQ(records[1].m_name, "MARK");
+    EXPECT_EQ(m_owner.Sink().Found().size(), 2u);
+}
+
+TEST_F(DetectThread, The33rdNameIsNeitherStoredNorAnnouncedAndTheLoopGoesOn)
+{
+    for (int i = 1; i <= 33; ++i)
+        Publish("CAM " + std::to_string(i));
+    m_owner.Start();
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(32, 15s));
+    ASSERT_TRUE(BackInItsWait());
+    EXPECT_EQ(m_owner.Sink().Found().size(), 32u);
+    std::vector<MyCameraSource> records = m_owner.Records();
+    ASSERT_EQ(records.size(), 32u);
+    EXPECT_EQ(records[31].m_name, "CAM 32");
+
+    // A change wakes it again: it still runs, and stays full.
+    m_senders.erase(m_senders.begin());
+    ASSERT_TRUE(ndi_test::WaitUntil([&] { return m_network->Directory()->WaitingCount() == 0; }, 6s));
+    ASSERT_TRUE(BackInItsWait());
+    EXPECT_EQ(m_owner.Sink().Found().size(), 32u);
+    m_owner.Stop();
+    EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread..."));
+}
+
+TEST_F(DetectThread, AStopDuringAWaitTakesEffectWhenTheWaitEnds)
+{
+    m_owner.Start();
+    ASSERT_TRUE(BackInItsWait());
+    const Clock::time_point waiting = Clock::now();
+    m_owner.Stop();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - waiting).count();
+    EXPECT_GT(took, 4800) << "the 5000 ms wait runs to its end";
+    EXPECT_LT(took, 5800);
+    EXPECT_FALSE(m_owner.Registered());
+    const std::vector<QueuedEvent> events = m_owner.Sink().Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, MYEVT_DETECTION_ENDED);
+    EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread..."));
+}
+
+std::set<std::string> ThreadsOfThisProcess()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+TEST_F(DetectThread, AfterTheStopTheWaitForExitingWorkersOutlastsTheWorkerThread)
+{
+    const std::set<std::string> before = ThreadsOfThisProcess();
+    m_owner.Start();
+    ASSERT_TRUE(m_log.WaitFor("### NDI detection thread has been started.", 3s));
+    Publish("CAM");
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    std::set<std::string> started;
+    for (const std::string& id : ThreadsOfThisProcess())
+        if (!before.count(id))
+            started.insert(id);
+    ASSERT_FALSE(started.empty());
+    m_owner.Stop();
+    MyThread::WaitForExitingWorkers();
+    // What the process tears down next (at exit: the toolkit) is no longer in
+    // use by the worker. (A sanitizer may have started a thread of its own.)
+    const std::set<std::string> after = ThreadsOfThisProcess();
+    size_t gone = 0;
+    for (const std::string& id : started)
+        gone += !after.count(id);
+    EXPECT_EQ(gone, 1u);
+}
+
+} // namespace

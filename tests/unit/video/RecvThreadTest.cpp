@@ -1,0 +1,320 @@
+// The receive thread against the in-process NDI runtime: search, first frame,
+// both bandwidths, size change, refused frames, stopping, PTZ.
+#include <gtest/gtest.h>
+
+#include <wx/init.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Layout/Video/MyTileVideo.h"
+#include "NdiTestSupport.h"
+#include "Platform/Ndi/Fake/FakeNdiBackend.h"
+#include "Platform/Ndi/Fake/FakeNdiReceiver.h"
+#include "support/RecordingLog.h"
+#include "support/video/WorkerThreads.h"
+
+using namespace ndi_test;
+
+namespace {
+
+const wxString kErrorLine = ">>>>>>>>>>>>>>>>>>>>> Exit the receiving thread by error... Start the camera source.";
+
+class WxBase : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_init = std::make_unique<wxInitializer>();
+        m_workers = std::make_unique<WorkerThreads>();
+    }
+    void TearDown() override
+    {
+        m_workers->WaitUntilGone();
+        m_init.reset();
+    }
+
+private:
+    std::unique_ptr<wxInitializer> m_init;
+    std::unique_ptr<WorkerThreads> m_workers;
+};
+testing::Environment* const g_wx = testing::AddGlobalTestEnvironment(new WxBase);
+
+// A receiver whose frames the test queues itself, so it can hand the thread
+// frames no sender would publish.
+class RawReceiver : public NdiReceiver
+{
+public:
+    void Connect(const std::string&, const std::string&) override {}
+    bool SendPtz(const NdiPtzCall&) override { return false; }
+};
+
+// The fake runtime's finder and senders, with raw receivers.
+class RawBackend : public NdiBackend
+{
+public:
+    explicit RawBackend(std::shared_ptr<FakeNdiNetwork> network) : m_fake(std::move(network)) {}
+
+    uint64_t InstanceId() const override { return m_fake.InstanceId(); }
+    std::unique_ptr<NdiFinder> CreateFinder(bool showLocal) override { return m_fake.CreateFinder(showLocal); }
+    std::unique_ptr<NdiSender> CreateSender(const NdiSenderSettings& s) override { return m_fake.CreateSender(s); }
+    std::unique_ptr<NdiReceiver> CreateReceiver(NDIlib_recv_bandwidth_e) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto receiver = std::make_unique<RawReceiver>();
+        m_last = receiver.get();
+        return receiver;
+    }
+
+    // Queues a frame of that size (data of that many pixels) on the receiver
+    // last made; false while there is none.
+    bool Queue(int width, int height)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_last)
+            return false;
+        std::unique_ptr<NdiFrame> frame = m_last->Frames().Acquire();
+        frame->width = width;
+        frame->height = height;
+        frame->data.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4, 0x40);
+        m_last->Frames().Push(std::move(frame));
+        return true;
+    }
+
+private:
+    FakeNdiBackend m_fake;
+    std::mutex m_lock;
+    RawReceiver* m_last = nullptr; // the thread destroys it only after the test's last Queue
+};
+
+class RecvThread : public testing::Test
+{
+protected:
+    void SetUp() override { Select(std::make_shared<FakeNdiBackend>(m_network)); }
+    void TearDown() override
+    {
+        NDIlib_destroy();
+        NdiSelectBackend(nullptr);
+    }
+    void Select(std::shared_ptr<NdiBackend> backend)
+    {
+        NDIlib_destroy();
+        NdiSelectBackend(std::move(backend));
+        ASSERT_TRUE(NDIlib_initialize());
+    }
+
+    std::unique_ptr<FakeNdiSender> Publish(const std::string& name, std::shared_ptr<FakeNdiNetwork> network = nullptr)
+    {
+        FakeNdiBackend peer(network ? network : m_network);
+        NdiSenderSettings settings;
+        settings.name = name;
+        return peer.CreateFakeSender(settings);
+    }
+
+    // Sends the frame until the tile has taken more than `after` frames.
+    static bool SendUntilTaken(NdiSender& sender, MyTileVideo& video, const NDIlib_video_frame_v2_t& frame,
+                               uint64_t after)
+    {
+        return WaitUntil(
+            [&] {
+                sender.SendVideo(frame);
+                return video.FrameSequence() > after;
+            },
+            5s);
+    }
+
+    static uint32_t Rgb24(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+    std::shared_ptr<FakeNdiNetwork> m_network = std::make_shared<FakeNdiNetwork>();
+    RecordingLog m_log;
+};
+
+TEST_F(RecvThread, HighBandwidthFrameArrivesTopRowFirstWithItsColours)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+    EXPECT_FALSE(video.StartRecvThread(sender->Url(), true)) << "one thread per tile";
+    const TestFrame frame = MakeFrame(4, 2, 7);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, frame.frame, 0));
+    wxCriticalSectionLocker hold(video.FrameLock());
+    const MyFrameStore& store = video.Frames();
+    ASSERT_EQ(store.ImageWidth(), 4);
+    ASSERT_EQ(store.ImageHeight(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(store.PixelAt(x, y), Rgb24(x, y, 7)) << x << "," << y;
+}
+
+TEST_F(RecvThread, LowBandwidthInterleavedFrameDrawsEachCopiedRowTwice)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), false));
+    // The lowest bandwidth brings a 4 x 5 proxy of full rows 0, 1, 4, 5, 8.
+    TestFrame frame = MakeFrame(8, 10, 3);
+    frame.frame.frame_format_type = NDIlib_frame_format_type_interleaved;
+    ASSERT_TRUE(SendUntilTaken(*sender, video, frame.frame, 0));
+    wxCriticalSectionLocker hold(video.FrameLock());
+    const MyFrameStore& store = video.Frames();
+    ASSERT_EQ(store.ImageWidth(), 4);
+    ASSERT_EQ(store.ImageHeight(), 5);
+    const int fullRow[] = {0, 0, 1, 1, 4};
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(store.PixelAt(0, y), Rgb24(0, fullRow[y], 3)) << "picture row " << y;
+    EXPECT_EQ(store.PixelAt(1, 4), Rgb24(2, 4, 3));
+    EXPECT_EQ(store.PixelAt(3, 4), 0u) << "only half the frame bytes are copied";
+}
+
+TEST_F(RecvThread, SingleFieldFramesAtLowBandwidthRepeatThePreviousPicture)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), false));
+    const TestFrame first = MakeFrame(8, 4, 1);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, first.frame, 0));
+    for (NDIlib_frame_format_type_e format : {NDIlib_frame_format_type_field_0, NDIlib_frame_format_type_field_1})
+    {
+        TestFrame field = MakeFrame(8, 4, 2);
+        field.frame.frame_format_type = format;
+        ASSERT_TRUE(SendUntilTaken(*sender, video, field.frame, video.FrameSequence() + 2));
+        wxCriticalSectionLocker hold(video.FrameLock());
+        EXPECT_EQ(video.Frames().PixelAt(1, 1), Rgb24(2, 1, 1)) << "format " << format; // proxy (1, 1) is full (2, 1)
+    }
+}
+
+TEST_F(RecvThread, SizeChangeFreezesThePictureAndEndsTheThread)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+    const TestFrame first = MakeFrame(4, 2, 5);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, first.frame, 0));
+    const TestFrame bigger = MakeFrame(8, 4, 6);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            sender->SendVideo(bigger.frame);
+            return !video.HasRecvThread();
+        },
+        5s));
+    EXPECT_EQ(m_network->CountReceivers(sender->Url()), 0) << "the receiver is released";
+    EXPECT_FALSE(video.PtzZoomSpeed(0.5f)) << "a frozen tile has no receiver";
+    wxCriticalSectionLocker hold(video.FrameLock());
+    EXPECT_EQ(video.Frames().ImageWidth(), 4);
+    EXPECT_EQ(video.Frames().PixelAt(3, 1), Rgb24(3, 1, 5));
+    EXPECT_TRUE(m_log.Matching("Exit").empty()) << "a size change ends quietly";
+}
+
+TEST_F(RecvThread, FramesOfAnImpossibleSizeEndTheThreadWithItsErrorLine)
+{
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{0, 0}, {0, 4}, {4, 0}, {8193, 2}, {2, 8193}, {-4, 4}};
+    for (const auto& size : sizes)
+    {
+        auto raw = std::make_shared<RawBackend>(m_network);
+        Select(raw);
+        auto sender = Publish("CAM A");
+        m_log.Clear();
+        MyTileVideo video;
+        ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+        ASSERT_TRUE(WaitUntil([&] { return raw->Queue(size.width, size.height); }, 5s));
+        ASSERT_TRUE(WaitUntil([&] { return !video.HasRecvThread(); }, 5s)) << size.width << " x " << size.height;
+        EXPECT_EQ(m_log.Lines(), std::vector<wxString>{kErrorLine}) << size.width << " x " << size.height;
+        wxCriticalSectionLocker hold(video.FrameLock());
+        EXPECT_FALSE(video.Frames().IsReady());
+    }
+}
+
+TEST_F(RecvThread, FrameWithAStrideShorterThanItsRowsIsRefused)
+{
+    MyTileVideo video;
+    TestFrame frame = MakeFrame(4, 2, 1, 16);
+    frame.frame.line_stride_in_bytes = 12;
+    EXPECT_EQ(video.TakeFrame(frame.frame, true), MyTileVideo::FrameResult::kRefused);
+    frame.frame.line_stride_in_bytes = 16;
+    EXPECT_EQ(video.TakeFrame(frame.frame, true), MyTileVideo::FrameResult::kCopied);
+    const TestFrame padded = MakeFrame(4, 2, 9, 24);
+    EXPECT_EQ(video.TakeFrame(padded.frame, true), MyTileVideo::FrameResult::kCopied);
+    wxCriticalSectionLocker hold(video.FrameLock());
+    EXPECT_EQ(video.Frames().PixelAt(3, 1), Rgb24(3, 1, 9));
+}
+
+TEST_F(RecvThread, CameraNotOnTheNetworkStopsWithinAboutASecondAndAHalf)
+{
+    auto other = Publish("OTHER");
+    for (int delayMs : {0, 300, 700, 1200})
+    {
+        MyTileVideo video;
+        ASSERT_TRUE(video.StartRecvThread("127.0.0.1:1", true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); // a point in the search cycle
+        const auto start = std::chrono::steady_clock::now();
+        video.StopRecvThread();
+        EXPECT_LT(Milliseconds(start), 1600.0) << "stop " << delayMs << " ms into the search";
+        EXPECT_FALSE(video.HasRecvThread());
+    }
+}
+
+TEST_F(RecvThread, FourTilesAskedToStopFirstEndTogether)
+{
+    MyTileVideo videos[4];
+    for (MyTileVideo& v : videos)
+        ASSERT_TRUE(v.StartRecvThread("127.0.0.1:1", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // all inside their first source wait
+    const auto start = std::chrono::steady_clock::now();
+    for (MyTileVideo& v : videos)
+        v.RequestRecvThreadStop();
+    for (MyTileVideo& v : videos)
+        v.WaitForRecvThreadEnd();
+    EXPECT_LT(Milliseconds(start), 1600.0) << "one search wait in all, not one per tile";
+}
+
+TEST_F(RecvThread, PtzCallsReachTheSenderRawOnlyWhileThereIsAReceiver)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    EXPECT_FALSE(video.PtzPanTiltSpeed(1.0f, 1.0f)) << "no thread";
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+    const TestFrame frame = MakeFrame(4, 2, 1);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, frame.frame, 0));
+    EXPECT_TRUE(video.PtzPanTiltSpeed(-2.8125f, 1.6875f));
+    EXPECT_TRUE(video.PtzZoomSpeed(-0.5f));
+    EXPECT_TRUE(video.PtzFocus(-0.35f));
+    EXPECT_TRUE(video.PtzPanTiltSpeed(0.0f, 0.0f));
+    const std::vector<NdiPtzCall> expected = {{NdiPtzCall::kPanTiltSpeed, -2.8125f, 1.6875f},
+                                              {NdiPtzCall::kZoomSpeed, -0.5f, 0.0f},
+                                              {NdiPtzCall::kFocus, -0.35f, 0.0f},
+                                              {NdiPtzCall::kPanTiltSpeed, 0.0f, 0.0f}};
+    EXPECT_EQ(sender->PtzCalls(), expected);
+    video.StopRecvThread();
+    EXPECT_FALSE(video.PtzZoomSpeed(0.0f));
+    EXPECT_EQ(sender->PtzCalls().size(), expected.size());
+    EXPECT_EQ(m_network->CountReceivers(sender->Url()), 0);
+}
+
+TEST_F(RecvThread, PictureFollowsTheViewSizeAndNeverOutgrowsTheImage)
+{
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    video.SetViewSize(320, 240);
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+    const TestFrame frame = MakeFrame(1280, 720, 1);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, frame.frame, 0));
+    {
+        wxCriticalSectionLocker hold(video.FrameLock());
+        EXPECT_EQ(video.Frames().PictureWidth(), 320);
+        EXPECT_EQ(video.Frames().PictureHeight(), 180);
+    }
+    const uint64_t before = video.FrameSequence();
+    video.SetViewSize(1920, 1080);
+    EXPECT_GT(video.FrameSequence(), before) << "a new picture size is a new picture";
+    wxCriticalSectionLocker hold(video.FrameLock());
+    EXPECT_EQ(video.Frames().PictureWidth(), 1280);
+    EXPECT_EQ(video.Frames().PictureHeight(), 720);
+}
+
+} // namespace
