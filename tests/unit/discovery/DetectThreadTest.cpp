@@ -2,7 +2,6 @@
 // publishes as another process would.
 #include <gtest/gtest.h>
 
-
 #include "Common/Events.h"
 #include "DetectThreadFixture.h"
 #include "NdiTestSupport.h"
