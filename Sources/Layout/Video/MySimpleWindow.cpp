@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
+#include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 
@@ -101,6 +102,38 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
     Layout();
     Update();
     return true;
+}
+
+int MySimpleWindow::ToggleFullView(const wxString& address)
+{
+    if (m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1)
+    {
+        auto* view = static_cast<MyFullImagePanel*>(m_pBook->GetPage(1));
+        MyImagePanel* tile = view->m_pSourceTile;
+        m_pBook->RemovePage(1);
+        view->Destroy();
+        tile->m_pFullView = nullptr;
+        m_pBook->SetSelection(0);
+        // The tile draws its picture itself again.
+        tile->CalcLayout();
+        return 0;
+    }
+    MyImagePanel* tile = m_pGrid->FindPanel(address);
+    if (tile && !tile->m_pFullView)
+    {
+        auto* view = new MyFullImagePanel(m_pBook, tile, wxDefaultPosition, wxDefaultSize);
+        tile->m_pFullView = view;
+        view->m_pCameraInfo = tile->m_pCameraInfo;
+        view->m_pCameras = tile->m_pCameras;
+        view->SetFocus();
+        m_pBook->AddPage(view, _("Full"), true);
+    }
+    return 1;
+}
+
+bool MySimpleWindow::IsFullViewOpen() const
+{
+    return m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1;
 }
 
 void MySimpleWindow::ClearAll()

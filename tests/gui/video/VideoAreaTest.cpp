@@ -175,8 +175,8 @@ TEST_F(VideoArea, SerialTileShowsItsAddressWithoutTimerOrThread)
     MyImagePanel* tile = Tile(0);
     EXPECT_EQ(tile->m_pTimer, nullptr);
     EXPECT_EQ(tile->Video()->HasRecvThread(), false);
-    EXPECT_EQ(tile->m_layout.m_textBase + 2 * tile->m_layout.m_textStep, 60);
-    EXPECT_EQ(tile->m_layout.m_textBase - tile->m_layout.m_textStep, 15);
+    EXPECT_EQ(tile->m_overlay.m_layout.m_textBase + 2 * tile->m_overlay.m_layout.m_textStep, 60);
+    EXPECT_EQ(tile->m_overlay.m_layout.m_textBase - tile->m_overlay.m_layout.m_textStep, 15);
     EXPECT_FALSE(gui::SaveScreenshot(tile, "video-serial-tile").empty());
     const wxImage image = RenderTile(tile);
     int white = 0, elsewhere = 0;
@@ -209,7 +209,7 @@ TEST_F(VideoArea, FourSimulatedCamerasShowLivePictures)
         EXPECT_TRUE(reading.markerAtTop) << "tile " << i;
         first[i] = reading.counter;
         EXPECT_EQ(Tile(i)->m_source.m_videoWidth, 1280);
-        EXPECT_EQ(Tile(i)->m_layout.m_videoRect.width, Tile(i)->GetClientSize().x);
+        EXPECT_EQ(Tile(i)->m_overlay.m_layout.m_videoRect.width, Tile(i)->GetClientSize().x);
     }
     uint64_t shown[4];
     for (int i = 0; i < 4; ++i)
