@@ -6,6 +6,7 @@
 #include <wx/socket.h>
 #include <wx/utils.h>
 
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
@@ -37,7 +38,7 @@ bool MyApp::OnInit()
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 
-    m_pFrame = new MyLayout2(this, "frame");
+    m_pFrame = new MyLayout2(this, this, "frame");
     m_pFrame->Freeze();
     m_pFrame->Show();
     m_pFrame->Thaw();
@@ -54,6 +55,7 @@ int MyApp::OnExit()
     wxBusyCursor busy;
     MainFrameClosing();
     StopDetectThread();
+    MyThread::WaitForExitingWorkers();
     NDIlib_destroy();
     NdiSetLogHandler(nullptr);
     return 0;
@@ -124,7 +126,7 @@ void MyApp::OnRestart(wxCommandEvent&)
     wxBusyCursor busy;
     if (GetDetectThread())
         StopDetectThread();
-    wxLogDebug("###################### Restart the detection thread.");
+    DebugTrace("###################### Restart the detection thread.\n");
     StartDetectThread();
 }
 
@@ -151,7 +153,7 @@ void MyApp::OnSourceFound(wxCommandEvent& event)
             continue;
         }
         if (!record.m_name.empty() && !record.m_address.empty() && !record.m_url.empty())
-            m_pFrame->AddCameraSource(record, -1);
+            m_pFrame->AddCameraSource(&record, -1);
         else
             PostLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
         return;
@@ -163,12 +165,22 @@ void MyApp::OnSelectCamera(wxCommandEvent& event)
     if (!m_pFrame)
         return;
     const int index = m_pFrame->FindSource(event.GetString());
-    if (index < 0)
-        return;
-    m_pFrame->SetCurrentSource(index);
+    if (index >= 0)
+        m_pFrame->CameraSelected(&m_pFrame->GetSource(index));
 }
 
 void MyApp::OnFullView(wxCommandEvent& event)
 {
+    if (m_pFrame)
+    {
+        m_pFrame->Freeze();
+        const int index = m_pFrame->FindSource(event.GetString());
+        if (index >= 0)
+        {
+            m_pFrame->ToggleFullView(&m_pFrame->GetSource(index));
+            m_pFrame->Update();
+        }
+        m_pFrame->Thaw();
+    }
     event.Skip();
 }

@@ -21,12 +21,14 @@ wxDEFINE_EVENT(MYEVT_WEB_REQUEST_FAILED, wxCommandEvent);
 wxDEFINE_EVENT(MYEVT_WEB_LOGGED_IN, wxCommandEvent);
 wxDEFINE_EVENT(MYEVT_WEB_UPLOAD_DONE, wxCommandEvent);
 
-void QueueCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text, int value, int id)
+void QueueCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text, int value, int id,
+                       wxObject* origin)
 {
     if (!target)
         return;
     auto* event = new wxCommandEvent(type, id);
     event->SetString(text.Clone());
     event->SetInt(value);
+    event->SetEventObject(origin);
     wxQueueEvent(target, event);
 }

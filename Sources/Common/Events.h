@@ -23,5 +23,7 @@ wxDECLARE_EVENT(MYEVT_WEB_LOGGED_IN, wxCommandEvent);
 wxDECLARE_EVENT(MYEVT_WEB_UPLOAD_DONE, wxCommandEvent);
 
 // Queues a command event of the given type to the handler (never processed synchronously).
+// The origin becomes the event object, so a handler up the window tree can tell
+// which of several windows sent it.
 void QueueCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text = wxString(),
-                       int value = 0, int id = 0);
+                       int value = 0, int id = 0, wxObject* origin = nullptr);

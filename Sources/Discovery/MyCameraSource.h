@@ -17,6 +17,15 @@ public:
     virtual ~MyCameraSource() = default;
 
     void Clear();
+    // Opens the serial camera's COM port exclusively and sets the line up: 8 data
+    // bits, no parity, one stop bit at m_baudRate, short read time-outs, both
+    // queues purged. False when a port is held already (nothing is done), when
+    // the source names no port number or baud rate, or when the port cannot be
+    // opened or set up (the handle stays null). *unavailable tells the last case
+    // apart: the port is missing or held elsewhere.
+    bool OpenSerialPort(bool* unavailable = nullptr);
+    // Purges and closes the port the source holds, if any.
+    void CloseSerialPort();
     // A record is free while its NAME, ADDRESS or URL is empty.
     bool IsFree() const { return m_name.empty() || m_address.empty() || m_url.empty(); }
 

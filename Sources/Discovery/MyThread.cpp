@@ -1,36 +1,57 @@
 #include "Discovery/MyThread.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
 
-#include <wx/log.h>
-#include <wx/utils.h>
-
-#include <map>
+#include <condition_variable>
 #include <mutex>
 
-namespace {
-// The system thread of each owner's worker that has unregistered: it still
-// runs the toolkit's own thread clean-up for a moment after its destructor.
-std::mutex g_endingLock;
-std::map<const MyThreadOwner*, pid_t> g_ending;
+#include "Common/DebugTrace.h"
+#include <wx/utils.h>
 
-bool SystemThreadAlive(pid_t tid)
+namespace {
+std::mutex g_exitingLock;
+std::condition_variable g_exitingDone;
+int g_exitingWorkers = 0;
+pthread_key_t g_exitKey;
+pthread_once_t g_exitKeyOnce = PTHREAD_ONCE_INIT;
+
+// Runs when the worker's OS thread really ends, after all of the toolkit's code on it.
+void WorkerThreadEnded(void*)
 {
-    return syscall(SYS_tgkill, getpid(), tid, 0) == 0;
+    std::lock_guard<std::mutex> hold(g_exitingLock);
+    --g_exitingWorkers;
+    g_exitingDone.notify_all();
+}
+
+void CreateExitKey()
+{
+    pthread_key_create(&g_exitKey, &WorkerThreadEnded);
 }
 }
 
 MyThread::MyThread(MyThreadOwner* owner) : wxThread(wxTHREAD_DETACHED), m_pOwner(owner) {}
 
+void MyThread::OnExit()
+{
+    pthread_once(&g_exitKeyOnce, &CreateExitKey);
+    {
+        std::lock_guard<std::mutex> hold(g_exitingLock);
+        ++g_exitingWorkers;
+    }
+    // Any non-null value makes the key's destructor run at thread end.
+    pthread_setspecific(g_exitKey, this);
+}
+
+void MyThread::WaitForExitingWorkers()
+{
+    std::unique_lock<std::mutex> hold(g_exitingLock);
+    g_exitingDone.wait(hold, [] { return g_exitingWorkers == 0; });
+}
+
 void MyThread::UnregisterFromOwner()
 {
     if (!m_pOwner)
         return;
-    {
-        std::lock_guard<std::mutex> hold(g_endingLock);
-        g_ending[m_pOwner] = gettid();
-    }
     wxCriticalSectionLocker hold(m_pOwner->WorkerLock());
     m_pOwner->ForgetWorker(this);
     m_pOwner = nullptr;
@@ -42,7 +63,7 @@ void RequestWorkerStop(MyThreadOwner& owner)
     if (MyThread* worker = owner.RegisteredWorker())
     {
         if (worker->Delete() != wxTHREAD_NO_ERROR)
-            wxLogDebug("Can't delete the thread!");
+            DebugTrace("Can't delete the thread!\n");
     }
 }
 
@@ -53,23 +74,8 @@ void WaitForWorkerEnd(MyThreadOwner& owner)
         {
             wxCriticalSectionLocker hold(owner.WorkerLock());
             if (!owner.RegisteredWorker())
-                break;
+                return;
         }
         wxMilliSleep(1);
     }
-    // Then until its system thread is gone, so nothing the caller tears down
-    // next (at exit: the toolkit) is still in use by it. Bounded, in case the
-    // thread number has been taken again meanwhile.
-    pid_t tid = 0;
-    {
-        std::lock_guard<std::mutex> hold(g_endingLock);
-        auto it = g_ending.find(&owner);
-        if (it != g_ending.end())
-        {
-            tid = it->second;
-            g_ending.erase(it);
-        }
-    }
-    for (int i = 0; tid && i < 1000 && SystemThreadAlive(tid); ++i)
-        wxMilliSleep(1);
 }

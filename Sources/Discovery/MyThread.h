@@ -25,7 +25,15 @@ class MyThread : public wxThread
 public:
     explicit MyThread(MyThreadOwner* owner);
 
+    // Returns once every worker whose Entry has returned has also left the
+    // toolkit's thread code. The destructor clears the owner's pointer while the
+    // toolkit still has work to do on that thread; a process that exits in that
+    // window crashes in the toolkit's per-thread clean-up.
+    static void WaitForExitingWorkers();
+
 protected:
+    void OnExit() override;
+
     // The most-derived destructor calls this first, so the owner never reads
     // members that are already being destroyed.
     void UnregisterFromOwner();
@@ -35,6 +43,5 @@ protected:
 
 // Asks the owner's worker to end; returns at once.
 void RequestWorkerStop(MyThreadOwner& owner);
-// Returns once the worker's destructor has unregistered it (polls 1 ms apart)
-// and its system thread has finished.
+// Returns once the worker's destructor has unregistered it (polls 1 ms apart).
 void WaitForWorkerEnd(MyThreadOwner& owner);

@@ -1,10 +1,10 @@
 #include "Discovery/NDIDetectThread.h"
 
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <cstdio>
 
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Platform/Ndi/NdiRuntime.h"
@@ -66,7 +66,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
         {
             if (!NDIlib_find_wait_for_sources(finder, kWaitMs))
             {
-                wxLogDebug("No change to the sources found.");
+                DebugTrace("No change to the sources found.\n");
                 continue;
             }
             uint32_t count = 0;
@@ -77,7 +77,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
                 const wxString name = wxString::FromUTF8(sources[i].p_ndi_name ? sources[i].p_ndi_name : "");
                 if (IsKnown(name))
                 {
-                    wxLogDebug("The same source is found: %s", name);
+                    DebugTrace(wxString::Format("The same source is found: %s\n", name));
                     continue;
                 }
                 Announce(name, wxString::FromUTF8(sources[i].p_url_address ? sources[i].p_url_address : ""));

@@ -1,44 +1,238 @@
 #include "Layout/MyLayout2.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
 
+#include <initializer_list>
+
+#include "Camera/CameraControl.h"
+#include "Camera/CameraInfo.h"
+#include "Camera/MyVISCA.h"
 #include "Common/Events.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/MyInfoDialog.h"
+#include "Layout/Frame/MyTitlebar.h"
+#include "Layout/Frame/MyToolbar.h"
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
+#include "Layout/SerialDialog/MySerialPort.h"
+#include "Layout/SerialDialog/OpenSourcePort.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Update/MyUpdateDlg.h"
+#include "Layout/Video/MySimpleWindow.h"
+#include "Layout/Widgets/Artwork.h"
+#include "Platform/Browser/SystemBrowserLauncher.h"
+#include "Platform/Browser/WebHost.h"
+#include "Platform/SerialPorts/SerialPortList.h"
 
 namespace {
-const wxColour kLogBackground(36, 36, 36);
+const wxColour kFrameGrey(128, 128, 128);
+const wxColour kDarkGrey(36, 36, 36);
+const wxColour kSashGrey(80, 80, 80);
+const wxColour kHighOn(160, 160, 160);
+const wxColour kHighOff(120, 120, 120);
+constexpr int kMainSash = 100;
+constexpr int kLogSash = -100;
+
+// Counts a handler that waits for a camera for as long as it runs.
+class BusyScope
+{
+public:
+    explicit BusyScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~BusyScope() { --m_depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& m_depth;
+};
 }
 
-MyLayout2::MyLayout2(MainFrameOwner* owner, const wxString& windowName)
-    : wxFrame(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxSize(1024, 768),
-              wxDEFAULT_FRAME_STYLE, windowName),
-      m_owner(owner)
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
+    EVT_COMMAND(wxID_ANY, MYEVT_LOG, MyLayout2::OnLog)
+    EVT_LIST_ITEM_CHECKED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceChecked)
+    EVT_LIST_ITEM_UNCHECKED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceUnchecked)
+    EVT_LIST_ITEM_SELECTED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceSelected)
+    EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_MINIMIZE, MyLayout2::OnMinimize)
+    EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_MAXIMIZE, MyLayout2::OnMaximize)
+    EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_CLOSE, MyLayout2::OnTitlebarClose)
+    EVT_COMMAND(wxID_ANY, MYEVT_CAMERA_ADDRESS_CHANGED, MyLayout2::OnRenameCamera)
+    EVT_COMMAND(wxID_ANY, MYEVT_CAMERA_DELETE, MyLayout2::OnDeleteCamera)
+    EVT_COMMAND(wxID_ANY, MYEVT_CAMERA_FW_UPDATE, MyLayout2::OnCameraFirmwareUpdate)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
+                     unsigned short viscaListenPort, unsigned short viscaCameraPort)
+    : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>()),
+      m_pendingTimer(this)
 {
-    const wxArrayString missingFonts = AddPrivateFonts();
-
-    m_log = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2, wxDefaultValidator, "log");
-    m_log->SetBackgroundColour(kLogBackground);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_log, 1, wxEXPAND);
-    SetSizer(sizer);
-    SetMinSize(wxSize(1024, 768));
-
-    m_previousLog = wxLog::SetActiveTarget(new wxLogTextCtrl(m_log));
-    for (const wxString& path : missingFonts)
-        wxLogWarning("Cannot add the font file \"%s\".", path);
-
-    Bind(MYEVT_LOG, &MyLayout2::OnLog, this);
+    Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
+           wxBORDER_NONE | wxRESIZE_BORDER, windowName);
+    m_pAdvancedWindow = new MyAdvancedWindow(this, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
+    Init(viscaListenPort, viscaCameraPort);
+    Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
+    Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
+    Bind(wxEVT_PAINT, &MyLayout2::OnPaint, this);
 }
 
 MyLayout2::~MyLayout2()
 {
-    SetLogTarget(nullptr);
-    delete wxLog::SetActiveTarget(m_previousLog);
+    if (GetLogTarget() == this)
+        SetLogTarget(nullptr);
+    delete wxLog::SetActiveTarget(m_pPreviousLogTarget);
+}
+
+void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraPort)
+{
+    const wxArrayString missingFonts = AddPrivateFonts();
+
+    wxIcon icon;
+    icon.CopyFromBitmap(artwork::Load("titlebar-logo.png"));
+    SetIcon(icon);
+    SetBackgroundColour(kFrameGrey);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_pBodySizer = new wxBoxSizer(wxVERTICAL);
+
+    m_pTitlebar = new MyTitlebar(this, this, wxSize(-1, 30));
+    titleRow->Add(m_pTitlebar, 1, wxEXPAND | wxALL);
+    m_pToolbar = new MyToolbar(this, wxSize(-1, 24));
+    BindToolbar();
+
+    m_pMainSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "splitter");
+    m_pMainSplitter->SetMinimumPaneSize(360);
+    m_pMainSplitter->SetSize(GetClientSize());
+    m_pMainSplitter->SetSashGravity(0.0);
+    m_pBodySizer->Add(m_pMainSplitter, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL);
+
+    // Left: the camera list over the property list.
+    m_pLeftPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTAB_TRAVERSAL, "panel");
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    m_pLeftPanel->SetSizer(leftSizer);
+    m_pLeftSplitter = new wxSplitterWindow(m_pLeftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxBORDER_NONE, "splitter");
+    m_pLeftSplitter->SetMinimumPaneSize(400);
+    m_pLeftSplitter->SetSize(GetClientSize());
+    m_pLeftSplitter->SetSashGravity(1.0);
+    leftSizer->Add(m_pLeftSplitter, 1, wxEXPAND | wxALL);
+
+    auto* listPanel = new wxPanel(m_pLeftSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxTAB_TRAVERSAL, "panel");
+    auto* listSizer = new wxBoxSizer(wxVERTICAL);
+    listPanel->SetSizer(listSizer);
+    m_pCameraList = new MyListCtrl(listPanel, ID_CAMERA_LIST, wxDefaultSize);
+    listSizer->Add(m_pCameraList, 1, wxEXPAND | wxALL, 2);
+    auto* propertyPanel = new wxPanel(m_pLeftSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL, "panel");
+    auto* propertySizer = new wxBoxSizer(wxVERTICAL);
+    propertyPanel->SetSizer(propertySizer);
+    m_pPropertyList = new MyListCtrl(propertyPanel, ID_PROPERTY_LIST, wxDefaultSize);
+    propertySizer->Add(m_pPropertyList, 1, wxEXPAND | wxALL, 2);
+    m_pCameraList->AppendColumn("ADDRESS", wxLIST_FORMAT_LEFT, 160);
+    m_pCameraList->AppendColumn("NAME", wxLIST_FORMAT_LEFT, 120);
+    m_pCameraList->AppendColumn("CLASS/ID", wxLIST_FORMAT_LEFT, 400);
+    m_pPropertyList->AppendColumn("PROPERTY", wxLIST_FORMAT_LEFT, 80);
+    m_pPropertyList->AppendColumn("VALUE", wxLIST_FORMAT_LEFT, 140);
+    m_pLeftSplitter->SplitHorizontally(listPanel, propertyPanel, 2);
+
+    // Right: the video area over the colour log.
+    m_pRightPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTAB_TRAVERSAL, "panel");
+    auto* rightSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pRightPanel->SetSizer(rightSizer);
+    m_pRightSplitter = new wxSplitterWindow(m_pRightPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxBORDER_NONE, "splitter");
+    m_pRightSplitter->SetSashGravity(1.0);
+    m_pRightSplitter->SetMinimumPaneSize(200);
+    rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL);
+    m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, "MySimplePanel", viscaListenPort, viscaCameraPort);
+
+    m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                wxSize(-1, 140), wxTE_MULTILINE | wxTE_RICH | wxBORDER_NONE,
+                                wxDefaultValidator, "text");
+    m_pLogCtrl->SetBackgroundColour(kDarkGrey);
+    m_pLogCtrl->SetForegroundColour(*wxWHITE);
+    m_pLogCtrl->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+    m_pPreviousLogTarget = wxLog::SetActiveTarget(new wxLogTextCtrl(m_pLogCtrl));
+    for (const wxString& path : missingFonts)
+        wxLogWarning("Cannot add the font file \"%s\".", path);
+
+    m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, kLogSash);
+    m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, kMainSash);
+
+    for (wxSplitterWindow* splitter : {m_pMainSplitter, m_pLeftSplitter, m_pRightSplitter})
+    {
+        splitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintSash, this);
+        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnSashMoved, this);
+    }
+    m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
+
+    top->Add(titleRow, 0, wxEXPAND | wxALL);
+    top->Add(m_pToolbar, 0, wxEXPAND | wxALL);
+    top->Add(m_pBodySizer, 1, wxEXPAND | wxALL, 3);
+
+    // The work area itself: growing it by the few pixels a Windows frame
+    // border takes would push the frame's edges off the screen here.
+    const wxRect area = WorkArea();
+    m_maximized = true;
+    m_restoreRect = area;
+    m_maximizedRect = area;
+    SetSize(area);
+
+    m_pCameraList->EnableCheckBoxes();
+    SetMinSize(wxSize(1024, 768));
+    SetSizer(top);
+    Layout();
+    Refresh();
+    Update();
+}
+
+void MyLayout2::BindToolbar()
+{
+    const std::pair<wxBitmapButton*, void (MyLayout2::*)(wxCommandEvent&)> buttons[] = {
+        {m_pToolbar->m_pRescanButton, &MyLayout2::OnRescan},
+        {m_pToolbar->m_pSerialButton, &MyLayout2::OnAddSerialCamera},
+        {m_pToolbar->m_pFirmwareButton, &MyLayout2::OnFirmwareUpdate},
+        {m_pToolbar->m_pWebButton, &MyLayout2::OnWebPage},
+        {m_pToolbar->m_pOsdButton, &MyLayout2::OnOsdMenu},
+        {m_pToolbar->m_pSourcePaneButton, &MyLayout2::OnToggleSourcePane},
+        {m_pToolbar->m_pLogPaneButton, &MyLayout2::OnToggleLogPane},
+        {m_pToolbar->m_pEnterAdvancedButton, &MyLayout2::OnEnterAdvancedMode},
+        {m_pToolbar->m_pExitAdvancedButton, &MyLayout2::OnExitAdvancedMode},
+        {m_pToolbar->m_pFullViewButton, &MyLayout2::OnFullView},
+        {m_pToolbar->m_pInfoButton, &MyLayout2::OnInfo},
+    };
+    for (const auto& [button, handler] : buttons)
+        button->Bind(wxEVT_BUTTON, handler, this);
+    m_pToolbar->m_pHighToggle->Bind(wxEVT_TOGGLEBUTTON, &MyLayout2::OnBandwidthToggle, this);
+    // The bar starts with the buttons that need a camera disabled.
+}
+
+wxRect MyLayout2::WorkArea() const
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+void MyLayout2::SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher)
+{
+    m_pBrowser = std::move(launcher);
 }
 
 void MyLayout2::QueueLogText(const wxString& text)
@@ -48,38 +242,638 @@ void MyLayout2::QueueLogText(const wxString& text)
 
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
-    AppendLogLine(*m_log, event.GetString(), "RX:", "TX:");
+    AppendLogLine(*m_pLogCtrl, event.GetString(), "RX:", "TX:");
     event.Skip();
 }
 
-bool MyLayout2::AddCameraSource(const MyCameraSource& source, int)
+// ---- Source table and camera list ------------------------------------------
+
+int MyLayout2::AddCameraSource(const MyCameraSource* source, int id)
 {
-    if (GetSourceCount() >= kMaxSources)
+    if (m_sourceCount >= kMaxSources)
     {
-        PostLogMessage("Too many cameras.");
-        return false;
+        PostLogMessage("Too many Camera sources.");
+        return -1;
     }
-    if (FindSource(source.m_address) >= 0)
-        return false;
-    m_sources.push_back(source);
-    return true;
+    if (FindSource(source->m_address) >= 0)
+    {
+        PostLogMessage(wxString::Format("Same camera source exists: %s", source->m_address));
+        return -3;
+    }
+    PostLogMessage(wxString::Format("Found: %s IP address: %s", source->m_name, source->m_address));
+    MyCameraSource& entry = m_sources[m_sourceCount++];
+    entry = *source;
+    m_pCameraList->AddItem(source, id);
+    m_pCurrentSource = &entry;
+    return m_sourceCount;
 }
 
 int MyLayout2::FindSource(const wxString& address) const
 {
-    for (size_t i = 0; i < m_sources.size(); ++i)
+    for (int i = 0; i < m_sourceCount; ++i)
         if (m_sources[i].m_address == address)
-            return static_cast<int>(i);
+            return i;
     return -1;
 }
 
-void MyLayout2::OnCloseWindow(wxCloseEvent&)
+void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
 {
-    // First step of closing: no log text or announcement may reach this frame
-    // from here on, whichever thread sends it.
-    SetLogTarget(nullptr);
+    m_pPropertyList->DeleteAllItems();
+    const std::pair<const char*, wxString> rows[] = {
+        {"Name", source->m_name},
+        {"URL", source->m_url},
+        {"Video width", wxString::Format("%d", source->m_videoWidth)},
+        {"Video height", wxString::Format("%d", source->m_videoHeight)},
+        {"Audio channel", wxString::Format("%d", source->m_audioChannels)},
+        {"Audio bits_per_sample", wxString::Format("%d", source->m_audioBitsPerSample)},
+        {"Audio sample rate", wxString::Format("%d", source->m_audioSampleRate)},
+    };
+    for (const auto& [property, value] : rows)
+    {
+        const long row = m_pPropertyList->InsertItem(m_pPropertyList->GetItemCount(), property);
+        m_pPropertyList->SetItem(row, 1, value);
+    }
+}
+
+void MyLayout2::OnSourceSelected(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    if (row >= 0 && row < m_sourceCount)
+        ShowSourceInfo(&m_sources[row]);
+}
+
+void MyLayout2::OnSourceChecked(wxListEvent& event)
+{
+    if (m_ownCheckChanges)
+        return;
+    if (IsBusy())
+    {
+        m_reconcilePending = true;
+        RunPending();
+        return;
+    }
+    TickRow(event.GetIndex());
+    RunPending();
+}
+
+void MyLayout2::OnSourceUnchecked(wxListEvent& event)
+{
+    if (m_ownCheckChanges)
+        return;
+    // A transport in the middle of an exchange still writes to the port.
+    if (IsBusy())
+    {
+        m_reconcilePending = true;
+        RunPending();
+        return;
+    }
+    UntickRow(event.GetIndex());
+}
+
+void MyLayout2::TickRow(long row)
+{
+    if (row < 0 || row >= m_sourceCount)
+        return;
+    CameraControl* table = CameraTable();
+    if (!table)
+    {
+        // The camera table comes with the properties panel, shortly after start.
+        PostLogMessage("The camera panel is not ready yet.");
+        UncheckRow(row);
+        return;
+    }
+    MyCameraSource& entry = m_sources[row];
+    const wxString address = entry.m_address;
+    entry.m_highBandwidth = m_highBandwidth;
+    if (entry.m_type == CAMERA_TYPE_IP)
+        entry.m_comHandle = nullptr;
+    else if (!OpenSourcePort(entry, this))
+    {
+        PostLogMessage("Unable to open the port.");
+        UncheckRow(row);
+        return;
+    }
+
+    bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry);
+    if (connected)
+    {
+        // The table takes what it needs before the camera answers; rows may
+        // move meanwhile (another row deleted), so the entry is found again after.
+        MyCameraSource source = entry;
+        BusyScope busy(m_busy);
+        connected = table->AddCamera(source);
+    }
+    m_pSimpleWindow->Update();
+    row = FindSource(address);
+    if (!connected && row >= 0)
+        UncheckRow(row);
+    m_pToolbar->m_pEnterAdvancedButton->Enable();
+    Update();
+}
+
+void MyLayout2::UncheckRow(long row)
+{
+    ++m_ownCheckChanges;
+    m_pCameraList->CheckItem(row, false);
+    --m_ownCheckChanges;
+    m_pCameraList->Update();
+    UntickRow(row);
+}
+
+void MyLayout2::UntickRow(long row)
+{
+    if (row < 0 || row >= m_sourceCount)
+        return;
+    CloseFullView();
+    MyCameraSource& entry = m_sources[row];
+    m_pSimpleWindow->RemoveSource(entry.m_address);
+    if (m_pSimpleWindow->m_pGrid->m_count == 0)
+        DisableCameraButtons();
+    if (entry.m_type != CAMERA_TYPE_IP)
+        entry.CloseSerialPort();
+    Update();
+}
+
+void MyLayout2::ReconcileTicks()
+{
+    for (long row = 0; row < m_sourceCount && !m_closePending && !m_rescanPending; ++row)
+    {
+        const bool ticked = m_pCameraList->IsItemChecked(row);
+        const bool connected = m_pSimpleWindow->m_pGrid->FindPanel(m_sources[row].m_address) != nullptr;
+        if (ticked && !connected)
+            TickRow(row);
+        else if (!ticked && connected)
+            UntickRow(row);
+    }
+}
+
+void MyLayout2::RunPending()
+{
+    while (m_closePending || m_rescanPending || m_reconcilePending)
+    {
+        // An exchange of someone else (a tile, the keypad) ends without
+        // telling this frame: look again shortly. A handler of this frame
+        // runs what waited when its own exchange has ended.
+        if (IsBusy())
+        {
+            if (!m_busy && !m_pendingTimer.IsRunning())
+                m_pendingTimer.StartOnce(20);
+            return;
+        }
+        if (m_closePending)
+        {
+            m_closePending = false;
+            RunCloseSequence();
+            return;
+        }
+        if (m_rescanPending)
+        {
+            m_rescanPending = false;
+            Rescan();
+        }
+        else
+        {
+            m_reconcilePending = false;
+            ReconcileTicks();
+        }
+    }
+}
+
+void MyLayout2::OnPendingTimer(wxTimerEvent&)
+{
+    RunPending();
+}
+
+bool MyLayout2::IsBusy() const
+{
+    const CameraControl* table = CameraTable();
+    return m_busy > 0 || (table && table->IsBusy());
+}
+
+CameraControl* MyLayout2::CameraTable() const
+{
+    return m_pSimpleWindow ? m_pSimpleWindow->GetCameraTable() : nullptr;
+}
+
+void MyLayout2::DisableCameraButtons()
+{
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
+             m_pToolbar->m_pExitAdvancedButton, m_pToolbar->m_pFullViewButton})
+        button->Disable();
+}
+
+bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
+{
+    // The property list offers the same menu; its rows are no camera entries.
+    return event.GetEventObject() == m_pCameraList;
+}
+
+void MyLayout2::OnRenameCamera(wxCommandEvent& event)
+{
+    const int row = event.GetInt();
+    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+        return;
+    MyCameraSource& entry = m_sources[row];
+    entry.m_address = m_pCameraList->GetItemText(row, 0);
+    entry.m_url = entry.m_address;
+    entry.m_name = entry.m_address;
+}
+
+void MyLayout2::OnDeleteCamera(wxCommandEvent& event)
+{
+    const int row = event.GetInt();
+    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+        return;
+    for (int i = row; i + 1 < m_sourceCount; ++i)
+        m_sources[i] = m_sources[i + 1];
+    m_sources[--m_sourceCount].Clear();
+    // The current source follows its entry, and is gone with it.
+    if (m_pCurrentSource == &m_sources[row])
+        m_pCurrentSource = nullptr;
+    else if (m_pCurrentSource > &m_sources[row])
+        --m_pCurrentSource;
+}
+
+void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
+{
+    const int row = event.GetInt();
+    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+        return;
+    MyCameraSource& entry = m_sources[row];
+    entry.m_address = m_pCameraList->GetItemText(row, 0);
+    MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+                       "dialogBox");
+    dialog.SetTitle("Update " + entry.m_name);
+    dialog.InitSerial(&entry);
+    dialog.ShowModal();
+}
+
+// ---- Camera selection and view modes ---------------------------------------
+
+void MyLayout2::CameraSelected(MyCameraSource* source)
+{
+    m_pSimpleWindow->SelectCamera(source);
+    m_pSimpleWindow->Update();
+    m_pCurrentSource = source;
+    m_pToolbar->m_pWebButton->Enable();
+    if (m_layoutMode == LAYOUT_MODE_ADVANCED)
+        return;
+    m_pToolbar->m_pOsdButton->Enable();
+    m_pToolbar->m_pEnterAdvancedButton->Enable();
+    m_pToolbar->m_pFullViewButton->Enable(source->m_type == CAMERA_TYPE_IP);
+}
+
+void MyLayout2::ToggleFullView(MyCameraSource* source)
+{
+    if (m_layoutMode == LAYOUT_MODE_ADVANCED || !source)
+        return;
+    m_pCurrentSource = source;
+    if (!m_pSimpleWindow->SelectCamera(source))
+        return;
+    m_layoutMode = m_pSimpleWindow->ToggleFullView(source->m_address) == 1 ? LAYOUT_MODE_FULL : LAYOUT_MODE_GRID;
+    m_pToolbar->m_pEnterAdvancedButton->Enable(m_layoutMode == LAYOUT_MODE_GRID);
+}
+
+void MyLayout2::CloseFullView()
+{
+    if (m_layoutMode != LAYOUT_MODE_FULL)
+        return;
+    m_pSimpleWindow->ToggleFullView(m_pCurrentSource ? m_pCurrentSource->m_address : wxString());
+    m_layoutMode = LAYOUT_MODE_GRID;
+}
+
+void MyLayout2::OnFullView(wxCommandEvent&)
+{
+    if (!m_pCurrentSource)
+    {
+        wxMessageBox("Select a camera.", "Notice", wxOK, this);
+        return;
+    }
+    ToggleFullView(m_pCurrentSource);
+}
+
+void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
+{
+    // A camera being identified may still lose its tile.
+    if (m_layoutMode != LAYOUT_MODE_GRID || IsBusy())
+        return;
+    MyGridPanel* grid = m_pSimpleWindow->m_pGrid;
+    if (grid->m_count == 0)
+    {
+        wxMessageBox("No Camera sources.", "Message", wxOK, this);
+        return;
+    }
+    m_pMainSplitter->Hide();
+    const wxPoint pos = m_pMainSplitter->GetPosition();
+    const wxSize size = m_pMainSplitter->GetSize();
+    m_pAdvancedWindow->Freeze();
+    m_pAdvancedWindow->SetSize(size);
+    m_pAdvancedWindow->Move(pos);
+    m_pAdvancedWindow->AttachCameras(grid->m_pTiles, CameraTable());
+    m_layoutMode = LAYOUT_MODE_ADVANCED;
+    SetTitle("Orlisk - Advanced mode");
+    m_pToolbar->m_pExitAdvancedButton->Enable();
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             m_pToolbar->m_pEnterAdvancedButton, m_pToolbar->m_pFullViewButton,
+             m_pToolbar->m_pLogPaneButton, m_pToolbar->m_pSourcePaneButton})
+        button->Disable();
+    m_pAdvancedWindow->Refresh();
+    m_pAdvancedWindow->Update();
+    m_pAdvancedWindow->Thaw();
+}
+
+void MyLayout2::OnExitAdvancedMode(wxCommandEvent&)
+{
+    LeaveAdvancedMode();
+}
+
+void MyLayout2::LeaveAdvancedMode()
+{
+    if (m_layoutMode == LAYOUT_MODE_GRID)
+        return;
+    m_pAdvancedWindow->DetachCameras();
+    m_layoutMode = LAYOUT_MODE_GRID;
+    SetTitle("Orlisk");
+    m_pMainSplitter->Show();
+    Layout();
+    m_pToolbar->m_pExitAdvancedButton->Disable();
+    m_pToolbar->m_pEnterAdvancedButton->Enable();
+    m_pToolbar->m_pLogPaneButton->Enable();
+    m_pToolbar->m_pSourcePaneButton->Enable();
+    if (m_pCurrentSource && m_pCurrentSource->m_type == CAMERA_TYPE_IP)
+        m_pToolbar->m_pFullViewButton->Enable();
+    m_pMainSplitter->Refresh();
+    m_pMainSplitter->Update();
+}
+
+// ---- Tool bar ---------------------------------------------------------------
+
+void MyLayout2::OnRescan(wxCommandEvent&)
+{
+    m_rescanPending = true;
+    RunPending();
+}
+
+void MyLayout2::Rescan()
+{
+    wxBeginBusyCursor(wxHOURGLASS_CURSOR);
+    // The advanced-mode columns borrow the tiles' pictures: give them back
+    // before the tiles are closed.
+    LeaveAdvancedMode();
+    QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
+    CloseFullView();
+    m_pSimpleWindow->ClearAll();
+    CloseSerialPorts();
+    for (int i = 0; i < m_sourceCount; ++i)
+        m_sources[i].Clear();
+    m_sourceCount = 0;
+    m_pCurrentSource = nullptr;
+    ++m_ownCheckChanges;
+    m_pCameraList->DeleteAllItems();
+    --m_ownCheckChanges;
+    QueueCommandEvent(m_pEventSink, MYEVT_RESTART_DETECTION);
+    m_pPropertyList->DeleteAllItems();
+    wxEndBusyCursor();
+}
+
+void MyLayout2::OnAddSerialCamera(wxCommandEvent&)
+{
+    MySerialPort dialog(this, -1, "Connect to a serial port.", wxDefaultPosition, wxSize(500, 300));
+    wxArrayString ports;
+    EnumerateSerialPorts(ports);
+    for (const wxString& port : ports)
+        dialog.AppendPort(port);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // Without a port there is nothing the cameras could be reached on.
+    if (dialog.m_port < 1 || dialog.m_portText.empty())
+        return;
+    int count = dialog.m_cameraCount;
+    if (count > kMaxCamerasPerLine)
+    {
+        PostLogMessage("Cannot add more than 15 cameras due to the ID of the camera.");
+        count = kMaxCamerasPerLine;
+    }
+    const wxString port = dialog.m_portText.BeforeFirst(':');
+    for (int i = 1; i <= count; ++i)
+    {
+        MyCameraSource source;
+        source.m_type = CAMERA_TYPE_SERIAL;
+        source.m_cameraId = i;
+        source.m_address = port + wxString::Format(":8%X", i);
+        source.m_comPort = dialog.m_port;
+        source.m_baudRate = dialog.m_baud;
+        source.m_portText = dialog.m_portText;
+        source.m_url = source.m_address;
+        source.m_name = source.m_address;
+        if (AddCameraSource(&source, i) == -1)
+            break;
+    }
+}
+
+void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
+{
+    // Late datagrams must not be taken from the update's own exchanges. The
+    // table may not be there yet; then there is nothing to switch.
+    CameraControl* table = CameraTable();
+    if (table)
+        table->NotifyLateDatagrams(false);
+    {
+        MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
+        dialog.SetTitle("Update");
+        dialog.InitSerial(nullptr);
+        dialog.ShowModal();
+    }
+    if (table)
+        table->NotifyLateDatagrams(true);
+}
+
+void MyLayout2::OnWebPage(wxCommandEvent&)
+{
+    CameraControl* table = CameraTable();
+    const CameraInfo* record = table ? table->m_pCurrent : nullptr;
+    // The address came from the network: only a plain host makes a URL.
+    const wxString url = record && record->m_type == CAMERA_TYPE_IP ? WebPageUrl(record->m_address) : wxString();
+    if (url.empty())
+    {
+        wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
+        return;
+    }
+    m_pBrowser->Open(url);
+}
+
+void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
+{
+    m_highBandwidth = event.IsChecked();
+    m_pToolbar->m_pHighToggle->SetBackgroundColour(m_highBandwidth ? kHighOn : kHighOff);
+    m_pToolbar->m_pHighToggle->Refresh();
+}
+
+void MyLayout2::OnOsdMenu(wxCommandEvent&)
+{
+    CameraControl* table = CameraTable();
+    if (!table || IsBusy())
+        return;
+    CameraInfo* record = table->m_pCurrent;
+    if (!record || record->m_address.empty() || !record->m_identified)
+    {
+        wxMessageBox("Select a camera.", "Notice", wxOK, this);
+        return;
+    }
+    {
+        BusyScope busy(m_busy);
+        int result = -1;
+        for (int send = 0; send < 6 && result <= 0; ++send)
+            result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
+        int length = 0;
+        const unsigned char* payload =
+            result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
+        if (payload && length > 2)
+        {
+            if (payload[2] == 2)
+                table->SendCommand(record->m_transport, VISCA_MENU_EXIT, record->m_address, VISCA_UDP_PORT);
+            else if (payload[2] == 3)
+                table->SendCommand(record->m_transport, VISCA_MENU_ON, record->m_address, VISCA_UDP_PORT);
+        }
+    }
+    RunPending();
+}
+
+void MyLayout2::OnToggleSourcePane(wxCommandEvent&)
+{
+    if (m_sourcePaneShown && m_pMainSplitter->IsSplit())
+        m_pMainSplitter->Unsplit(m_pLeftPanel);
+    else if (!m_sourcePaneShown && !m_pMainSplitter->IsSplit())
+        m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, kMainSash);
+    m_sourcePaneShown = !m_sourcePaneShown;
+    m_pMainSplitter->Refresh();
+    m_pMainSplitter->Update();
+}
+
+void MyLayout2::OnToggleLogPane(wxCommandEvent&)
+{
+    if (m_logPaneShown && m_pRightSplitter->IsSplit())
+        m_pRightSplitter->Unsplit(m_pLogCtrl);
+    else if (!m_logPaneShown && !m_pRightSplitter->IsSplit())
+        m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, kLogSash);
+    m_logPaneShown = !m_logPaneShown;
+    m_pRightSplitter->Refresh();
+    m_pRightSplitter->Update();
+}
+
+void MyLayout2::OnInfo(wxCommandEvent&)
+{
+    MyInfoDialog dialog(this, "Info", wxDefaultPosition, wxSize(300, 300));
+    dialog.ShowModal();
+}
+
+// ---- Caption bar, frame events and closing --------------------------------
+
+void MyLayout2::OnMinimize(wxCommandEvent&)
+{
+    Iconize(true);
+}
+
+void MyLayout2::OnMaximize(wxCommandEvent&)
+{
+    if (m_maximized)
+    {
+        Move(m_restoreRect.GetPosition());
+        SetSize(m_restoreRect.width, -1);
+        SetSize(-1, m_restoreRect.height);
+        m_maximized = false;
+    }
+    else
+    {
+        m_maximizedRect = WorkArea();
+        m_restoreRect = wxRect(GetPosition(), GetClientSize());
+        SetSize(m_maximizedRect);
+        m_maximized = true;
+    }
+    Refresh();
+    Update();
+}
+
+void MyLayout2::OnSize(wxSizeEvent& event)
+{
+    if (m_pAdvancedWindow)
+        m_pAdvancedWindow->SetSize(GetClientSize());
+    event.Skip();
+}
+
+void MyLayout2::OnPaint(wxPaintEvent& event)
+{
+    wxPaintDC dc(this);
+    dc.Clear();
+    event.Skip();
+}
+
+void MyLayout2::OnPaintSash(wxPaintEvent& event)
+{
+    auto* splitter = static_cast<wxSplitterWindow*>(event.GetEventObject());
+    wxPaintDC dc(splitter);
+    dc.Clear();
+    dc.SetBrush(wxBrush(kSashGrey));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxSize size = splitter->GetSize();
+    const int sash = splitter->GetSashPosition();
+    if (splitter->GetSplitMode() == wxSPLIT_VERTICAL)
+        dc.DrawRectangle(sash, 0, splitter->GetSashSize(), size.y);
+    else
+        dc.DrawRectangle(0, sash, size.x, splitter->GetSashSize());
+}
+
+void MyLayout2::OnSashMoved(wxSplitterEvent& event)
+{
+    if (auto* splitter = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        splitter->Refresh(true);
+}
+
+void MyLayout2::OnCloseWindow(wxCloseEvent& event)
+{
+    if (IsBeingDeleted())
+        return;
+    // Closing releases the camera table: not while an exchange uses it.
+    if (IsBusy() && event.CanVeto())
+        event.Veto();
+    m_closePending = true;
+    RunPending();
+}
+
+void MyLayout2::OnTitlebarClose(wxCommandEvent&)
+{
+    if (IsBeingDeleted())
+        return;
+    m_closePending = true;
+    RunPending();
+}
+
+void MyLayout2::RunCloseSequence()
+{
+    // No log text or announcement may reach this frame from here on, whichever
+    // thread sends it.
+    if (GetLogTarget() == this)
+        SetLogTarget(nullptr);
     if (m_owner)
         m_owner->MainFrameClosing();
     m_owner = nullptr;
+    if (m_layoutMode != LAYOUT_MODE_GRID)
+    {
+        m_pMainSplitter->Show();
+        m_pAdvancedWindow->DetachCameras();
+    }
+    CloseFullView();
+    m_pSimpleWindow->ClearAll();
+    // The camera table no longer writes to them.
+    CloseSerialPorts();
     Destroy();
+}
+
+void MyLayout2::CloseSerialPorts()
+{
+    for (int i = 0; i < m_sourceCount; ++i)
+        if (m_sources[i].m_type != CAMERA_TYPE_IP)
+            m_sources[i].CloseSerialPort();
 }

@@ -1,14 +1,36 @@
 #pragma once
-// The main frame: title, colour log and the table of camera sources.
+// The main window: caption bar, tool bar and, below them, three splitters: the
+// camera list over the property list on the left, the video area over the
+// colour log on the right. It keeps the camera-source table with the current
+// source and the view mode (grid, one camera enlarged, advanced mode), and its
+// colour log is the toolkit's log target while it exists.
+//
+// Handlers that run camera exchanges let the event loop run while they wait;
+// a close, a rescan or a tick or untick that arrives meanwhile waits until the
+// exchange has ended.
 #include <wx/frame.h>
+#include <wx/timer.h>
 
-#include <vector>
+#include <array>
+#include <memory>
 
 #include "Common/Log.h"
 #include "Discovery/MyCameraSource.h"
 
-class wxTextCtrl;
+class BrowserLauncher;
+class CameraControl;
+class MyAdvancedWindow;
+class MyListCtrl;
+class MySimpleWindow;
+class MyTitlebar;
+class MyToolbar;
+class wxBoxSizer;
+class wxListEvent;
 class wxLog;
+class wxPanel;
+class wxSplitterEvent;
+class wxSplitterWindow;
+class wxTextCtrl;
 
 // What the frame needs of the application that creates it.
 class MainFrameOwner
@@ -22,33 +44,156 @@ public:
 class MyLayout2 : public wxFrame, public LogTarget
 {
 public:
+    enum LayoutMode
+    {
+        LAYOUT_MODE_GRID = 0,
+        LAYOUT_MODE_FULL = 1,
+        LAYOUT_MODE_ADVANCED = 2,
+    };
     static constexpr int kMaxSources = 32;
+    static constexpr int kMaxCamerasPerLine = 15;
+    static constexpr int ID_CAMERA_LIST = 6006;
+    static constexpr int ID_PROPERTY_LIST = 6007;
 
-    MyLayout2(MainFrameOwner* owner, const wxString& windowName);
+    // eventSink receives the rescan's stop and restart requests. The camera
+    // table listens on and sends to the VISCA ports (tests pass others).
+    MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
+              unsigned short viscaListenPort = 52381, unsigned short viscaCameraPort = 52381);
     ~MyLayout2() override;
 
-    // Copies the record into the source table; false (with a log line) when
-    // it is full or the ADDRESS is already listed.
-    bool AddCameraSource(const MyCameraSource& source, int id);
-    int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
-    const MyCameraSource& GetSource(int index) const { return m_sources[index]; }
-    // Index of the first source with that ADDRESS, or -1.
-    int FindSource(const wxString& address) const;
-    void SetCurrentSource(int index) { m_currentSource = index; }
-    int GetCurrentSource() const { return m_currentSource; }
+    // Copies the record into the source table and the camera list. Returns the
+    // new number of sources, -1 when the table is full, -3 when the ADDRESS is
+    // already listed (each with a log line). id goes to the list row: -1 for a
+    // network camera, the camera number on its line for a serial one.
+    int AddCameraSource(const MyCameraSource* source, int id);
+    // Fills the property list with the source's figures.
+    void ShowSourceInfo(const MyCameraSource* source);
 
-    wxTextCtrl* GetLogControl() const { return m_log; }
+    int GetSourceCount() const { return m_sourceCount; }
+    MyCameraSource& GetSource(int index) { return m_sources[index]; }
+    // Index of the first used entry with that ADDRESS, or -1.
+    int FindSource(const wxString& address) const;
+    MyCameraSource* GetCurrentSource() const { return m_pCurrentSource; }
+
+    // A camera was selected on a tile: it becomes current and the buttons that
+    // need a current camera are enabled.
+    void CameraSelected(MyCameraSource* source);
+    // Opens or closes the enlarged view of the source (not in advanced mode).
+    void ToggleFullView(MyCameraSource* source);
+
+    int GetLayoutMode() const { return m_layoutMode; }
+    // The frame keeps its own maximised state; the title bar does not drag it then.
+    bool IsMaximized() const override { return m_maximized; }
+    // True while an exchange with a camera is under way.
+    bool IsBusy() const;
+
+    // Replaces the way the web page is opened.
+    void SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher);
+
+    wxTextCtrl* GetLogControl() const { return m_pLogCtrl; }
+    MyTitlebar* GetTitlebar() const { return m_pTitlebar; }
+    MyToolbar* GetToolbar() const { return m_pToolbar; }
+    MyListCtrl* GetCameraList() const { return m_pCameraList; }
+    MyListCtrl* GetPropertyList() const { return m_pPropertyList; }
+    MySimpleWindow* GetSimpleWindow() const { return m_pSimpleWindow; }
+    MyAdvancedWindow* GetAdvancedWindow() const { return m_pAdvancedWindow; }
+    wxSplitterWindow* GetMainSplitter() const { return m_pMainSplitter; }
+    wxSplitterWindow* GetLeftSplitter() const { return m_pLeftSplitter; }
+    wxSplitterWindow* GetRightSplitter() const { return m_pRightSplitter; }
 
     // LogTarget: queues MYEVT_LOG to this frame.
     void QueueLogText(const wxString& text) override;
 
 private:
+    void Init(unsigned short viscaListenPort, unsigned short viscaCameraPort);
+    void BindToolbar();
+    wxRect WorkArea() const;
+
     void OnLog(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnTitlebarClose(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnMinimize(wxCommandEvent& event);
+    void OnMaximize(wxCommandEvent& event);
+    void OnPaintSash(wxPaintEvent& event);
+    void OnSashMoved(wxSplitterEvent& event);
+
+    void OnSourceSelected(wxListEvent& event);
+    void OnSourceChecked(wxListEvent& event);
+    void OnSourceUnchecked(wxListEvent& event);
+    void OnRenameCamera(wxCommandEvent& event);
+    void OnDeleteCamera(wxCommandEvent& event);
+    void OnCameraFirmwareUpdate(wxCommandEvent& event);
+
+    void OnRescan(wxCommandEvent& event);
+    void OnAddSerialCamera(wxCommandEvent& event);
+    void OnFirmwareUpdate(wxCommandEvent& event);
+    void OnWebPage(wxCommandEvent& event);
+    void OnBandwidthToggle(wxCommandEvent& event);
+    void OnOsdMenu(wxCommandEvent& event);
+    void OnToggleSourcePane(wxCommandEvent& event);
+    void OnToggleLogPane(wxCommandEvent& event);
+    void OnEnterAdvancedMode(wxCommandEvent& event);
+    void OnExitAdvancedMode(wxCommandEvent& event);
+    void OnFullView(wxCommandEvent& event);
+    void OnInfo(wxCommandEvent& event);
+
+    // The steps behind the handlers.
+    void RunCloseSequence();
+    void Rescan();
+    void LeaveAdvancedMode();
+    void CloseFullView();
+    void TickRow(long row);
+    void UntickRow(long row);
+    // Removes a tick the program set and runs the untick steps for the row.
+    void UncheckRow(long row);
+    // Brings every row's connection in line with its tick.
+    void ReconcileTicks();
+    // Runs what waited for an exchange to end, or looks again shortly.
+    void RunPending();
+    void OnPendingTimer(wxTimerEvent& event);
+    CameraControl* CameraTable() const;
+    bool FromCameraList(const wxCommandEvent& event) const;
+    void DisableCameraButtons();
+    // Closes the port of every serial source that holds one.
+    void CloseSerialPorts();
 
     MainFrameOwner* m_owner;
-    wxTextCtrl* m_log = nullptr;
-    wxLog* m_previousLog = nullptr;
-    std::vector<MyCameraSource> m_sources;
-    int m_currentSource = -1;
+    wxEvtHandler* m_pEventSink;
+    int m_layoutMode = LAYOUT_MODE_GRID;
+    wxPanel* m_pLeftPanel = nullptr;
+    wxPanel* m_pRightPanel = nullptr;
+    wxSplitterWindow* m_pMainSplitter = nullptr;
+    wxSplitterWindow* m_pLeftSplitter = nullptr;
+    wxSplitterWindow* m_pRightSplitter = nullptr;
+    wxBoxSizer* m_pBodySizer = nullptr;
+    MyListCtrl* m_pCameraList = nullptr;
+    MyListCtrl* m_pPropertyList = nullptr;
+    MySimpleWindow* m_pSimpleWindow = nullptr;
+    wxTextCtrl* m_pLogCtrl = nullptr;
+    MyAdvancedWindow* m_pAdvancedWindow = nullptr;
+    MyTitlebar* m_pTitlebar = nullptr;
+    MyToolbar* m_pToolbar = nullptr;
+    bool m_logPaneShown = true;
+    bool m_sourcePaneShown = true;
+    bool m_highBandwidth = false;
+    std::array<MyCameraSource, kMaxSources> m_sources;
+    MyCameraSource* m_pCurrentSource = nullptr;
+    int m_sourceCount = 0;
+    wxLog* m_pPreviousLogTarget = nullptr;
+    bool m_maximized = true;
+    wxRect m_restoreRect;
+    wxRect m_maximizedRect;
+    std::unique_ptr<BrowserLauncher> m_pBrowser;
+
+    int m_busy = 0; // handlers of this frame that wait for a camera
+    wxTimer m_pendingTimer;
+    bool m_closePending = false;
+    bool m_rescanPending = false;
+    bool m_reconcilePending = false;
+    // Check events raised by the program's own CheckItem and DeleteAllItems.
+    int m_ownCheckChanges = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,7 @@
 #include "support/GuiTestMain.h"
 
+#include "support/PrivateDisplay.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -23,6 +25,13 @@ int RunGuiTests(int argc, char** argv, wxAppConsole* (*createApp)(), bool callOn
     // Test discovery at build time lists the tests without a display.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Pointer, focus and screenshots are not shared with tests running in parallel.
+    PrivateDisplay display;
+    if (!display.Start())
+    {
+        fprintf(stderr, "cannot start a private Xvfb\n");
+        return 2;
+    }
     setenv("GDK_BACKEND", "x11", 1);
     wxApp::SetInstance(createApp());
     int wxArgc = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Starts the toolkit for a GUI test executable, runs every test and shuts it
-// down. A failed wx assertion fails the running test instead of opening a dialog.
+// down, on an Xvfb of the process's own. A failed wx assertion fails the
+// running test instead of opening a dialog.
 class wxAppConsole;
 
 // createApp makes the application object; callOnInit false leaves OnInit to

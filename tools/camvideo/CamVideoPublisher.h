@@ -2,6 +2,8 @@
 // Publishes the test pattern as an NDI source at a steady rate, frame n
 // carrying n in its pixels and as its timestamp. Size, frame format and
 // running can be changed while it streams; PTZ requests go to a handler.
+// Every frame is full size whatever its format: the field formats change only
+// the frame's format flag.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

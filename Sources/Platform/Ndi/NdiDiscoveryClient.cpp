@@ -134,6 +134,12 @@ void NdiDiscoveryClient::Take(const sockaddr_in& from, NdiWire::Datagram&& datag
     auto it = std::find_if(m_responders.begin(), m_responders.end(), same);
     if (it == m_responders.end())
     {
+        if (m_responders.size() >= kMaxResponders)
+        {
+            if (m_badLog.Allow())
+                NdiLog("NDI: too many sources answer; " + NdiSocket::Describe(from) + " ignored");
+            return;
+        }
         m_responders.push_back({from, datagram.instance, {}, {}});
         it = m_responders.end() - 1;
     }

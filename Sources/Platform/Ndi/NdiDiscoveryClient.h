@@ -24,6 +24,8 @@ class NdiDiscoveryClient
 public:
     static constexpr int kQueryIntervalMs = 1000;
     static constexpr int kExpiryMs = 3500;
+    // Further responders are not heard until one drops out.
+    static constexpr size_t kMaxResponders = 256;
 
     explicit NdiDiscoveryClient(const NdiConfig& config);
     ~NdiDiscoveryClient();

@@ -132,8 +132,8 @@ void NDIlib_find_destroy(NDIlib_find_instance_t finder);
 
 // Null for a colour format other than RGBX/RGBA.
 NDIlib_recv_instance_t NDIlib_recv_create_v3(const NDIlib_recv_create_v3_t* settings);
-// Copies the source and connects in the background, reconnecting after a loss;
-// null disconnects.
+// Copies the source and connects to its URL in the background, reconnecting
+// after a loss; null (or no URL) disconnects.
 void NDIlib_recv_connect(NDIlib_recv_instance_t receiver, const NDIlib_source_t* source);
 // Waits up to the time-out for a frame; a receiver keeps only the newest two.
 NDIlib_frame_type_e NDIlib_recv_capture_v2(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video,

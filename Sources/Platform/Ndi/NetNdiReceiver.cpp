@@ -139,9 +139,14 @@ void NetNdiReceiver::Receive(const std::string& url, uint64_t target)
     // without the lock; Shutdown from elsewhere ends the blocking reads.
     const NdiSocket& s = m_socket;
     auto refuse = [&](const std::string& fault) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        // A cut made by our own stop or new URL is no fault of the peer.
-        if (!m_stop && m_target == target)
+        bool ours;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            // A cut made by our own stop or new URL is no fault of the peer.
+            ours = m_stop || m_target != target;
+        }
+        // Logged outside the lock: the log may take a moment, a PTZ call may not.
+        if (!ours)
             NdiLog("NDI: " + fault + " from " + url + "; connection closed");
     };
     uint8_t header[NdiWire::kPreambleSize + NdiWire::kVideoBodySize];

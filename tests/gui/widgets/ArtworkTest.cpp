@@ -24,11 +24,6 @@ struct ImageCase
     Ink ink;
 };
 
-void PrintTo(const ImageCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 constexpr Ink kToolbarNormal{15, 15, 15, 178};
 constexpr Ink kToolbarHover{15, 15, 15, 204};
 constexpr Ink kToolbarPressed{36, 36, 37, 255};
@@ -79,45 +74,35 @@ std::vector<ImageCase> AllImages()
     return all;
 }
 
-class EmbeddedImages : public testing::TestWithParam<ImageCase>
+TEST(EmbeddedArtwork, EveryImageDecodesAtItsSizeAndInk)
 {
-};
+    for (const ImageCase& c : AllImages())
+    {
+        SCOPED_TRACE(c.name);
+        const wxBitmap bitmap = artwork::Load(c.name);
+        ASSERT_TRUE(bitmap.IsOk());
+        EXPECT_EQ(bitmap.GetSize(), wxSize(c.width, c.height));
 
-TEST_P(EmbeddedImages, DecodeAtTheirSizeAndInk)
-{
-    const ImageCase& c = GetParam();
-    const wxBitmap bitmap = artwork::Load(c.name);
-    ASSERT_TRUE(bitmap.IsOk());
-    EXPECT_EQ(bitmap.GetSize(), wxSize(c.width, c.height));
-
-    const wxImage image = bitmap.ConvertToImage();
-    ASSERT_TRUE(image.HasAlpha());
-    int bestX = 0, bestY = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetAlpha(x, y) > image.GetAlpha(bestX, bestY))
-                bestX = x, bestY = y;
-    // The ground around the drawing is transparent.
-    EXPECT_EQ(image.GetAlpha(0, 0), 0);
-    if (c.ink.alpha == 0)
-        return;
-    // Cairo keeps colours premultiplied, so a translucent ink comes back off by one.
-    EXPECT_NEAR(image.GetAlpha(bestX, bestY), c.ink.alpha, 1);
-    EXPECT_NEAR(image.GetRed(bestX, bestY), c.ink.r, 1);
-    EXPECT_NEAR(image.GetGreen(bestX, bestY), c.ink.g, 1);
-    EXPECT_NEAR(image.GetBlue(bestX, bestY), c.ink.b, 1);
+        const wxImage image = bitmap.ConvertToImage();
+        ASSERT_TRUE(image.HasAlpha());
+        // The ground around the drawing is transparent.
+        EXPECT_EQ(image.GetAlpha(0, 0), 0);
+        if (c.ink.alpha == 0)
+            continue;
+        int bestX = 0, bestY = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetAlpha(x, y) > image.GetAlpha(bestX, bestY))
+                    bestX = x, bestY = y;
+        // Cairo keeps colours premultiplied, so a translucent ink comes back off by one.
+        EXPECT_NEAR(image.GetAlpha(bestX, bestY), c.ink.alpha, 1);
+        EXPECT_NEAR(image.GetRed(bestX, bestY), c.ink.r, 1);
+        EXPECT_NEAR(image.GetGreen(bestX, bestY), c.ink.g, 1);
+        EXPECT_NEAR(image.GetBlue(bestX, bestY), c.ink.b, 1);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Artwork, EmbeddedImages, testing::ValuesIn(AllImages()),
-                         [](const testing::TestParamInfo<ImageCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
-
-TEST(Artwork, HoldsExactlyTheListedImages)
+TEST(EmbeddedArtwork, HoldsExactlyTheListedImages)
 {
     std::set<wxString> listed, embedded;
     for (const ImageCase& c : AllImages())
@@ -129,7 +114,7 @@ TEST(Artwork, HoldsExactlyTheListedImages)
     EXPECT_EQ(artwork::Count(), 54u);
 }
 
-TEST(Artwork, AnUnknownNameGivesAnEmptyBitmap)
+TEST(EmbeddedArtwork, AnUnknownNameGivesAnEmptyBitmap)
 {
     EXPECT_FALSE(artwork::Load("toolbar-nothing-normal.png").IsOk());
     EXPECT_FALSE(artwork::Load("").IsOk());

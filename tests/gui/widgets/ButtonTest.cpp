@@ -21,7 +21,7 @@ bool IsLight(const wxColour& c)
     return c.Red() > 210 && c.Green() > 210 && c.Blue() > 210;
 }
 
-class ButtonTest : public testing::Test
+class MyButtonTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -68,7 +68,7 @@ protected:
     Recorder* m_recorder = nullptr;
 };
 
-TEST_F(ButtonTest, AClickSelectsTheMemberBeforeItsEventArrives)
+TEST_F(MyButtonTest, AClickSelectsTheMemberBeforeItsEventArrives)
 {
     const auto group = AddRadioGroup(4);
     group[0]->Select();
@@ -94,7 +94,7 @@ TEST_F(ButtonTest, AClickSelectsTheMemberBeforeItsEventArrives)
     EXPECT_EQ(PressedStates(group), (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(ButtonTest, GroupsGrowPastSixMembers)
+TEST_F(MyButtonTest, GroupsGrowPastSixMembers)
 {
     const auto group = AddRadioGroup(9);
     for (MyButton* b : group)
@@ -103,7 +103,7 @@ TEST_F(ButtonTest, GroupsGrowPastSixMembers)
     EXPECT_EQ(PressedStates(group), (std::vector<bool>{false, false, false, false, true, false, false, false, false}));
 }
 
-TEST_F(ButtonTest, MembershipIsOneWay)
+TEST_F(MyButtonTest, MembershipIsOneWay)
 {
     MyButton* a = AddButton(1, "A", wxPoint(10, 10));
     MyButton* b = AddButton(2, "B", wxPoint(90, 10));
@@ -116,7 +116,7 @@ TEST_F(ButtonTest, MembershipIsOneWay)
     EXPECT_FALSE(b->IsPressed());
 }
 
-TEST_F(ButtonTest, AnUngroupedButtonIsNotPressedByAClickButToggledByItsOwner)
+TEST_F(MyButtonTest, AnUngroupedButtonIsNotPressedByAClickButToggledByItsOwner)
 {
     MyButton* b = AddButton(7, "SET", wxPoint(10, 10));
     ShowOnScreen(m_frame);
@@ -131,7 +131,7 @@ TEST_F(ButtonTest, AnUngroupedButtonIsNotPressedByAClickButToggledByItsOwner)
     EXPECT_EQ(b->GetBackgroundColour(), kFace);
 }
 
-TEST_F(ButtonTest, AReleaseOutsideClicksNothing)
+TEST_F(MyButtonTest, AReleaseOutsideClicksNothing)
 {
     MyButton* b = AddButton(7, "OK", wxPoint(10, 10));
     ShowOnScreen(m_frame);
@@ -146,7 +146,15 @@ TEST_F(ButtonTest, AReleaseOutsideClicksNothing)
     EXPECT_EQ(m_recorder->buttons, std::vector<int>{7});
 }
 
-TEST_F(ButtonTest, SpaceAndEnterActivateTheFocusedButton)
+TEST_F(MyButtonTest, ADoubleClickIsTwoClicks)
+{
+    MyButton* b = AddButton(7, "OK", wxPoint(10, 10));
+    ShowOnScreen(m_frame);
+    DoubleClick(b, wxPoint(20, 10));
+    EXPECT_EQ(m_recorder->buttons, (std::vector<int>{7, 7}));
+}
+
+TEST_F(MyButtonTest, SpaceAndEnterActivateTheFocusedButton)
 {
     const auto group = AddRadioGroup(2);
     ShowOnScreen(m_frame);
@@ -162,7 +170,7 @@ TEST_F(ButtonTest, SpaceAndEnterActivateTheFocusedButton)
     EXPECT_EQ(m_recorder->buttons, (std::vector<int>{2, 2}));
 }
 
-TEST_F(ButtonTest, APressTakesTheFocus)
+TEST_F(MyButtonTest, APressTakesTheFocus)
 {
     MyButton* a = AddButton(1, "A", wxPoint(10, 10));
     MyButton* b = AddButton(2, "B", wxPoint(90, 10));
@@ -174,7 +182,7 @@ TEST_F(ButtonTest, APressTakesTheFocus)
     EXPECT_TRUE(gui::PumpUntil([&] { return b->HasFocus(); }));
 }
 
-TEST_F(ButtonTest, HoverDrawsAWhiteOutlineOnlyWhileThePointerIsOver)
+TEST_F(MyButtonTest, HoverDrawsAWhiteOutlineOnlyWhileThePointerIsOver)
 {
     MyButton* b = AddButton(1, "A", wxPoint(10, 10));
     ShowOnScreen(m_frame);
@@ -190,7 +198,7 @@ TEST_F(ButtonTest, HoverDrawsAWhiteOutlineOnlyWhileThePointerIsOver)
     EXPECT_EQ(Pixel(Render(b), 10, 0), kFace);
 }
 
-TEST_F(ButtonTest, ADisabledButtonShowsNoHoverAndRaisesNothing)
+TEST_F(MyButtonTest, ADisabledButtonShowsNoHoverAndRaisesNothing)
 {
     MyButton* b = AddButton(1, "A", wxPoint(10, 10));
     ShowOnScreen(m_frame);
@@ -202,7 +210,7 @@ TEST_F(ButtonTest, ADisabledButtonShowsNoHoverAndRaisesNothing)
     EXPECT_TRUE(m_recorder->buttons.empty());
 }
 
-TEST_F(ButtonTest, PaintsFaceLabelAndIconOrTheBitmapAlone)
+TEST_F(MyButtonTest, PaintsFaceLabelAndIconOrTheBitmapAlone)
 {
     const wxBitmap chevron = artwork::Load("chevron-up.png");
     const wxBitmap arrow = artwork::Load("keypad-up.png");

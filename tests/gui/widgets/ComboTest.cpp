@@ -17,7 +17,7 @@ wxArrayString Banks()
     return banks;
 }
 
-class ComboTest : public testing::Test
+class MyComboTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -33,7 +33,7 @@ protected:
     MyCombo* m_combo = nullptr;
 };
 
-TEST_F(ComboTest, TheWheelChangesNothing)
+TEST_F(MyComboTest, TheWheelChangesNothing)
 {
     // The toolkit's own combo beside it shows that the wheel does reach a combo here.
     auto* plain = new wxComboBox(m_recorder, 3119, "0", wxPoint(20, 120), wxSize(120, -1), Banks(), wxCB_READONLY);
@@ -59,7 +59,7 @@ TEST_F(ComboTest, TheWheelChangesNothing)
     EXPECT_TRUE(m_recorder->comboChoices.empty());
 }
 
-TEST_F(ComboTest, SettingTheTextSelectsItsItemQuietly)
+TEST_F(MyComboTest, SettingTheTextSelectsItsItemQuietly)
 {
     ShowOnScreen(m_frame);
     m_combo->SetValue("120");
@@ -70,7 +70,7 @@ TEST_F(ComboTest, SettingTheTextSelectsItsItemQuietly)
     EXPECT_EQ(m_recorder->textEvents, 0);
 }
 
-TEST_F(ComboTest, ATextThatIsNoItemLeavesAReadOnlyComboAlone)
+TEST_F(MyComboTest, ATextThatIsNoItemLeavesAReadOnlyComboAlone)
 {
     m_combo->SetValue("120");
     for (const char* text : {"125", ""})
@@ -83,7 +83,7 @@ TEST_F(ComboTest, ATextThatIsNoItemLeavesAReadOnlyComboAlone)
     EXPECT_EQ(m_recorder->textEvents, 0);
 }
 
-TEST_F(ComboTest, AnEditableComboShowsAnyText)
+TEST_F(MyComboTest, AnEditableComboShowsAnyText)
 {
     auto* editable = new MyCombo(m_recorder, 3120, "", wxPoint(20, 120), wxSize(120, -1), Banks(), 0);
     editable->SetValue("30");

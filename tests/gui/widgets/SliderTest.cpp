@@ -100,7 +100,7 @@ int DrawnThumbX(MySlider* slider)
     return first < 0 ? -1 : (first + last + 1) / 2;
 }
 
-class SliderCases : public testing::TestWithParam<SliderCase>
+class MySliderCases : public testing::TestWithParam<SliderCase>
 {
 protected:
     void SetUp() override
@@ -115,7 +115,7 @@ protected:
     Recorder* m_recorder = nullptr;
 };
 
-TEST_P(SliderCases, QueueWhatThePartSays)
+TEST_P(MySliderCases, QueueValuesWithTheirReasons)
 {
     const SliderCase& c = GetParam();
     auto* slider = new MySlider(m_recorder, kId, c.value, c.minimum, c.maximum, wxPoint(10, 10),
@@ -139,7 +139,7 @@ using A = Act;
 const A kLeftKey{A::Key, WXK_LEFT};
 
 INSTANTIATE_TEST_SUITE_P(
-    Slider, SliderCases,
+    MySlider, MySliderCases,
     testing::Values(
         SliderCase{"building queues the initial value with an empty reason", 0, 20, 10, 102, {}, {{10, ""}}, 10, 51},
         SliderCase{"value 0 sits at x 8", 0, 20, 0, 102, {}, {{0, ""}}, 0, 8},
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{A::SetMax, 200}, {A::Set, 100}, {A::Press, 51}, {A::Drag, 52}, {A::Release, 52}},
                    {{10, ""}, {100, ""}, {102, ""}, {102, "MouseReleased"}}, 102, 51}));
 
-class SliderWindow : public testing::Test
+class MySliderWindow : public testing::Test
 {
 protected:
     void SetUp() override
@@ -233,7 +233,7 @@ protected:
     MySlider* m_slider = nullptr;
 };
 
-TEST_F(SliderWindow, DisabledDrawsALighterTrackAndTakesNoPointer)
+TEST_F(MySliderWindow, DisabledDrawsALighterTrackAndTakesNoPointer)
 {
     const wxPoint trackPoint(20, 10);
     EXPECT_EQ(Pixel(Render(m_slider), trackPoint.x, trackPoint.y), wxColour(128, 128, 128));
@@ -250,7 +250,7 @@ TEST_F(SliderWindow, DisabledDrawsALighterTrackAndTakesNoPointer)
 }
 
 // The same behaviour through the toolkit's real pointer and keyboard events.
-TEST_F(SliderWindow, RealDragReleaseAndLeave)
+TEST_F(MySliderWindow, RealDragReleaseAndLeave)
 {
     PointerTo(m_slider, wxPoint(51, 10));
     LeftDown();
@@ -267,7 +267,7 @@ TEST_F(SliderWindow, RealDragReleaseAndLeave)
     EXPECT_EQ(Queued(), (std::vector<SliderEvent>{{kId, 10, ""}, {kId, 10, "MouseLeftWindow"}}));
 }
 
-TEST_F(SliderWindow, RealKeysStepAndReportTheRelease)
+TEST_F(MySliderWindow, RealKeysStepAndReportTheRelease)
 {
     FocusFrame(m_frame);
     m_slider->SetFocus();
@@ -279,7 +279,7 @@ TEST_F(SliderWindow, RealKeysStepAndReportTheRelease)
     EXPECT_EQ(Queued(), (std::vector<SliderEvent>{{kId, 11, ""}, {kId, 11, "KeyUP"}, {kId, 11, "KeyUP"}}));
 }
 
-TEST_F(SliderWindow, APressTakesTheFocus)
+TEST_F(MySliderWindow, APressTakesTheFocus)
 {
     FocusFrame(m_frame);
     auto* other = new MySlider(m_recorder, kId + 1, 0, 0, 20, wxPoint(40, 80), wxSize(102, 20), kThumb, kBackground);

@@ -15,6 +15,16 @@ void PrintTo(const wxColour& colour, std::ostream* os)
     *os << "rgb(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
 }
 
+void PrintTo(const wxPoint& point, std::ostream* os)
+{
+    *os << "(" << point.x << ", " << point.y << ")";
+}
+
+void PrintTo(const wxSize& size, std::ostream* os)
+{
+    *os << size.x << "x" << size.y;
+}
+
 namespace widgettest {
 
 namespace {

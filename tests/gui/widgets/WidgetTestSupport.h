@@ -11,6 +11,8 @@
 
 // Colours print as rgb(r, g, b) in failures.
 void PrintTo(const wxColour& colour, std::ostream* os);
+void PrintTo(const wxPoint& point, std::ostream* os);
+void PrintTo(const wxSize& size, std::ostream* os);
 
 namespace widgettest {
 

@@ -1,11 +1,7 @@
-// GUI tests of the widgets and bars, each process on a display of its own.
+// GUI tests of the widgets and bars.
 #include <wx/app.h>
 #include <wx/image.h>
 
-#include <cstdio>
-#include <cstring>
-
-#include "PrivateDisplay.h"
 #include "support/GuiTestMain.h"
 
 namespace {
@@ -24,22 +20,9 @@ wxAppConsole* CreateApp()
     return new WidgetsTestApp;
 }
 
-bool ListingTests(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return true;
-    return false;
-}
 }
 
 int main(int argc, char** argv)
 {
-    PrivateDisplay display;
-    if (!ListingTests(argc, argv) && !display.Start())
-    {
-        std::fprintf(stderr, "cannot start a private Xvfb\n");
-        return 2;
-    }
     return RunGuiTests(argc, argv, &CreateApp, true);
 }

@@ -10,7 +10,7 @@
 #include "Camera/MyVISCASerialPort.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Common/CameraTypes.h"
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 #include "CoreTestSupport.h"
 #include "Platform/Serial/SerialPort.h"
 #include "UdpTestPeer.h"

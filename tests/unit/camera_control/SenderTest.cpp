@@ -11,7 +11,7 @@
 #include "Camera/CameraControl.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Common/CameraTypes.h"
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 #include "CoreTestSupport.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"

@@ -10,7 +10,7 @@
 #include "Camera/CameraPage.h"
 #include "Camera/CameraPanelView.h"
 #include "Common/CameraTypes.h"
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 #include "Discovery/MyCameraSource.h"
 #include "Platform/Serial/SerialPort.h"
 #include "TableFixture.h"

@@ -5,26 +5,20 @@
 #include "Common/Events.h"
 
 
-#if defined(__SANITIZE_THREAD__)
-// The toolkit keeps per-thread records; at exit it frees those of detached
-// threads that have long ended. Nothing joins a detached thread, so
-// ThreadSanitizer cannot see that the end came first inside the
-// uninstrumented library.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:libwx_baseu-3.2.so\n";
-}
-#endif
 
 namespace {
-// The thread classes need the toolkit's base layer, not a display. It stays
-// up until the process ends: a detached thread that has just told its owner it
-// is gone still runs the toolkit's own clean-up for a moment, and taking the
-// toolkit down under it crashes.
+// The thread classes need the toolkit's base layer, not a display. A detached
+// thread that has just told its owner it is gone still runs the toolkit's own
+// clean-up for a moment: the toolkit goes down only once every such thread has.
 class WxBase : public testing::Environment
 {
 public:
     void SetUp() override { ASSERT_TRUE(wxInitialize()); }
+    void TearDown() override
+    {
+        MyThread::WaitForExitingWorkers();
+        wxUninitialize();
+    }
 };
 testing::Environment* const g_wx = testing::AddGlobalTestEnvironment(new WxBase);
 }

@@ -2,10 +2,6 @@
 // publishes as another process would.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
-#include <string>
-
 #include "Common/Events.h"
 #include "DetectThreadFixture.h"
 #include "NdiTestSupport.h"
@@ -142,36 +138,6 @@ TEST_F(DetectThread, AStopDuringAWaitTakesEffectWhenTheWaitEnds)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, MYEVT_DETECTION_ENDED);
     EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread..."));
-}
-
-std::set<std::string> ThreadsOfThisProcess()
-{
-    std::set<std::string> ids;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ids.insert(entry.path().filename().string());
-    return ids;
-}
-
-TEST_F(DetectThread, WhenTheStopReturnsTheWorkerThreadHasFinished)
-{
-    const std::set<std::string> before = ThreadsOfThisProcess();
-    m_owner.Start();
-    ASSERT_TRUE(m_log.WaitFor("### NDI detection thread has been started.", 3s));
-    Publish("CAM");
-    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
-    std::set<std::string> started;
-    for (const std::string& id : ThreadsOfThisProcess())
-        if (!before.count(id))
-            started.insert(id);
-    ASSERT_FALSE(started.empty());
-    m_owner.Stop();
-    // Whatever the owner tears down next is no longer in use by the worker.
-    // (A sanitizer may have started a helper thread of its own meanwhile.)
-    const std::set<std::string> after = ThreadsOfThisProcess();
-    size_t gone = 0;
-    for (const std::string& id : started)
-        gone += !after.count(id);
-    EXPECT_EQ(gone, 1u);
 }
 
 } // namespace

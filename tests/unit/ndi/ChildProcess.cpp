@@ -67,6 +67,15 @@ void ChildProcess::Kill()
     m_pid = -1;
 }
 
+void ChildProcess::KillHard()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
 void ChildProcess::Send(const std::string& line)
 {
     const std::string text = line + "\n";

@@ -26,6 +26,8 @@ public:
                             size_t from = 0);
     size_t LineCount() const;
     void Kill();
+    // SIGKILL: no chance to say goodbye.
+    void KillHard();
 
 private:
     void Collect(int fd);

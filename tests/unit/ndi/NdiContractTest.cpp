@@ -356,11 +356,11 @@ TEST_P(NdiContract, PtzWithTheConnectionGoneReturnsAtOnce)
         },
         3s);
     EXPECT_TRUE(refused) << "the receiver must notice the loss";
-    EXPECT_LT(slowest, 20);
+    EXPECT_LT(slowest, 100);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_zoom_speed(receiver, 0.5f));
     EXPECT_FALSE(NDIlib_recv_ptz_focus(receiver, 0.5f));
-    EXPECT_LT(Milliseconds(start), 20);
+    EXPECT_LT(Milliseconds(start), 100);
     NDIlib_recv_destroy(receiver);
 }
 

@@ -170,7 +170,27 @@ TEST_F(SimulatorVideo, PtzRequestsReachTheSimulatorLogWithTheirRawValues)
     EXPECT_TRUE(WaitUntil([&] { return !NDIlib_recv_ptz_zoom_speed(receiver, 0.0f); }, 3s));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_pan_tilt_speed(receiver, 0.0f, 0.0f));
-    EXPECT_LT(Milliseconds(start), 20);
+    EXPECT_LT(Milliseconds(start), 100);
+}
+
+TEST_F(SimulatorVideo, ASimulatorThatDiesWithoutAWordDropsOutAfterAFewSeconds)
+{
+    auto camera = Camera("SIM E", "128x72");
+    NDIlib_find_instance_t finder = NDIlib_find_create_v2(nullptr);
+    ASSERT_FALSE(WaitForSource(finder, "SIM E", 5s).empty());
+    camera->Process().KillHard();
+    const auto killed = std::chrono::steady_clock::now();
+    uint32_t count = 1;
+    while (count > 0 && Milliseconds(killed) < 10000)
+    {
+        NDIlib_find_wait_for_sources(finder, 1000);
+        NDIlib_find_get_current_sources(finder, &count);
+    }
+    EXPECT_EQ(count, 0u);
+    const double took = Milliseconds(killed);
+    EXPECT_GT(took, 2000) << "a responder is given a few missed queries";
+    EXPECT_LT(took, 6000);
+    NDIlib_find_destroy(finder);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "Camera/MyVISCASerialPort.h"
 #include "CamsimProcess.h"
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 #include "Platform/Serial/SerialPort.h"
 #include "support/RecordingLog.h"
 
@@ -23,7 +23,6 @@ int SendTo(MyVISCASerialPort& camera, ViscaCommandId id, const wxString& address
 
 struct CamsimSerialTest : ::testing::Test
 {
-    ConsoleLoop loop;
     RecordingLog log;
     std::unique_ptr<CamsimProcess> sim;
     std::unique_ptr<SerialPort> port;
@@ -110,7 +109,7 @@ TEST_F(CamsimSerialTest, CompletionThreeSecondsLateIsLoggedByThePollTimer)
     StartLine(config);
     EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:81"), 3);
     EXPECT_FALSE(log.Contains("RX: 90 51 ff "));
-    EXPECT_TRUE(loop.PumpUntil([&] { return log.Contains("RX: 90 51 ff "); }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return log.Contains("RX: 90 51 ff "); }, 5s));
 }
 
 TEST_F(CamsimSerialTest, ErrorRepliesFail)

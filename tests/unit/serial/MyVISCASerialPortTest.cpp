@@ -8,7 +8,7 @@
 #include <wx/app.h>
 
 #include "Camera/MyVISCASerialPort.h"
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 #include "Platform/Serial/SerialPort.h"
 #include "PtyPair.h"
 #include "ScriptedPeer.h"
@@ -47,7 +47,6 @@ unsigned char ReplyHeader(const Bytes& packet)
 
 struct SerialTransportTest : ::testing::Test
 {
-    ConsoleLoop loop;
     PtyPair pty{kCom};
     std::unique_ptr<SerialPort> port = SerialPort::Open(kCom);
     RecordingLog log;
@@ -62,7 +61,7 @@ struct SerialTransportTest : ::testing::Test
 
     bool Logged(const wxString& line)
     {
-        return loop.PumpUntil([&] { return log.Contains(line); }, 5s);
+        return PumpUntil([&] { return log.Contains(line); }, 5s);
     }
 };
 } // namespace
@@ -145,7 +144,7 @@ TEST_F(SerialTransportTest, PollTimerStopsAfterItsIdleRun)
     ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
     ASSERT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
     camera->m_idleTicks = 499; // skip most of the 30 s silence
-    EXPECT_TRUE(loop.PumpUntil([&] { return !camera->m_pTimer->IsRunning(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return !camera->m_pTimer->IsRunning(); }, 2s));
     EXPECT_EQ(camera->m_idleTicks, 0);
 }
 
@@ -268,7 +267,7 @@ TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
         EXPECT_EQ(log.Lines()[3], "RX: 90 51 ff ") << c.name;
         // The nested command's own answer reaches the log through the first camera's reads.
         const wxString nestedAck = wxString::Format("%02x 4%d ff ", c.h, c.id == VISCA_PRESET_RCL ? 2 : 1);
-        EXPECT_TRUE(loop.PumpUntil([&] { return !log.Matching(nestedAck).empty(); }, 2s)) << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return !log.Matching(nestedAck).empty(); }, 2s)) << c.name;
         if (c.nested != camera.get())
         {
             EXPECT_FALSE(c.nested->m_pTimer->IsRunning()) << c.name;

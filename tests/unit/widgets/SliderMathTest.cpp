@@ -11,6 +11,11 @@ struct ThumbCase
     int width, value, maximum, x;
 };
 
+void PrintTo(const ThumbCase& c, std::ostream* os)
+{
+    *os << "width " << c.width << ", " << c.value << " of " << c.maximum;
+}
+
 class ThumbPositions : public testing::TestWithParam<ThumbCase>
 {
 };
@@ -22,20 +27,20 @@ TEST_P(ThumbPositions, RunFromEightToWidthLessEight)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Slider, ThumbPositions,
+    SliderMath, ThumbPositions,
     testing::Values(ThumbCase{102, 10, 20, 51}, ThumbCase{102, 0, 20, 8}, ThumbCase{102, 20, 20, 94},
                     // 86 * 100 / 255 = 33.7: truncated, not rounded.
                     ThumbCase{102, 100, 255, 41}, ThumbCase{88, 1, 2, 44},
                     // One position only: no division by a zero maximum.
                     ThumbCase{102, 0, 0, 8}));
 
-TEST(SliderPixelsPerStep, IsTheTrackOverTheRange)
+TEST(SliderMathPixelsPerStep, IsTheTrackOverTheRange)
 {
     EXPECT_DOUBLE_EQ(slidermath::PixelsPerStep(94, 0, 20), 4.7);
     EXPECT_DOUBLE_EQ(slidermath::PixelsPerStep(80, 0, 2), 40.0);
 }
 
-TEST(SliderPixelsPerStep, IsZeroWithoutRangeOrTrack)
+TEST(SliderMathPixelsPerStep, IsZeroWithoutRangeOrTrack)
 {
     EXPECT_EQ(slidermath::PixelsPerStep(94, 0, 0), 0.0);
     EXPECT_EQ(slidermath::PixelsPerStep(0, 0, 20), 0.0);
@@ -71,7 +76,7 @@ TEST_P(DragSteps, MoveByRoundedStepsWithinTheRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Slider, DragSteps,
+    SliderMath, DragSteps,
     testing::Values(DragCase{"within a quarter step", 10, 1, 4.7, 0, 20, -1},
                     DragCase{"just past a quarter step rounds to nothing", 10, 2, 4.7, 0, 20, 10},
                     DragCase{"half a step rounds up", 10, 3, 4.7, 0, 20, 11},

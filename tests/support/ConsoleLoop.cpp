@@ -1,10 +1,11 @@
-#include "ConsoleLoop.h"
+#include "support/ConsoleLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -40,7 +41,9 @@ private:
 
 void PumpOnce()
 {
-    wxEventLoopBase::GetActive()->DispatchTimeout(5);
+    // The console loop hands back at once when nothing is due: do not spin.
+    if (wxEventLoopBase::GetActive()->DispatchTimeout(5) < 0)
+        wxMilliSleep(1);
     if (wxAppConsole* app = wxAppConsole::GetInstance())
         app->ProcessPendingEvents();
 }
@@ -58,9 +61,3 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
-void PumpFor(std::chrono::milliseconds period)
-{
-    const auto end = std::chrono::steady_clock::now() + period;
-    while (std::chrono::steady_clock::now() < end)
-        PumpOnce();
-}

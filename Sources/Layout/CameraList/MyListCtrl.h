@@ -1,0 +1,37 @@
+#pragma once
+// A list of the main frame (the camera list, the property list) with the
+// context menu of camera commands: CLASS and ID for a serial camera, DELETE and
+// F/W UPDATE. Commands are reported to the panel that holds the list as queued
+// MYEVT_CAMERA_* events (integer: the row; event object: this list), which
+// travel up the window tree to the frame.
+#include <wx/listctrl.h>
+
+#include <memory>
+
+class MyCameraSource;
+class wxMenu;
+
+class MyListCtrl : public wxListCtrl
+{
+public:
+    static constexpr int ID_MENU_DELETE = 100;
+    static constexpr int ID_MENU_FW_UPDATE = 101;
+
+    MyListCtrl(wxWindow* parent, int id, const wxSize& size);
+
+    // Appends the source's row: ADDRESS, NAME and, for id 0 or more, the text
+    // after the colon of a serial NAME as its CLASS/ID code.
+    void AddItem(const MyCameraSource* source, int id);
+
+    // The menu for the row; null when there is no such row.
+    std::unique_ptr<wxMenu> BuildMenu(long row) const;
+    // Runs the command of a menu item chosen for the row. A ticked row refuses
+    // every command with a message box.
+    void RunMenuCommand(long row, int itemId);
+
+private:
+    void OnContextMenu(wxListEvent& event);
+    void QueueRowEvent(wxEventType type, long row, const wxString& text);
+
+    wxWindow* m_pParent;
+};

@@ -1,0 +1,127 @@
+#include "Platform/SerialPorts/SerialPortList.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "Common/Log.h"
+#include "Platform/Serial/SerialPort.h"
+
+namespace {
+// Windows numbers COM ports up to 255.
+constexpr int kLastComNumber = 255;
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// An 8250 port without hardware behind it reports UART type 0.
+bool UartPresent(const std::string& ttyDir)
+{
+    std::ifstream type(ttyDir + "/type");
+    int value = 0;
+    return type >> value && value != 0;
+}
+
+bool IsSerialDevice(const std::string& sysClassTty, const std::string& name)
+{
+    const std::string dir = sysClassTty + "/" + name;
+    if (!Exists(dir + "/device"))
+        return false;
+    if (StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM") || StartsWith(name, "ttyAMA"))
+        return true;
+    return StartsWith(name, "ttyS") && UartPresent(dir);
+}
+
+// ttyS2 before ttyS10: by prefix, then by number.
+bool DeviceOrder(const std::string& a, const std::string& b)
+{
+    const size_t da = a.find_first_of("0123456789");
+    const size_t db = b.find_first_of("0123456789");
+    const std::string pa = a.substr(0, da), pb = b.substr(0, db);
+    if (pa != pb)
+        return pa < pb;
+    const std::string na = da == std::string::npos ? "" : a.substr(da);
+    const std::string nb = db == std::string::npos ? "" : b.substr(db);
+    return na.size() != nb.size() ? na.size() < nb.size() : na < nb;
+}
+
+std::vector<std::string> FindDevices(const std::string& sysClassTty, const std::string& devDir)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(sysClassTty.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (IsSerialDevice(sysClassTty, name) && Exists(devDir + "/" + name))
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end(), DeviceOrder);
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(devDir + "/" + name);
+    return paths;
+}
+
+wxString DeviceName(const std::string& path)
+{
+    const std::string dev = "/dev/";
+    const std::string name = StartsWith(path, dev) ? path.substr(dev.size()) : path.substr(path.rfind('/') + 1);
+    return wxString::FromUTF8(name);
+}
+}
+
+void EnumerateSerialPorts(wxArrayString& ports)
+{
+    EnumerateSerialPorts(ports, "/sys/class/tty", "/dev");
+}
+
+void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir)
+{
+    ports.clear();
+    std::set<std::string> known;
+    std::set<int> used;
+    for (int n = 1; n <= kLastComNumber; ++n)
+    {
+        const std::string path = SerialPort::DevicePath(n);
+        if (!path.empty())
+        {
+            known.insert(path);
+            used.insert(n);
+        }
+    }
+    int next = 1;
+    for (const std::string& path : FindDevices(sysClassTty, devDir))
+    {
+        if (known.count(path))
+            continue;
+        while (used.count(next))
+            ++next;
+        if (next > kLastComNumber)
+            break;
+        SerialPort::RegisterDevice(next, path);
+        used.insert(next);
+    }
+    for (int n : used)
+    {
+        const std::string path = SerialPort::DevicePath(n);
+        if (Exists(path))
+            ports.Add(wxString::Format("COM%d:", n) + DeviceName(path));
+    }
+    if (ports.empty())
+        PostLogMessage("No serial ports were found.");
+}

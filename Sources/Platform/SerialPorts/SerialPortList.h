@@ -1,0 +1,19 @@
+#pragma once
+// The machine's serial ports as "COM<n>:<device>" entries (COM3:ttyUSB0).
+//
+// COM numbers come from the serial layer's number-to-device table and stay the
+// same for the whole run: a device seen for the first time gets the lowest free
+// number, and a device registered by hand (a test's pseudo-terminal) is listed
+// under the number it was registered with.
+#include <wx/arrstr.h>
+
+#include <string>
+
+// Empties the array and fills it, in COM-number order. Logs "No serial ports
+// were found." when there is none.
+void EnumerateSerialPorts(wxArrayString& ports);
+
+// The same over other roots than /sys/class/tty and /dev: USB (ttyUSB*), ACM
+// (ttyACM*) and on-board UARTs (ttyS* whose UART type is known, ttyAMA*) that
+// have a device behind them and a node in devDir.
+void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir);

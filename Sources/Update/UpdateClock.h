@@ -1,0 +1,19 @@
+#pragma once
+// Every fixed sleep and every event-loop run of a transfer goes through here,
+// so tests can make the waits instant and see which ones happened.
+
+class UpdateClock
+{
+public:
+    virtual ~UpdateClock() = default;
+
+    // Blocks the calling thread; the event loop does not run meanwhile.
+    virtual void Sleep(int milliseconds);
+    // Handles what is pending in the event loop, unless a run of it is
+    // already going on further up the stack (a nested run would assert):
+    // the semantics of wxYieldIfNeeded. Does nothing without an application.
+    virtual void RunEventLoop();
+
+    // Real sleeps and real event-loop runs.
+    static UpdateClock& System();
+};

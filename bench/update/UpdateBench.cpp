@@ -1,0 +1,219 @@
+// Firmware transfers measured beside a standard peer in the same run.
+//
+//   YmodemDataPhase: our sender and `sb --ymodem -k` send the same file into
+//   `rb --ymodem` over a line paced to 115200 baud (11,520 bytes/s). Blocks of
+//   1,029 bytes carry 1,024 data bytes, so 11,464 bytes/s is the limit.
+//   Measured at the line: first byte of block 1 to the first EOT.
+//
+//   TftpPut: our sender and `tftp -m binary -c put` write the same 5 MB file
+//   into in.tftpd on loopback. Ours waits 5 s before its first packet and 1 ms
+//   after every block, as the loader wants; both are reported apart.
+//
+//   HttpUpload: bytes per second of the chunk-wise upload of a 5 MB file into
+//   a recording server on loopback (with its 300 ms and 2 ms pauses).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/socket.h>
+
+#include "Update/MyUpdateTFTP.h"
+#include "Update/MyUpdateWebClient.h"
+#include "Update/MyUpdateYmodem.h"
+#include "support/update/ChildProcess.h"
+#include "support/update/HttpRecorder.h"
+#include "support/update/PacedRelay.h"
+#include "support/update/RecordingUpdateLog.h"
+#include "support/update/TestFiles.h"
+#include "support/update/TftpdServer.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double kLineBytesPerSecond = 11520;
+constexpr double kDataLimit = kLineBytesPerSecond * 1024 / 1029;
+constexpr int kCom = 9;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Real waits, with the time spent in each length of sleep added up.
+class SummingClock : public UpdateClock
+{
+public:
+    void Sleep(int milliseconds) override
+    {
+        const auto start = Clock::now();
+        UpdateClock::Sleep(milliseconds);
+        (milliseconds >= 1000 ? longWaits : pauses) += Clock::now() - start;
+    }
+    Clock::duration longWaits{};
+    Clock::duration pauses{};
+};
+
+// Seconds from the first byte of data block 1 to the EOT after blocks data
+// blocks of 1,029 bytes, as delivered to side B; 0 when not found.
+double DataPhase(const std::vector<PacedRelay::Delivery>& d, size_t blocks)
+{
+    for (size_t i = 0; i + 2 < d.size(); ++i)
+        if (d[i].byte == 0x02 && d[i + 1].byte == 0x01 && d[i + 2].byte == 0xFE)
+        {
+            const size_t eot = i + blocks * 1029;
+            if (eot < d.size() && d[eot].byte == 0x04)
+                return Seconds(d[eot].at - d[i].at);
+            return 0;
+        }
+    return 0;
+}
+
+bool StartRb(ChildProcess& rb, const PacedRelay& line, const std::string& folder)
+{
+    const int fd = open(line.SideB().c_str(), O_RDWR | O_NOCTTY);
+    const bool started = fd >= 0 && rb.Start({"rb", "--ymodem", "-U", "-q", "-y"}, folder, fd, fd);
+    if (fd >= 0)
+        close(fd);
+    return started;
+}
+
+double OursIntoRb(const std::string& path, size_t blocks)
+{
+    PacedRelay line(kCom, kLineBytesPerSecond, std::chrono::microseconds(87));
+    TempDir received;
+    RecordingUpdateLog log;
+    std::thread sending([&] {
+        MyUpdateYmodem sender(&log);
+        sender.Send(path, kCom, "COM9:paced");
+    });
+    while (line.DeliveredToB().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ChildProcess rb;
+    StartRb(rb, line, received.Path());
+    sending.join();
+    line.HangUpB();
+    rb.Wait(10000);
+    return DataPhase(line.DeliveredToB(), blocks);
+}
+
+double SbIntoRb(const std::string& path, size_t blocks)
+{
+    PacedRelay line(kCom, kLineBytesPerSecond, std::chrono::microseconds(87));
+    TempDir received;
+    ChildProcess rb;
+    StartRb(rb, line, received.Path());
+    const int fd = open(line.SideA().c_str(), O_RDWR | O_NOCTTY);
+    ChildProcess sb;
+    sb.Start({"sb", "--ymodem", "-k", "-q", path}, "", fd, fd);
+    close(fd);
+    sb.Wait(120000);
+    rb.Wait(10000);
+    return DataPhase(line.DeliveredToB(), blocks);
+}
+
+void YmodemDataPhase(benchmark::State& state)
+{
+    const size_t blocks = 100;
+    TempDir dir;
+    const std::string path = dir.File("fw.bin");
+    WriteBytes(path, PatternBytes(blocks * 1024));
+    double ours = 0, sb = 0;
+    for (auto _ : state)
+    {
+        ours = OursIntoRb(path, blocks);
+        sb = SbIntoRb(path, blocks);
+        state.SetIterationTime(ours);
+    }
+    const double bytes = blocks * 1024.0;
+    state.counters["ours_B/s"] = ours > 0 ? bytes / ours : 0;
+    state.counters["sb_B/s"] = sb > 0 ? bytes / sb : 0;
+    state.counters["ours_%limit"] = ours > 0 ? 100 * bytes / ours / kDataLimit : 0;
+    state.counters["sb_%limit"] = sb > 0 ? 100 * bytes / sb / kDataLimit : 0;
+    state.counters["ours/sb_speed"] = ours > 0 && sb > 0 ? sb / ours : 0;
+}
+
+void TftpPut(benchmark::State& state)
+{
+    TempDir dir;
+    const std::string path = dir.File("fw.bin");
+    const size_t size = 5 * 1024 * 1024;
+    WriteBytes(path, PatternBytes(size));
+    double ours = 0, client = 0, pauses = 0;
+    for (auto _ : state)
+    {
+        TftpdServer ourServer;
+        SummingClock clock;
+        RecordingUpdateLog log;
+        MyUpdateTFTP sender(&log, clock);
+        const auto start = Clock::now();
+        sender.Send(path, "127.0.0.1", ourServer.Port());
+        ours = Seconds(Clock::now() - start - clock.longWaits);
+        pauses = Seconds(clock.pauses);
+
+        TftpdServer theirServer;
+        ChildProcess tftp;
+        const auto started = Clock::now();
+        tftp.Start({"tftp", "127.0.0.1", std::to_string(theirServer.Port()), "-m", "binary", "-c", "put",
+                    path, "fw.bin"});
+        tftp.Wait(120000);
+        client = Seconds(Clock::now() - started);
+        state.SetIterationTime(ours);
+    }
+    state.counters["ours_s"] = ours;
+    state.counters["ours_pauses_s"] = pauses;
+    state.counters["ours_without_pauses_s"] = ours - pauses;
+    state.counters["tftp_s"] = client;
+    state.counters["ours/tftp_time"] = client > 0 ? ours / client : 0;
+    state.counters["5s_wait_excluded"] = 5;
+}
+
+void HttpUpload(benchmark::State& state)
+{
+    TempDir dir;
+    const std::string path = dir.File("fw.bin");
+    const size_t size = 5 * 1024 * 1024;
+    WriteBytes(path, PatternBytes(size));
+    double seconds = 0, pauses = 0;
+    for (auto _ : state)
+    {
+        const size_t lastChunk = (size - (MyUpdateWebClient::kChunkSize - 108)) % MyUpdateWebClient::kChunkSize + 4;
+        HttpRecorder server([&](size_t, const std::string& received) {
+            return received.size() == lastChunk ? HttpRecorder::Action{HttpRecorder::Reply::Close, ""}
+                                                 : HttpRecorder::Action{};
+        });
+        SummingClock clock;
+        MyUpdateWebClient client(clock);
+        const auto start = Clock::now();
+        client.UploadFile("127.0.0.1", path, server.Port());
+        seconds = Seconds(Clock::now() - start);
+        pauses = Seconds(clock.pauses + clock.longWaits);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["B/s"] = size / seconds;
+    state.counters["pauses_s"] = pauses;
+    state.counters["B/s_without_pauses"] = size / (seconds - pauses);
+}
+}
+
+BENCHMARK(YmodemDataPhase)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TftpPut)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HttpUpload)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    wxInitializer toolkit;
+    wxSocketBase::Initialize();
+    // As in the program, an event loop is active while a transfer runs.
+    wxConsoleEventLoop loop;
+    wxEventLoopBase::SetActive(&loop);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxSocketBase::Shutdown();
+    return 0;
+}

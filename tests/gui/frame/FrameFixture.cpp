@@ -1,0 +1,89 @@
+#include "FrameFixture.h"
+
+#include <wx/anybutton.h>
+#include <wx/log.h>
+
+#include "Common/Events.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Video/MySimpleWindow.h"
+
+void FrameFixture::SetUp()
+{
+    const auto record = [this](wxCommandEvent& event) { m_detectionRequests.push_back(event.GetEventType()); };
+    m_sink.Bind(MYEVT_STOP_DETECTION, record);
+    m_sink.Bind(MYEVT_RESTART_DETECTION, record);
+    m_logTargetBefore = wxLog::GetActiveTarget();
+    m_frame = new MyLayout2(this, &m_sink, "frame", 0, m_cameraUdpPort);
+    m_frame->Show();
+    if (m_pumpAfterCreate)
+        gui::PumpPending();
+}
+
+void FrameFixture::TearDown()
+{
+    if (!FrameIsGone())
+        CloseFrame();
+    gui::PumpPending();
+}
+
+void FrameFixture::CloseFrame()
+{
+    QueueCommandEvent(m_frame, MYEVT_TITLEBAR_CLOSE);
+    ASSERT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
+}
+
+void FrameFixture::Press(wxAnyButton* button)
+{
+    ASSERT_TRUE(button->IsEnabled()) << button->GetName();
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+int FrameFixture::AddSerialSource(const wxString& port, int comPort, int id, int baud)
+{
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_SERIAL;
+    source.m_cameraId = id;
+    source.m_address = port + wxString::Format(":8%X", id);
+    source.m_name = source.m_url = source.m_address;
+    source.m_comPort = comPort;
+    source.m_baudRate = baud;
+    source.m_portText = port + ":pty";
+    return m_frame->AddCameraSource(&source, id);
+}
+
+int FrameFixture::AddNetworkSource(const wxString& name, const wxString& address)
+{
+    MyCameraSource source;
+    source.m_name = name;
+    source.m_address = source.m_url = address;
+    return m_frame->AddCameraSource(&source, -1);
+}
+
+void FrameFixture::Tick(long row)
+{
+    m_frame->GetCameraList()->CheckItem(row, true);
+    gui::PumpPending();
+}
+
+void FrameFixture::Untick(long row)
+{
+    m_frame->GetCameraList()->CheckItem(row, false);
+    gui::PumpPending();
+}
+
+std::vector<wxString> FrameFixture::ListColumn(int column) const
+{
+    std::vector<wxString> texts;
+    MyListCtrl* list = m_frame->GetCameraList();
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        texts.push_back(list->GetItemText(row, column));
+    return texts;
+}
+
+CameraControl* FrameFixture::WaitForTable()
+{
+    gui::PumpUntil([this] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; });
+    return m_frame->GetSimpleWindow()->GetCameraTable();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A main frame of its own for each test, with the application's side played by
+// the fixture: it records the detection requests the rescan queues.
+#include <gtest/gtest.h>
+#include <wx/event.h>
+
+#include <vector>
+
+#include "Layout/MyLayout2.h"
+#include "support/GuiHarness.h"
+#include "support/RecordingLog.h"
+
+class CameraControl;
+class wxAnyButton;
+class wxLog;
+
+class FrameFixture : public testing::Test, public MainFrameOwner
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void MainFrameClosing() override { m_ownerTold = true; }
+
+    // Closes the frame the way the title bar's close button does and waits until it is gone.
+    void CloseFrame();
+    bool FrameIsGone() const { return wxTopLevelWindows.empty(); }
+
+    // Presses an enabled tool-bar button; a disabled one fails the test.
+    void Press(wxAnyButton* button);
+    // Adds a serial camera as the serial-connection dialog does.
+    int AddSerialSource(const wxString& port, int comPort, int id, int baud = 9600);
+    int AddNetworkSource(const wxString& name, const wxString& address);
+    void Tick(long row);
+    void Untick(long row);
+
+    std::vector<wxString> ListColumn(int column) const;
+    // Waits until the video area has made the camera table.
+    CameraControl* WaitForTable();
+
+    // Set before SetUp: the port the camera table sends network datagrams to
+    // (it listens on a free one), and whether SetUp lets the frame's timers run.
+    unsigned short m_cameraUdpPort = 9;
+    bool m_pumpAfterCreate = true;
+
+    MyLayout2* m_frame = nullptr;
+    RecordingLog m_log;
+    std::vector<wxEventType> m_detectionRequests;
+    bool m_ownerTold = false;
+    wxLog* m_logTargetBefore = nullptr;
+
+private:
+    wxEvtHandler m_sink;
+};

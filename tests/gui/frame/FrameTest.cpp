@@ -1,0 +1,193 @@
+// The main frame: its window, view modes, tool-bar states and closing.
+#include <wx/bmpbuttn.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include "Common/Events.h"
+#include "FrameFixture.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/MyToolbar.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Video/MySimpleWindow.h"
+
+namespace {
+
+using FrameTest = FrameFixture;
+
+struct ButtonStates
+{
+    bool web, osd, enterAdvanced, exitAdvanced, fullView, sourcePane, logPane;
+    bool operator==(const ButtonStates& o) const
+    {
+        return web == o.web && osd == o.osd && enterAdvanced == o.enterAdvanced && exitAdvanced == o.exitAdvanced
+            && fullView == o.fullView && sourcePane == o.sourcePane && logPane == o.logPane;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ButtonStates& s)
+{
+    return out << "web " << s.web << " osd " << s.osd << " enter " << s.enterAdvanced << " exit " << s.exitAdvanced
+               << " full " << s.fullView << " source " << s.sourcePane << " log " << s.logPane;
+}
+
+ButtonStates States(MyToolbar* bar)
+{
+    return {bar->m_pWebButton->IsEnabled(),          bar->m_pOsdButton->IsEnabled(),
+            bar->m_pEnterAdvancedButton->IsEnabled(), bar->m_pExitAdvancedButton->IsEnabled(),
+            bar->m_pFullViewButton->IsEnabled(),     bar->m_pSourcePaneButton->IsEnabled(),
+            bar->m_pLogPaneButton->IsEnabled()};
+}
+
+TEST_F(FrameTest, StartsBorderlessOverTheWorkAreaInGridMode)
+{
+    EXPECT_EQ(m_frame->GetTitle(), "VELDRAN Manager");
+    EXPECT_EQ(m_frame->GetName(), "frame");
+    EXPECT_TRUE(m_frame->HasFlag(wxBORDER_NONE));
+    EXPECT_TRUE(m_frame->HasFlag(wxRESIZE_BORDER));
+    EXPECT_EQ(m_frame->GetMinSize(), wxSize(1024, 768));
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_TRUE(m_frame->IsMaximized());
+    // The work area itself, not grown by a Windows border.
+    EXPECT_EQ(m_frame->GetRect(), wxDisplay(0u).GetClientArea());
+    EXPECT_TRUE(m_frame->GetCameraList()->HasCheckBoxes());
+    EXPECT_EQ(m_frame->GetCameraList()->GetId(), 6006);
+    EXPECT_EQ(m_frame->GetPropertyList()->GetId(), 6007);
+    EXPECT_EQ(m_frame->GetSimpleWindow()->GetName(), "MySimplePanel");
+    EXPECT_EQ(m_frame->GetAdvancedWindow()->GetName(), "scrolledWindow");
+    EXPECT_FALSE(m_frame->GetAdvancedWindow()->IsShown());
+    EXPECT_EQ(m_frame->GetLogControl()->GetName(), "text");
+
+    MyToolbar* bar = m_frame->GetToolbar();
+    EXPECT_EQ(States(bar), (ButtonStates{false, false, false, false, false, true, true}));
+    EXPECT_TRUE(bar->m_pRescanButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pSerialButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pFirmwareButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pInfoButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pHighToggle->IsEnabled());
+    EXPECT_FALSE(bar->m_pHighToggle->GetValue());
+
+    // Each splitter keeps its panes at least at their minimum size.
+    EXPECT_EQ(m_frame->GetMainSplitter()->GetSashPosition(), 360);
+    EXPECT_GE(m_frame->GetLeftSplitter()->GetSashPosition(), 400);
+    const wxSplitterWindow* right = m_frame->GetRightSplitter();
+    // The log's request of 100 pixels is held at the pane minimum of 200.
+    EXPECT_EQ(right->GetSashPosition(), right->GetSize().y - 200 - right->GetSashSize());
+}
+
+TEST_F(FrameTest, CannotBeMadeSmallerThan1024By768)
+{
+    m_frame->SetSize(600, 400);
+    EXPECT_EQ(m_frame->GetSize(), wxSize(1024, 768));
+}
+
+TEST_F(FrameTest, MaximiseRestoresToTheWorkAreaThenCoversItAgain)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    m_frame->SetSize(wxRect(area.x + 40, area.y + 30, 1100, 800));
+    QueueCommandEvent(m_frame, MYEVT_TITLEBAR_MAXIMIZE);
+    gui::PumpPending();
+    EXPECT_FALSE(m_frame->IsMaximized());
+    EXPECT_EQ(m_frame->GetRect(), area);
+
+    m_frame->SetSize(wxRect(area.x + 40, area.y + 30, 1100, 800));
+    QueueCommandEvent(m_frame, MYEVT_TITLEBAR_MAXIMIZE);
+    gui::PumpPending();
+    EXPECT_TRUE(m_frame->IsMaximized());
+    EXPECT_EQ(m_frame->GetRect(), area);
+    QueueCommandEvent(m_frame, MYEVT_TITLEBAR_MAXIMIZE);
+    gui::PumpPending();
+    EXPECT_EQ(m_frame->GetRect(), wxRect(area.x + 40, area.y + 30, 1100, 800));
+}
+
+TEST_F(FrameTest, EnterAdvancedWithoutTilesAsksForCameraSources)
+{
+    // The button is disabled until a row is ticked; the handler guards itself too.
+    m_frame->GetToolbar()->m_pEnterAdvancedButton->Enable();
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pEnterAdvancedButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "No Camera sources.");
+    EXPECT_EQ(boxes.Seen()[0].title, "Message");
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_TRUE(m_frame->GetMainSplitter()->IsShown());
+}
+
+TEST_F(FrameTest, FullViewWithoutASelectionAsksForACamera)
+{
+    m_frame->GetToolbar()->m_pFullViewButton->Enable();
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pFullViewButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "Select a camera.");
+    EXPECT_EQ(boxes.Seen()[0].title, "Notice");
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+}
+
+TEST_F(FrameTest, PaneButtonsTwiceBringThePanesBackAsAtStart)
+{
+    wxSplitterWindow* main = m_frame->GetMainSplitter();
+    wxSplitterWindow* right = m_frame->GetRightSplitter();
+    const int mainSash = main->GetSashPosition();
+    const int rightSash = right->GetSashPosition();
+    Press(m_frame->GetToolbar()->m_pLogPaneButton);
+    EXPECT_FALSE(right->IsSplit());
+    Press(m_frame->GetToolbar()->m_pLogPaneButton);
+    EXPECT_TRUE(right->IsSplit());
+    gui::PumpPending();
+    EXPECT_EQ(right->GetSashPosition(), rightSash);
+    Press(m_frame->GetToolbar()->m_pSourcePaneButton);
+    EXPECT_FALSE(main->IsSplit());
+    Press(m_frame->GetToolbar()->m_pSourcePaneButton);
+    EXPECT_TRUE(main->IsSplit());
+    gui::PumpPending();
+    EXPECT_EQ(main->GetSashPosition(), mainSash);
+}
+
+TEST_F(FrameTest, HighToggleColoursItselfAndGovernsLaterTicks)
+{
+    wxBitmapToggleButton* high = m_frame->GetToolbar()->m_pHighToggle;
+    high->SetValue(true);
+    wxCommandEvent on(wxEVT_TOGGLEBUTTON, high->GetId());
+    on.SetInt(1);
+    on.SetEventObject(high);
+    high->ProcessWindowEvent(on);
+    EXPECT_EQ(high->GetBackgroundColour(), wxColour(160, 160, 160));
+    high->SetValue(false);
+    wxCommandEvent off(wxEVT_TOGGLEBUTTON, high->GetId());
+    off.SetInt(0);
+    off.SetEventObject(high);
+    high->ProcessWindowEvent(off);
+    EXPECT_EQ(high->GetBackgroundColour(), wxColour(120, 120, 120));
+}
+
+TEST_F(FrameTest, WebButtonWithoutANetworkCameraRefuses)
+{
+    m_frame->GetToolbar()->m_pWebButton->Enable();
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pWebButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "Failed to execute a web browswer.");
+    EXPECT_EQ(boxes.Seen()[0].title, "Message");
+}
+
+TEST_F(FrameTest, InfoShowsTheAboutBox)
+{
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pInfoButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Info");
+}
+
+TEST_F(FrameTest, ClosingGivesBackTheEarlierLogTargetAndTellsTheOwner)
+{
+    EXPECT_NE(wxLog::GetActiveTarget(), m_logTargetBefore);
+    CloseFrame();
+    EXPECT_TRUE(m_ownerTold);
+    EXPECT_EQ(wxLog::GetActiveTarget(), m_logTargetBefore);
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+// Ticking and unticking cameras against simulated cameras: serial ones on
+// pseudo-terminals registered as COM ports, network ones on loopback.
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/choice.h>
+#include <wx/splitter.h>
+#include <wx/tglbtn.h>
+
+#include <memory>
+
+#include "Camera/CameraControl.h"
+#include "CamsimProcess.h"
+#include "Common/Events.h"
+#include "FrameFixture.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/MyToolbar.h"
+#include "Layout/Update/MyUpdateDlg.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Video/MyImagePanel.h"
+#include "Layout/Video/MySimpleWindow.h"
+#include "Platform/Browser/BrowserLauncher.h"
+#include "Platform/Serial/SerialPort.h"
+
+using namespace veldran::test;
+
+namespace {
+
+const std::vector<uint8_t> kVersionInquiry = {0x81, 0x09, 0x00, 0x02, 0xFF};
+
+bool PortIsFree(int com)
+{
+    return SerialPort::Open(com) != nullptr;
+}
+
+int Count(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
+{
+    int n = 0;
+    for (const CamsimLogRecord& record : log)
+        n += record.dir == "rx" && record.bytes == bytes;
+    return n;
+}
+
+// Records the URLs it is asked to open instead of starting a browser.
+class RecordingLauncher : public BrowserLauncher
+{
+public:
+    explicit RecordingLauncher(std::vector<wxString>& urls) : m_urls(urls) {}
+    bool Open(const wxString& url) override
+    {
+        m_urls.push_back(url);
+        return true;
+    }
+
+private:
+    std::vector<wxString>& m_urls;
+};
+
+class TickTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        CamsimConfig network;
+        network.replyToSource = false;
+        m_network = CamsimProcess::Start(network, &error);
+        ASSERT_TRUE(m_network) << error;
+        m_cameraUdpPort = static_cast<unsigned short>(m_network->UdpPort());
+        FrameFixture::SetUp();
+        CameraControl* table = WaitForTable();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(m_network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+        m_frame->SetBrowserLauncher(std::make_unique<RecordingLauncher>(m_urls));
+    }
+
+    // A serial simulator on a pseudo-terminal registered as COM<com>, with a
+    // camera list row for each of its cameras.
+    CamsimProcess& SerialCamera(int com, CamsimConfig config = CamsimConfig())
+    {
+        config.udp = false;
+        config.pty = true;
+        std::string error;
+        m_serial.push_back(CamsimProcess::Start(config, &error));
+        EXPECT_TRUE(m_serial.back()) << error;
+        SerialPort::RegisterDevice(com, m_serial.back()->SerialPath());
+        const std::vector<int> cameras = config.cameras.empty() ? std::vector<int>{1} : config.cameras;
+        for (int id : cameras)
+            AddSerialSource(wxString::Format("COM%d", com), com, id);
+        return *m_serial.back();
+    }
+
+    MyImagePanel* TileOf(const wxString& address) const
+    {
+        return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
+    }
+
+    const CameraInfo* SlotOf(const wxString& address) const
+    {
+        for (const CameraInfo& slot : m_frame->GetSimpleWindow()->GetCameraTable()->m_cameras)
+            if (slot.m_address == address)
+                return &slot;
+        return nullptr;
+    }
+
+    bool IsTicked(long row) const { return m_frame->GetCameraList()->IsItemChecked(row); }
+
+    std::unique_ptr<CamsimProcess> m_network;
+    std::vector<std::unique_ptr<CamsimProcess>> m_serial;
+    std::vector<wxString> m_urls;
+};
+
+TEST_F(TickTest, TickOpensThePortTakesATileAndIdentifiesTheCamera)
+{
+    CamsimProcess& camera = SerialCamera(3);
+    Tick(0);
+    EXPECT_TRUE(IsTicked(0));
+    EXPECT_TRUE(TileOf("COM3:81"));
+    EXPECT_FALSE(PortIsFree(3));
+    ASSERT_TRUE(SlotOf("COM3:81"));
+    EXPECT_TRUE(SlotOf("COM3:81")->m_identified);
+    EXPECT_EQ(Count(camera.Log(), kVersionInquiry), 1);
+    EXPECT_TRUE(m_frame->GetToolbar()->m_pEnterAdvancedButton->IsEnabled());
+    EXPECT_TRUE(m_log.Contains("TX: 81 09 00 02 ff "));
+
+    Untick(0);
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_FALSE(SlotOf("COM3:81"));
+    EXPECT_TRUE(PortIsFree(3));
+    EXPECT_FALSE(m_frame->GetToolbar()->m_pEnterAdvancedButton->IsEnabled());
+}
+
+TEST_F(TickTest, PortHeldElsewhereRemovesTheTick)
+{
+    SerialCamera(3);
+    std::unique_ptr<SerialPort> holder = SerialPort::Open(3);
+    ASSERT_TRUE(holder);
+    gui::ModalCatcher boxes;
+    Tick(0);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "Port connection Error.");
+    EXPECT_EQ(boxes.Seen()[0].title, "Notice");
+    EXPECT_TRUE(m_log.Contains("Unable to open the port."));
+    EXPECT_FALSE(IsTicked(0));
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_FALSE(m_frame->GetToolbar()->m_pEnterAdvancedButton->IsEnabled());
+}
+
+TEST_F(TickTest, FifthTickFindsNoTileAndReleasesItsPort)
+{
+    for (int com = 3; com <= 7; ++com)
+        SerialCamera(com);
+    for (long row = 0; row < 4; ++row)
+    {
+        Tick(row);
+        ASSERT_TRUE(IsTicked(row)) << row;
+    }
+    m_log.Clear();
+    Tick(4);
+    EXPECT_TRUE(m_log.Contains("No more space for a camera."));
+    EXPECT_FALSE(IsTicked(4));
+    EXPECT_TRUE(PortIsFree(7));
+    EXPECT_FALSE(SlotOf("COM7:81"));
+    EXPECT_EQ(m_frame->GetSimpleWindow()->m_pGrid->m_count, 4);
+    for (int com = 3; com <= 6; ++com)
+        EXPECT_FALSE(PortIsFree(com)) << com;
+}
+
+TEST_F(TickTest, TickBeforeTheCameraPanelExistsIsRefused)
+{
+    // A frame whose timers have not run yet has no camera table.
+    m_frame->Destroy();
+    gui::PumpUntil([this] { return FrameIsGone(); });
+    m_pumpAfterCreate = false;
+    FrameFixture::SetUp();
+    ASSERT_FALSE(m_frame->GetSimpleWindow()->GetCameraTable());
+    SerialCamera(3);
+    m_log.Clear();
+    m_frame->GetCameraList()->CheckItem(0, true);
+    EXPECT_TRUE(m_log.Contains("The camera panel is not ready yet."));
+    EXPECT_FALSE(IsTicked(0));
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_TRUE(PortIsFree(3));
+
+    // The firmware button skips the socket step and still opens the dialog.
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pFirmwareButton);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Update");
+}
+
+TEST_F(TickTest, UntickDuringIdentificationWaitsForItsEnd)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    CamsimProcess& camera = SerialCamera(3, slow);
+    // Runs in the event loop pass that the first exchange makes after its write.
+    wxTheApp->CallAfter([this] {
+        EXPECT_TRUE(m_frame->IsBusy());
+        m_frame->GetCameraList()->CheckItem(0, false);
+    });
+    Tick(0);
+    gui::PumpUntil([this] { return !m_frame->IsBusy() && !TileOf("COM3:81"); });
+    EXPECT_FALSE(IsTicked(0));
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_FALSE(SlotOf("COM3:81"));
+    EXPECT_TRUE(PortIsFree(3));
+    EXPECT_EQ(Count(camera.Log(), kVersionInquiry), 1);
+}
+
+TEST_F(TickTest, RescanDuringIdentificationWaitsForItsEnd)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    SerialCamera(3, slow);
+    wxTheApp->CallAfter([this] { Press(m_frame->GetToolbar()->m_pRescanButton); });
+    Tick(0);
+    gui::PumpUntil([this] { return m_frame->GetSourceCount() == 0; });
+    EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
+    EXPECT_TRUE(PortIsFree(3));
+    EXPECT_EQ(m_frame->GetSimpleWindow()->GetCameraTable()->m_cameraCount, 0);
+    gui::PumpPending();
+    EXPECT_EQ(m_detectionRequests, (std::vector<wxEventType>{MYEVT_STOP_DETECTION, MYEVT_RESTART_DETECTION}));
+}
+
+TEST_F(TickTest, CloseDuringIdentificationWaitsForItsEnd)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    SerialCamera(3, slow);
+    wxTheApp->CallAfter([this] {
+        QueueCommandEvent(m_frame, MYEVT_TITLEBAR_CLOSE);
+        m_frame->Close();
+    });
+    Tick(0);
+    EXPECT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
+    EXPECT_TRUE(m_ownerTold);
+}
+
+TEST_F(TickTest, CloseDuringTheCameraMenuExchangeWaitsForItsEnd)
+{
+    CamsimProcess& camera = SerialCamera(3);
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    ASSERT_TRUE(m_frame->GetToolbar()->m_pOsdButton->IsEnabled());
+    ASSERT_EQ(camera.MustControl("set reply-delay 150"), "");
+    wxTheApp->CallAfter([this] {
+        EXPECT_TRUE(m_frame->IsBusy());
+        QueueCommandEvent(m_frame, MYEVT_TITLEBAR_CLOSE);
+    });
+    Press(m_frame->GetToolbar()->m_pOsdButton);
+    EXPECT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
+    EXPECT_EQ(Count(camera.Log(), {0x81, 0x09, 0x06, 0x06, 0xFF}), 1);
+}
+
+TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)
+{
+    CamsimProcess& camera = SerialCamera(3);
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    const std::vector<uint8_t> menuOn = {0x81, 0x01, 0x06, 0x06, 0x02, 0xFF};
+    const std::vector<uint8_t> menuExit = {0x81, 0x11, 0x06, 0x06, 0x03, 0xFF};
+    Press(m_frame->GetToolbar()->m_pOsdButton);
+    EXPECT_EQ(Count(camera.Log(), menuOn), 1);
+    Press(m_frame->GetToolbar()->m_pOsdButton);
+
+    EXPECT_EQ(Count(camera.Log(), menuExit), 1);
+}
+
+TEST_F(TickTest, AdvancedModeTitlesAndButtons)
+{
+    SerialCamera(3);
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    MyToolbar* bar = m_frame->GetToolbar();
+    EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled()); // a serial camera
+    Press(bar->m_pEnterAdvancedButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_ADVANCED);
+    EXPECT_EQ(m_frame->GetTitle(), "Orlisk - Advanced mode");
+    EXPECT_FALSE(m_frame->GetMainSplitter()->IsShown());
+    EXPECT_TRUE(m_frame->GetAdvancedWindow()->IsShown());
+    EXPECT_TRUE(bar->m_pExitAdvancedButton->IsEnabled());
+    for (wxWindow* off : std::initializer_list<wxWindow*>{bar->m_pEnterAdvancedButton, bar->m_pFullViewButton,
+                                                          bar->m_pLogPaneButton, bar->m_pSourcePaneButton})
+        EXPECT_FALSE(off->IsEnabled());
+    // Selecting in advanced mode touches only the web-page button.
+    bar->m_pWebButton->Disable();
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    EXPECT_TRUE(bar->m_pWebButton->IsEnabled());
+    EXPECT_FALSE(bar->m_pEnterAdvancedButton->IsEnabled());
+
+    Press(bar->m_pExitAdvancedButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_EQ(m_frame->GetTitle(), "Orlisk");
+    EXPECT_TRUE(m_frame->GetMainSplitter()->IsShown());
+    EXPECT_FALSE(m_frame->GetAdvancedWindow()->IsShown());
+    EXPECT_FALSE(bar->m_pExitAdvancedButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pEnterAdvancedButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pLogPaneButton->IsEnabled());
+    EXPECT_TRUE(bar->m_pSourcePaneButton->IsEnabled());
+    EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled());
+}
+
+TEST_F(TickTest, RescanInAdvancedModeLeavesItFirst)
+{
+    SerialCamera(3);
+    Tick(0);
+    Press(m_frame->GetToolbar()->m_pEnterAdvancedButton);
+    ASSERT_EQ(m_frame->GetAdvancedWindow()->BorrowedTile(0), m_frame->GetSimpleWindow()->m_pGrid->m_pTiles[0]);
+    Press(m_frame->GetToolbar()->m_pRescanButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_EQ(m_frame->GetTitle(), "Orlisk");
+    EXPECT_FALSE(m_frame->GetAdvancedWindow()->IsShown());
+    for (int column = 0; column < MyGridPanel::kTileCount; ++column)
+        EXPECT_EQ(m_frame->GetAdvancedWindow()->BorrowedTile(column), nullptr);
+    EXPECT_TRUE(m_frame->GetMainSplitter()->IsShown());
+    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
+    EXPECT_TRUE(PortIsFree(3));
+    gui::PumpPending();
+    EXPECT_EQ(m_detectionRequests, (std::vector<wxEventType>{MYEVT_STOP_DETECTION, MYEVT_RESTART_DETECTION}));
+
+    // The camera can be added and ticked again on the same port.
+    AddSerialSource("COM3", 3, 1);
+    Tick(0);
+    EXPECT_TRUE(IsTicked(0));
+    EXPECT_FALSE(PortIsFree(3));
+}
+
+TEST_F(TickTest, NetworkCameraFullViewAndWebPage)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(SlotOf("127.0.0.1:5961"));
+    EXPECT_TRUE(SlotOf("127.0.0.1:5961")->m_identified);
+    MyToolbar* bar = m_frame->GetToolbar();
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    EXPECT_TRUE(bar->m_pFullViewButton->IsEnabled());
+
+    Press(bar->m_pWebButton);
+    EXPECT_EQ(m_urls, (std::vector<wxString>{"http://127.0.0.1"}));
+
+    Press(bar->m_pFullViewButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_FULL);
+    EXPECT_TRUE(m_frame->GetSimpleWindow()->IsFullViewOpen());
+    EXPECT_FALSE(bar->m_pEnterAdvancedButton->IsEnabled());
+    Press(bar->m_pFullViewButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_FALSE(m_frame->GetSimpleWindow()->IsFullViewOpen());
+    EXPECT_TRUE(bar->m_pEnterAdvancedButton->IsEnabled());
+
+    // Unticking in the full view returns to the grid; the last one disables
+    // the buttons that need a camera.
+    Press(bar->m_pFullViewButton);
+    Untick(0);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_GRID);
+    EXPECT_FALSE(m_frame->GetSimpleWindow()->IsFullViewOpen());
+    for (wxWindow* off : std::initializer_list<wxWindow*>{bar->m_pWebButton, bar->m_pOsdButton,
+                                                          bar->m_pEnterAdvancedButton, bar->m_pExitAdvancedButton,
+                                                          bar->m_pFullViewButton})
+        EXPECT_FALSE(off->IsEnabled());
+}
+
+TEST_F(TickTest, WebPageRefusesAHostWithShellCharacters)
+{
+    AddNetworkSource("EVIL", "$(reboot);x:5961");
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pWebButton);
+    EXPECT_TRUE(m_urls.empty());
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "Failed to execute a web browswer.");
+}
+
+TEST_F(TickTest, HighBandwidthIsCopiedAtTheTick)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    wxBitmapToggleButton* high = m_frame->GetToolbar()->m_pHighToggle;
+    high->SetValue(true);
+    wxCommandEvent on(wxEVT_TOGGLEBUTTON, high->GetId());
+    on.SetInt(1);
+    high->ProcessWindowEvent(on);
+    Tick(0);
+    EXPECT_TRUE(TileOf("127.0.0.1:5961")->m_source.m_highBandwidth);
+    EXPECT_TRUE(m_frame->GetSource(0).m_highBandwidth);
+}
+
+TEST_F(TickTest, FirmwareUpdateOfARowStartsWithItsPort)
+{
+    SerialCamera(3);
+    m_frame->GetSource(0).m_baudRate = 115200;
+    gui::ModalCatcher boxes;
+    boxes.onDialog = [](wxDialog* dialog) {
+        auto* update = dynamic_cast<MyUpdateDlg*>(dialog);
+        EXPECT_TRUE(update);
+        if (update)
+        {
+            EXPECT_EQ(update->m_comPort, 3);
+            EXPECT_EQ(update->m_baudRate, 115200);
+            EXPECT_EQ(update->m_portSpec, "COM3:81");
+            EXPECT_FALSE(update->GetPortChoice()->IsEnabled());
+            EXPECT_FALSE(update->GetBaudChoice()->IsEnabled());
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    m_frame->GetCameraList()->RunMenuCommand(0, MyListCtrl::ID_MENU_FW_UPDATE);
+    gui::PumpPending();
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Update COM3:81");
+}
+
+TEST_F(TickTest, ScreenshotWithTwoCamerasListed)
+{
+    // The colour log shows the traffic, as in the program.
+    SetLogTarget(m_frame);
+    SerialCamera(3, [] {
+        CamsimConfig two;
+        two.cameras = {1, 2};
+        return two;
+    }());
+    Tick(0);
+    m_frame->GetCameraList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:82"}));
+    // The list lays its rows out when idle and paints them on the next pass.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        gui::PumpPending();
+        m_frame->Update();
+    }
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-two-cameras").empty());
+    SetLogTarget(&m_log);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The port list over a made-up /sys/class/tty and /dev, and with
+// pseudo-terminals registered as ports.
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform/Serial/SerialPort.h"
+#include "Platform/SerialPorts/SerialPortList.h"
+#include "PtyPair.h"
+#include "support/RecordingLog.h"
+
+namespace {
+
+// A sysfs tty class folder and a device folder in a fresh temporary folder.
+class FakeTtyTree
+{
+public:
+    FakeTtyTree()
+    {
+        char pattern[] = "/tmp/veldran-tty-XXXXXX";
+        m_root = mkdtemp(pattern);
+        mkdir(Sys().c_str(), 0755);
+        mkdir(Dev().c_str(), 0755);
+    }
+    ~FakeTtyTree() { std::system(("rm -rf " + m_root).c_str()); }
+
+    std::string Sys() const { return m_root + "/sys"; }
+    std::string Dev() const { return m_root + "/dev"; }
+
+    // A tty class entry; withDevice gives it the "device" link; uartType, when
+    // not negative, is written to its "type" file; withNode makes /dev/<name>.
+    void Add(const std::string& name, bool withDevice, int uartType, bool withNode)
+    {
+        const std::string dir = Sys() + "/" + name;
+        mkdir(dir.c_str(), 0755);
+        if (withDevice)
+            mkdir((dir + "/device").c_str(), 0755);
+        if (uartType >= 0)
+            std::ofstream(dir + "/type") << uartType << "\n";
+        if (withNode)
+            Plug(name);
+    }
+    void Plug(const std::string& name) { std::ofstream(Dev() + "/" + name); }
+    void Unplug(const std::string& name) { unlink((Dev() + "/" + name).c_str()); }
+
+private:
+    std::string m_root;
+};
+
+std::vector<std::string> Entries(const wxArrayString& ports)
+{
+    std::vector<std::string> out;
+    for (const wxString& port : ports)
+        out.push_back(port.ToStdString());
+    return out;
+}
+
+TEST(SerialPortList, ListsUsbAcmAndPresentUartsWithADevice)
+{
+    FakeTtyTree tree;
+    tree.Add("ttyUSB0", true, -1, true);
+    tree.Add("ttyACM1", true, -1, true);
+    tree.Add("ttyS0", true, 4, true);
+    tree.Add("ttyS1", true, 0, true);    // 8250 slot without a UART
+    tree.Add("ttyS10", true, 4, true);
+    tree.Add("ttyS2", true, 4, true);
+    tree.Add("ttyAMA0", true, -1, true);
+    tree.Add("ttyUSB1", false, -1, true); // no device behind it
+    tree.Add("ttyUSB2", true, -1, false); // no node
+    tree.Add("tty1", true, -1, true);     // a console
+    tree.Add("ptmx", false, -1, true);
+
+    wxArrayString ports;
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    const std::vector<std::string> expected = {"COM1:ttyACM1", "COM2:ttyAMA0", "COM3:ttyS0",
+                                               "COM4:ttyS2",   "COM5:ttyS10",  "COM6:ttyUSB0"};
+    EXPECT_EQ(Entries(ports), expected);
+    EXPECT_EQ(SerialPort::DevicePath(6), tree.Dev() + "/ttyUSB0");
+}
+
+TEST(SerialPortList, NumbersStayFixedForTheRun)
+{
+    FakeTtyTree tree;
+    tree.Add("ttyUSB0", true, -1, true);
+    tree.Add("ttyUSB1", true, -1, true);
+    wxArrayString ports;
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    ASSERT_EQ(Entries(ports), (std::vector<std::string>{"COM1:ttyUSB0", "COM2:ttyUSB1"}));
+
+    // ttyUSB0 unplugged: it leaves the list but keeps its number; a new
+    // adapter does not take it, and ttyUSB0 plugged in again comes back under it.
+    tree.Unplug("ttyUSB0");
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    EXPECT_EQ(Entries(ports), (std::vector<std::string>{"COM2:ttyUSB1"}));
+    tree.Add("ttyACM0", true, -1, true);
+    tree.Plug("ttyUSB0");
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    EXPECT_EQ(Entries(ports), (std::vector<std::string>{"COM1:ttyUSB0", "COM2:ttyUSB1", "COM3:ttyACM0"}));
+}
+
+TEST(SerialPortList, RegisteredPseudoTerminalIsListedUnderItsNumber)
+{
+    FakeTtyTree tree;
+    tree.Add("ttyUSB0", true, -1, true);
+    PtyPair pty(3);
+    ASSERT_EQ(pty.SlavePath().rfind("/dev/", 0), 0u);
+    SerialPort::RegisterDevice(1, pty.SlavePath());
+    wxArrayString ports;
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    const std::string device = pty.SlavePath().substr(5);
+    EXPECT_EQ(Entries(ports), (std::vector<std::string>{"COM1:" + device, "COM2:ttyUSB0", "COM3:" + device}));
+}
+
+TEST(SerialPortList, EmptyListIsLogged)
+{
+    FakeTtyTree tree;
+    tree.Add("tty1", true, -1, true);
+    RecordingLog log;
+    wxArrayString ports;
+    ports.Add("stale");
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev());
+    EXPECT_TRUE(ports.empty());
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"No serial ports were found."}));
+}
+
+TEST(SerialPortList, MachineListHoldsOnlyDevicesThatExist)
+{
+    PtyPair pty(7);
+    wxArrayString ports;
+    EnumerateSerialPorts(ports);
+    EXPECT_NE(ports.Index("COM7:" + pty.SlavePath().substr(5)), wxNOT_FOUND);
+    for (const wxString& port : ports)
+    {
+        const std::string path = "/dev/" + port.AfterFirst(':').ToStdString();
+        struct stat st;
+        EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    }
+}
+
+} // namespace

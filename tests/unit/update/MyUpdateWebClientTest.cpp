@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "Update/MyUpdateWebClient.h"
+#include "support/RecordingLog.h"
+#include "support/update/HttpRecorder.h"
+#include "support/update/RecordingClock.h"
+#include "support/update/TestFiles.h"
+#include "support/update/UdpSocket.h"
+
+namespace {
+using Reply = HttpRecorder::Reply;
+const char kHost[] = "127.0.0.1";
+const std::string kOk = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>done</html>";
+const std::string kTail = "\r\n--";
+
+struct Web
+{
+    RecordingLog colourLog;
+    RecordingClock clock;
+    MyUpdateWebClient client{clock};
+    TempDir dir;
+
+    // Long enough for a loaded machine; tests of the time-out shorten it.
+    Web() { client.SetTimeout(3000); }
+    wxString MakeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return wxString::FromUTF8(path);
+    }
+};
+
+std::string AsString(const std::vector<unsigned char>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Chunk connections stay silent until the client closes; the last one is
+// answered once it holds lastSize bytes.
+HttpRecorder::Policy UploadPolicy(size_t lastConnection, size_t lastSize, Reply lastReply,
+                                  const std::string& answer = kOk)
+{
+    return [=](size_t connection, const std::string& received) {
+        if (connection == lastConnection && received.size() >= lastSize)
+            return HttpRecorder::Action{lastReply, answer};
+        return HttpRecorder::Action{};
+    };
+}
+
+std::vector<size_t> Sizes(const std::vector<std::string>& connections)
+{
+    std::vector<size_t> sizes;
+    for (const auto& c : connections)
+        sizes.push_back(c.size());
+    return sizes;
+}
+}
+
+TEST(WebClient, ReachabilityRequestBytes)
+{
+    HttpRecorder server(HttpRecorder::AnswerHead(kOk));
+    Web w;
+    EXPECT_TRUE(w.client.HttpGetRoot(kHost, server.Port()));
+    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    EXPECT_EQ(server.Connections(),
+              std::vector<std::string>{"GET / HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
+                                       "Content-Length: 0\nContent-Type: application/x-www-form-urlencoded\n\n"});
+    EXPECT_TRUE(w.colourLog.Lines().empty());
+}
+
+TEST(WebClient, ReachabilityNeedsOnlyTheConnection)
+{
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+    Web w;
+    w.client.SetTimeout(300);
+    EXPECT_TRUE(w.client.HttpGetRoot(kHost, server.Port()));
+}
+
+TEST(WebClient, ReachabilityFailsWithoutAServer)
+{
+    Web w;
+    unsigned short closedPort;
+    {
+        HttpRecorder gone([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+        closedPort = gone.Port();
+    }
+    EXPECT_FALSE(w.client.HttpGetRoot(kHost, closedPort));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Conenction failed for requesting login."});
+}
+
+TEST(WebClient, LoginRequestBytesCountEverythingBeforeTheNumber)
+{
+    HttpRecorder server(HttpRecorder::AnswerHead(kOk));
+    Web w;
+    EXPECT_TRUE(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()));
+    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    EXPECT_EQ(server.Connections(),
+              std::vector<std::string>{"POST /checklogin.cgi HTTP/1.0\nHost: 127.0.0.1\n"
+                                       "User-Agent: Quarnell.Manager/1.0\nusername=bob&password=pw&login=Login\n"
+                                       "Content-Length: 132\nContent-Type: application/x-www-form-urlencoded\n\n"});
+}
+
+TEST(WebClient, LoginFormIsFormEncodedFromUtf8)
+{
+    EXPECT_EQ(MyUpdateWebClient::MakeLoginForm(wxString::FromUTF8("b\xC3\xB8" "b & co"), "a=b%c*-._~"),
+              "username=b%C3%B8b+%26+co&password=a%3Db%25c*-._%7E&login=Login\n");
+}
+
+TEST(WebClient, PasswordIsNeverLoggedInAnyForm)
+{
+    const wxString password = wxString::FromUTF8("s3cr&t p\xC3\xA4ss=");
+    const std::string encoded = "s3cr%26t+p%C3%A4ss%3D";
+    HttpRecorder server([&](size_t connection, const std::string& received) {
+        if (connection == 0 || received.find("\n\n") == std::string::npos)
+            return HttpRecorder::Action{};
+        return HttpRecorder::Action{Reply::AnswerAndClose, kOk};
+    });
+    Web w;
+    const wxString path = w.MakeFile("fw.bin", PatternBytes(3000));
+    // The server stays silent on the first connection: that login times out.
+    w.client.SetTimeout(300);
+    EXPECT_FALSE(w.client.PostCheckLogin(kHost, "bob", password, server.Port()));
+    w.client.SetTimeout(3000);
+    EXPECT_TRUE(w.client.PostCheckLogin(kHost, "bob", password, server.Port()));
+    EXPECT_TRUE(w.client.PostUpload(kHost, path, server.Port()));
+    w.client.UploadFile(kHost, path, server.Port());
+
+    ASSERT_GE(server.Connections().size(), 2u);
+    EXPECT_NE(server.Connections()[1].find("&password=" + encoded + "&"), std::string::npos);
+    const auto lines = w.colourLog.Lines();
+    ASSERT_FALSE(lines.empty());
+    for (const wxString& line : lines)
+    {
+        EXPECT_EQ(line.Find(password), wxNOT_FOUND) << line;
+        EXPECT_EQ(line.Find(encoded), wxNOT_FOUND) << line;
+        EXPECT_EQ(line.Find("s3cr"), wxNOT_FOUND) << line;
+    }
+    // The logged request shows the user and an empty password, with the length of what is shown.
+    EXPECT_EQ(lines[0], "POST /checklogin.cgi HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
+                        "username=bob&password=&login=Login\nContent-Length: 130\n"
+                        "Content-Type: application/x-www-form-urlencoded\n\n");
+}
+
+struct LoginCase
+{
+    const char* name;
+    HttpRecorder::Action answer;
+    bool accepted;
+};
+
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WebLogin : public testing::TestWithParam<LoginCase>
+{
+};
+
+TEST_P(WebLogin, AnswerDecides)
+{
+    const LoginCase& c = GetParam();
+    HttpRecorder server([&](size_t, const std::string& received) {
+        return received.find("\n\n") == std::string::npos ? HttpRecorder::Action{} : c.answer;
+    });
+    Web w;
+    w.client.SetTimeout(c.answer.reply == Reply::Wait ? 300 : 3000);
+    EXPECT_EQ(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()), c.accepted);
+    EXPECT_EQ(w.colourLog.Contains("Check the User ID and Password."),
+              c.answer.bytes.find("/checklogin.cgi") != std::string::npos && c.accepted == false &&
+                  c.answer.reply == Reply::AnswerAndClose);
+}
+
+std::string RefusalAfter(size_t filler, char fill)
+{
+    return "HTTP/1.0 200 OK\r\n\r\n" + std::string(filler, fill) + "<form action=\"/checklogin.cgi\">";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebLogin,
+    testing::Values(LoginCase{"welcome page", {Reply::AnswerAndClose, kOk}, true},
+                    LoginCase{"login page again", {Reply::AnswerAndClose, RefusalAfter(0, ' ')}, false},
+                    LoginCase{"refusal behind a zero byte", {Reply::AnswerAndClose, RefusalAfter(10, '\0')}, false},
+                    LoginCase{"refusal beyond one segment", {Reply::AnswerAndClose, RefusalAfter(5000, 'x')}, false},
+                    LoginCase{"refusal beyond 16 KiB", {Reply::AnswerAndClose, RefusalAfter(16 * 1024, 'x')}, true},
+                    LoginCase{"empty answer, orderly close", {Reply::Close, ""}, true},
+                    LoginCase{"connection reset", {Reply::Reset, ""}, false},
+                    LoginCase{"no answer in time", {Reply::Wait, ""}, false}));
+
+TEST(WebClient, LoginWithoutAServerIsAConnectionError)
+{
+    Web w;
+    unsigned short closedPort;
+    {
+        HttpRecorder gone([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+        closedPort = gone.Port();
+    }
+    EXPECT_FALSE(w.client.PostCheckLogin(kHost, "bob", "pw", closedPort));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Connection error for posting checklogin."});
+}
+
+TEST(WebClient, AnnouncementEndsItsLengthLineWithALoneCarriageReturn)
+{
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+    Web w;
+    EXPECT_TRUE(w.client.PostUpload(kHost, w.MakeFile("fw.bin", PatternBytes(100000)), server.Port()));
+    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    EXPECT_EQ(server.Connections(),
+              std::vector<std::string>{"POST /upload.cgi HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
+                                       "Content-Length: 100112\rContent-Type: application/x-www-form-urlencoded\n\n"});
+}
+
+TEST(WebClient, PartHeaderHasNoOpeningQuoteOnTheFileName)
+{
+    EXPECT_EQ(MyUpdateWebClient::MakePartHeader("/some/folder/fw.bin"),
+              "Content-Disposition: form-data; name=\"datafile\"; filename=fw.bin\"\n"
+              "Content-Type: application/octet-stream\r\n\r\n");
+}
+
+struct UploadCase
+{
+    const char* name;
+    const char* fileName;
+    size_t size;
+    std::vector<size_t> chunks;
+};
+
+void PrintTo(const UploadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WebUpload : public testing::TestWithParam<UploadCase>
+{
+};
+
+TEST_P(WebUpload, BodyIsHeaderFileTailInTheAnnouncedLength)
+{
+    const UploadCase& c = GetParam();
+    const size_t connections = c.chunks.size() + 1;
+    HttpRecorder server(UploadPolicy(connections - 1, c.chunks.back(), Reply::AnswerAndClose));
+    Web w;
+    const auto bytes = PatternBytes(c.size);
+    const wxString path = w.MakeFile(c.fileName, bytes);
+    ASSERT_TRUE(w.client.PostUpload(kHost, path, server.Port()));
+    ASSERT_TRUE(w.client.UploadFile(kHost, path, server.Port())) << w.colourLog.Lines().front();
+    ASSERT_TRUE(server.WaitForEnded(connections, 2000));
+
+    auto received = server.Connections();
+    const std::string announcement = received.front();
+    received.erase(received.begin());
+    EXPECT_EQ(Sizes(received), c.chunks);
+    const std::string body = std::accumulate(received.begin(), received.end(), std::string());
+    const std::string header = MyUpdateWebClient::MakePartHeader(path);
+    EXPECT_TRUE(body == header + AsString(bytes) + kTail);
+    EXPECT_NE(announcement.find("Content-Length: " + std::to_string(body.size()) + "\r"), std::string::npos);
+    EXPECT_TRUE(w.colourLog.Contains("Upload answer: HTTP/1.0 200 OK"));
+}
+
+std::vector<size_t> Chunks(size_t first, size_t fullOnes, size_t last)
+{
+    std::vector<size_t> sizes{first};
+    sizes.insert(sizes.end(), fullOnes, 1460);
+    sizes.push_back(last);
+    return sizes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebUpload,
+    testing::Values(UploadCase{"fw.bin of 100000 bytes", "fw.bin", 100000, Chunks(1460, 67, 832)},
+                    UploadCase{"small file in the first chunk", "fw.bin", 100, {108 + 100 + 4}},
+                    UploadCase{"file ends with the first chunk", "fw.bin", 1352, {1464}},
+                    UploadCase{"file ends on a later chunk boundary", "fw.bin", 1352 + 1460, {1460, 1464}},
+                    UploadCase{"last chunk one byte past a boundary", "fw.bin", 1353, {1460, 5}},
+                    UploadCase{"name outside ASCII counted in UTF-8 bytes", "f\xC3\xAFrmware.bin", 5000,
+                               Chunks(1460, 2, 5000 - (1460 - 115) - 2 * 1460 + 4)}));
+
+TEST(WebClient, ChunkPacing)
+{
+    HttpRecorder server(UploadPolicy(2, 1192, Reply::AnswerAndClose));
+    Web w;
+    const wxString path = w.MakeFile("fw.bin", PatternBytes(4000));
+    ASSERT_TRUE(w.client.UploadFile(kHost, path, server.Port()));
+    // 300 ms after the first chunk, then an event-loop run and 2 ms after each later one.
+    const auto steps = w.clock.Steps();
+    std::vector<int> kinds;
+    for (const auto& s : steps)
+        kinds.push_back(s.sleepMs);
+    EXPECT_EQ(kinds, (std::vector<int>{300, -1, 2}));
+}
+
+TEST(WebClient, EmptyFileFailsTheUpload)
+{
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+    Web w;
+    EXPECT_FALSE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", {}), server.Port()));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Failed to read data."});
+}
+
+TEST(WebClient, MissingFileFailsTheUpload)
+{
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+    Web w;
+    const std::string path = w.dir.File("absent.bin");
+    EXPECT_FALSE(w.client.UploadFile(kHost, path, server.Port()));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: File open error. " + path});
+}
+
+TEST(WebClient, ResetAfterTheLastChunkIsAFailure)
+{
+    HttpRecorder server(UploadPolicy(1, 1464, Reply::Reset));
+    Web w;
+    EXPECT_FALSE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(1352 + 1460)), server.Port()));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Disconnected"});
+}
+
+TEST(WebClient, SilenceAfterTheLastChunkIsNoFailure)
+{
+    HttpRecorder server(UploadPolicy(0, 212, Reply::Close));
+    Web w;
+    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()));
+    EXPECT_TRUE(w.colourLog.Lines().empty());
+}
+
+TEST(WebClient, RefusedLaterConnectionIsAFailure)
+{
+    HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
+    Web w;
+    // The server goes away while the client waits after the first chunk.
+    w.clock.onSleep = [&](int) { server.StopListening(); };
+    EXPECT_FALSE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(6000)), server.Port()));
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Disconnected"});
+}
+
+TEST(WebClient, UploadAnswerLineIsBoundedAndPrintable)
+{
+    const std::string answer = "HTTP/1.0 500 \x01" + std::string(400, 'y') + "\r\nrest";
+    HttpRecorder server(UploadPolicy(0, 212, Reply::AnswerAndClose, answer));
+    Web w;
+    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()));
+    const wxString expected = "Upload answer: HTTP/1.0 500 \\x01" + wxString(256 - 14, 'y');
+    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{expected});
+}
+
+TEST(WebClient, CallDuringAnExchangeIsRefusedWithoutTouchingTheConnection)
+{
+    HttpRecorder server(UploadPolicy(1, 1464, Reply::AnswerAndClose));
+    Web w;
+    bool nested = true;
+    // A handler that runs inside the upload's wait and presses Login.
+    w.clock.onSleep = [&](int) { nested = w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()); };
+    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(1352 + 1460)), server.Port()));
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(w.client.IsBusy());
+    ASSERT_TRUE(server.WaitForEnded(2, 2000));
+    EXPECT_EQ(Sizes(server.Connections()), (std::vector<size_t>{1460, 1464}));
+}
