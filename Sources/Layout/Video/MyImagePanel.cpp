@@ -5,8 +5,15 @@
 #include <optional>
 
 #include <cairo.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
+#include <wx/log.h>
+
+#include "Camera/CameraInfo.h"
+#include "Common/Events.h"
+#include "Common/Log.h"
+#include "Layout/Video/PtzSteering.h"
 
 wxBEGIN_EVENT_TABLE(MyImagePanel, wxPanel)
     EVT_TIMER(ID_TILE_REPAINT_TIMER, MyImagePanel::OnRepaintTimer)
@@ -21,6 +28,13 @@ MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, con
     SetDoubleBuffered(true);
     Bind(wxEVT_PAINT, &MyImagePanel::OnPaint, this);
     Bind(wxEVT_SIZE, &MyImagePanel::OnSize, this);
+    Bind(wxEVT_LEFT_DCLICK, &MyImagePanel::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &MyImagePanel::OnMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &MyImagePanel::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &MyImagePanel::OnLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, &MyImagePanel::OnLeaveWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &MyImagePanel::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &MyImagePanel::OnKeyUp, this);
     Bind(wxEVT_RIGHT_DOWN, &MyImagePanel::OnIgnoredMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &MyImagePanel::OnIgnoredMouse, this);
 }
@@ -152,7 +166,7 @@ void MyImagePanel::CloseSource()
     m_pFullView = nullptr;
     m_bSelected = false;
     m_bBorrowed = false;
-    m_layout.Clear();
+    m_overlay.Close();
     Refresh();
 }
 
@@ -188,11 +202,11 @@ void MyImagePanel::CalcLayout()
         if (!m_pFullView && m_borrowers.empty())
             ShowPictureAt(size.x, size.y);
         if (m_imageWidth > 0)
-            m_layout.Calc(size.x, size.y, m_imageWidth, m_imageHeight);
+            m_overlay.m_layout.Calc(size.x, size.y, m_imageWidth, m_imageHeight);
     }
     else
     {
-        m_layout.Calc(size.x, size.y, size.x, size.y);
+        m_overlay.m_layout.Calc(size.x, size.y, size.x, size.y);
     }
 }
 
@@ -216,6 +230,88 @@ void MyImagePanel::OnSize(wxSizeEvent&)
 }
 
 void MyImagePanel::OnIgnoredMouse(wxMouseEvent&) {}
+
+void MyImagePanel::OnMotion(wxMouseEvent& event)
+{
+    m_overlay.m_bOverlay = true;
+    if (!m_pCameraInfo)
+        return;
+    if (event.ButtonIsDown(wxMOUSE_BTN_ANY))
+    {
+        if (!m_pCameraInfo->m_transport)
+            return;
+        const MyPtzOverlay::Step step = m_overlay.Drag(event.GetX(), event.GetY());
+        if (step.part == MyPtzOverlay::Part::kFocus)
+        {
+            m_overlay.StepFocus(step.focus);
+            wxLogDebug("%d %2.2f", m_overlay.m_layout.m_focusKnob.x, m_overlay.m_focusValue);
+        }
+        if (IsNetworkSource())
+            SteerNetwork(step, m_overlay.m_focusValue, Video());
+        else
+            SteerSerial(step, m_overlay.m_focusValue, Target());
+    }
+    else
+    {
+        m_overlay.Hover(event.GetX(), event.GetY());
+    }
+    Refresh();
+}
+
+void MyImagePanel::OnLeftDown(wxMouseEvent& event)
+{
+    if (!HasSource())
+        return;
+    const MyPtzOverlay::Part started = m_overlay.Press(event.GetX(), event.GetY());
+    if (started != MyPtzOverlay::Part::kZoom && started != MyPtzOverlay::Part::kFocus)
+        QueueCommandEvent(wxTheApp, MYEVT_SELECT_CAMERA, m_source.m_address);
+    SetFocus();
+}
+
+void MyImagePanel::ReleaseKnobs()
+{
+    const MyPtzOverlay::Part released = m_overlay.Release();
+    Refresh();
+    if (!HasSource())
+        return;
+    if (IsNetworkSource())
+        StopNetwork(released, Video(), Target());
+    else
+        StopSerial(released, Target());
+}
+
+void MyImagePanel::OnLeftUp(wxMouseEvent&)
+{
+    ReleaseKnobs();
+}
+
+void MyImagePanel::OnLeaveWindow(wxMouseEvent&)
+{
+    ReleaseKnobs();
+    m_overlay.m_bOverlay = false;
+}
+
+void MyImagePanel::OnLeftDClick(wxMouseEvent&)
+{
+    if (!HasSource())
+        PostLogMessage("Empty NDI source");
+    else if (IsNetworkSource())
+        QueueCommandEvent(wxTheApp, MYEVT_FULL_VIEW, m_source.m_address);
+}
+
+// The char hook: the tile keeps every key.
+void MyImagePanel::OnKeyDown(wxKeyEvent& event)
+{
+    if (!m_pCameraInfo)
+        return;
+    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), m_pCameraInfo->m_ptSpeed, m_pCameraInfo->m_zoomSpeed,
+                   Target());
+}
+
+void MyImagePanel::OnKeyUp(wxKeyEvent&)
+{
+    m_keys.KeyUp(HasSource() ? Target() : MyPtzTarget(nullptr, nullptr, wxString()));
+}
 
 void MyImagePanel::OnPaint(wxPaintEvent&)
 {
@@ -250,15 +346,16 @@ void MyImagePanel::Render(wxDC& dc)
             return;
         const uint64_t sequence = video->FrameSequence();
         if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
-                            m_layout.m_videoRect))
+                            m_overlay.m_layout.m_videoRect))
             ++m_shownFrames;
         m_seenSequence = sequence;
     }
-    else
+    m_drawing.Draw(*gc, m_overlay);
+    if (!network)
     {
+        const MyTileLayout& l = m_overlay.m_layout;
         gc->SetFont(m_textFont, *wxWHITE);
-        gc->DrawText(m_source.m_address, m_layout.m_textBase + 2 * m_layout.m_textStep,
-                     m_layout.m_textBase - m_layout.m_textStep);
+        gc->DrawText(m_source.m_address, l.m_textBase + 2 * l.m_textStep, l.m_textBase - l.m_textStep);
     }
     if (m_bSelected)
     {

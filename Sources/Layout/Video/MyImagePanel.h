@@ -3,6 +3,11 @@
 // its receive thread fills the tile's frame store and the tile paints each
 // new picture, scaled to fit, once its 10 ms timer sees it.
 //
+// The mouse steers the camera through the PTZ overlay (a network camera by
+// NDI's PTZ calls, a serial one by VISCA drives), the arrow keys by VISCA; a
+// press selects the camera (MYEVT_SELECT_CAMERA), a double click asks for the
+// enlarged view (MYEVT_FULL_VIEW), both queued to the application.
+//
 // A tile may show another tile's picture (the advanced mode borrows grid
 // tiles): it then reaches the picture, its locks and the receiver only through
 // the lending tile, and never stops or frees what it borrowed.
@@ -14,8 +19,11 @@
 #include <wx/timer.h>
 
 #include "Discovery/MyCameraSource.h"
+#include "Layout/Video/MyOverlayDrawing.h"
 #include "Layout/Video/MyPictureSurface.h"
-#include "Layout/Video/MyTileLayout.h"
+#include "Layout/Video/MyPtzKeys.h"
+#include "Layout/Video/MyPtzOverlay.h"
+#include "Layout/Video/MyPtzTarget.h"
 #include "Layout/Video/MyTileVideo.h"
 
 class CameraControl;
@@ -71,6 +79,8 @@ public:
 
     // Pictures painted that had not been painted before.
     uint64_t ShownFrameCount() const { return m_shownFrames; }
+    // Where this tile's VISCA commands go.
+    MyPtzTarget Target() const { return MyPtzTarget(m_pCameras, m_pCameraInfo, m_source.m_address); }
 
     MyCameraSource m_source;
     CameraInfo* m_pCameraInfo = nullptr; // the current camera's record; survives closing
@@ -81,13 +91,23 @@ public:
     bool m_bBorrowed = false;
     int m_imageWidth = 0; // the picture's size as the layout last saw it
     int m_imageHeight = 0;
-    MyTileLayout m_layout;
+    MyPtzOverlay m_overlay;
+    MyPtzKeys m_keys;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnRepaintTimer(wxTimerEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
     void OnIgnoredMouse(wxMouseEvent& event);
+
+    void ReleaseKnobs();
 
     // Takes up a new image size seen in the video; true when it changed.
     bool FollowImageSize();
@@ -101,6 +121,7 @@ private:
     uint64_t m_shownFrames = 0;
     uint64_t m_seenSequence = 0;
     wxFont m_textFont;
+    MyOverlayDrawing m_drawing;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
+#include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 
@@ -105,17 +106,26 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
 
 int MySimpleWindow::ToggleFullView(const wxString& address)
 {
-    if (IsFullViewOpen())
+    if (m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1)
     {
-        m_pBook->DeletePage(1);
+        auto* view = static_cast<MyFullImagePanel*>(m_pBook->GetPage(1));
+        MyImagePanel* tile = view->m_pSourceTile;
+        m_pBook->RemovePage(1);
+        view->Destroy();
+        tile->m_pFullView = nullptr;
         m_pBook->SetSelection(0);
+        // The tile draws its picture itself again.
+        tile->CalcLayout();
         return 0;
     }
-    // The enlarged picture itself comes with the full view's own window.
-    if (m_pGrid->FindPanel(address))
+    MyImagePanel* tile = m_pGrid->FindPanel(address);
+    if (tile && !tile->m_pFullView)
     {
-        auto* view = new wxPanel(m_pBook, wxID_ANY);
-        view->SetBackgroundColour(*wxBLACK);
+        auto* view = new MyFullImagePanel(m_pBook, tile, wxDefaultPosition, wxDefaultSize);
+        tile->m_pFullView = view;
+        view->m_pCameraInfo = tile->m_pCameraInfo;
+        view->m_pCameras = tile->m_pCameras;
+        view->SetFocus();
         m_pBook->AddPage(view, _("Full"), true);
     }
     return 1;

@@ -33,8 +33,9 @@ public:
     // camera table, and with "%s doesn't support VISCA over IP" when the
     // table refuses the camera.
     bool SelectCamera(const MyCameraSource* source);
-    // Opens the enlarged view of the tile with that ADDRESS (1) or closes the
-    // open one (0); the result is the frame's view mode.
+    // Closes the open enlarged view (0), or opens that of the tile with the
+    // ADDRESS (1, also when no tile has it or the tile has one already); the
+    // caller takes the result as its view mode.
     int ToggleFullView(const wxString& address);
     bool IsFullViewOpen() const;
     // Closes every tile (asking all receive threads to stop before waiting

@@ -175,8 +175,8 @@ TEST_F(VideoArea, SerialTileShowsItsAddressWithoutTimerOrThread)
     MyImagePanel* tile = Tile(0);
     EXPECT_EQ(tile->m_pTimer, nullptr);
     EXPECT_EQ(tile->Video()->HasRecvThread(), false);
-    EXPECT_EQ(tile->m_layout.m_textBase + 2 * tile->m_layout.m_textStep, 60);
-    EXPECT_EQ(tile->m_layout.m_textBase - tile->m_layout.m_textStep, 15);
+    EXPECT_EQ(tile->m_overlay.m_layout.m_textBase + 2 * tile->m_overlay.m_layout.m_textStep, 60);
+    EXPECT_EQ(tile->m_overlay.m_layout.m_textBase - tile->m_overlay.m_layout.m_textStep, 15);
     EXPECT_FALSE(gui::SaveScreenshot(tile, "video-serial-tile").empty());
     const wxImage image = RenderTile(tile);
     int white = 0, elsewhere = 0;
@@ -209,19 +209,21 @@ TEST_F(VideoArea, FourSimulatedCamerasShowLivePictures)
         EXPECT_TRUE(reading.markerAtTop) << "tile " << i;
         first[i] = reading.counter;
         EXPECT_EQ(Tile(i)->m_source.m_videoWidth, 1280);
-        EXPECT_EQ(Tile(i)->m_layout.m_videoRect.width, Tile(i)->GetClientSize().x);
+        EXPECT_EQ(Tile(i)->m_overlay.m_layout.m_videoRect.width, Tile(i)->GetClientSize().x);
     }
-    const uint64_t shown = Tile(0)->ShownFrameCount();
+    uint64_t shown[4];
+    for (int i = 0; i < 4; ++i)
+        shown[i] = Tile(i)->ShownFrameCount();
+    // Reading a picture is slow; look only once every tile has painted anew.
     ASSERT_TRUE(gui::PumpUntil(
         [&] {
             for (int i = 0; i < 4; ++i)
-                if (ReadPicture(Tile(i)).counter < first[i] + 10)
+                if (Tile(i)->ShownFrameCount() < shown[i] + 10 || ReadPicture(Tile(i)).counter < first[i] + 10)
                     return false;
             return true;
         },
-        20s))
-        << "every tile's frame counter advances";
-    EXPECT_GT(Tile(0)->ShownFrameCount(), shown + 5);
+        30s))
+        << "every tile paints new pictures and their frame counters advance";
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "video-four-live-tiles").empty());
     m_area->ClearAll();
     for (int i = 0; i < 4; ++i)

@@ -1,0 +1,64 @@
+#include "Layout/Video/MyPtzKeys.h"
+
+#include <wx/defs.h>
+
+#include "Camera/ViscaCommandId.h"
+#include "Layout/Video/MyPtzTarget.h"
+
+namespace {
+
+// Sends a drive unless its latch is set; an arrow latches on a positive
+// result, a zoom key on any non-zero one (a refused -1 too).
+void Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target, int id, int p1, int p9, int p10)
+{
+    if (*latch)
+        return;
+    const int result = target.Send(id, p1, p9, p10);
+    *latch = anyNonZero ? result != 0 : result > 0;
+}
+
+} // namespace
+
+void MyPtzKeys::KeyDown(int keyCode, bool control, int ptSpeed, int zoomSpeed, const MyPtzTarget& target)
+{
+    if (!target.CanSend())
+        return;
+    switch (keyCode)
+    {
+    case WXK_RETURN:
+        target.Send(VISCA_MENU_ENTER);
+        break;
+    case WXK_LEFT:
+        Latched(&m_bKeyLeft, false, target, VISCA_PT_LEFT, 0, ptSpeed, ptSpeed);
+        break;
+    case WXK_RIGHT:
+        Latched(&m_bKeyRight, false, target, VISCA_PT_RIGHT, 0, ptSpeed, ptSpeed);
+        break;
+    case WXK_UP:
+        if (control)
+            Latched(&m_bKeyZoom, true, target, VISCA_ZOOM_TELE, zoomSpeed, 0, 0);
+        else
+            Latched(&m_bKeyUp, false, target, VISCA_PT_UP, 0, ptSpeed, ptSpeed);
+        break;
+    case WXK_DOWN:
+        if (control)
+            Latched(&m_bKeyZoom, true, target, VISCA_ZOOM_WIDE, zoomSpeed, 0, 0);
+        else
+            Latched(&m_bKeyDown, false, target, VISCA_PT_DOWN, 0, ptSpeed, ptSpeed);
+        break;
+    default:
+        break;
+    }
+}
+
+void MyPtzKeys::KeyUp(const MyPtzTarget& target)
+{
+    if (target.CanSend())
+    {
+        if (m_bKeyZoom)
+            target.Send(VISCA_ZOOM_STOP);
+        else
+            target.Send(VISCA_PT_STOP, 0, 1, 1);
+    }
+    m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = false;
+}
