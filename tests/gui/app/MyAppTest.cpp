@@ -135,11 +135,11 @@ TEST_F(MyAppTest, LinesFromEightThreadsAllArriveInOrderPerThread)
 
 TEST_F(MyAppTest, ClosingWhileThreadsPostLeavesNoTargetBehind)
 {
-    std::atomic<bool> stop{false};
+    // Bounded writers: an endless flood could keep the event queue from ever draining.
     std::vector<std::thread> writers;
     for (int t = 0; t < 8; ++t)
-        writers.emplace_back([&stop] {
-            while (!stop)
+        writers.emplace_back([] {
+            for (int i = 0; i < 500; ++i)
                 PostLogMessage("late line");
         });
     gui::PumpUntil([&] { return LogText().Contains("late line"); });
@@ -150,7 +150,6 @@ TEST_F(MyAppTest, ClosingWhileThreadsPostLeavesNoTargetBehind)
     // Announcements that arrive now find no frame and are ignored.
     QueueCommandEvent(m_app, MYEVT_SOURCE_FOUND, "late source");
     gui::PumpPending();
-    stop = true;
     for (auto& w : writers)
         w.join();
 }
