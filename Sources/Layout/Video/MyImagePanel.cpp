@@ -8,9 +8,9 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
-#include <wx/log.h>
 
 #include "Camera/CameraInfo.h"
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Layout/Video/PtzSteering.h"
@@ -244,7 +244,7 @@ void MyImagePanel::OnMotion(wxMouseEvent& event)
         if (step.part == MyPtzOverlay::Part::kFocus)
         {
             m_overlay.StepFocus(step.focus);
-            wxLogDebug("%d %2.2f", m_overlay.m_layout.m_focusKnob.x, m_overlay.m_focusValue);
+            DebugTrace(wxString::Format("%d %2.2f\n", m_overlay.m_layout.m_focusKnob.x, m_overlay.m_focusValue));
         }
         if (IsNetworkSource())
             SteerNetwork(step, m_overlay.m_focusValue, Video());
