@@ -216,8 +216,13 @@ void MyImagePanel::OnRepaintTimer(wxTimerEvent& event)
     if (video && IsNetworkSource())
     {
         const bool resized = FollowImageSize();
+        // Painted at once, so the picture goes out before the next one
+        // replaces it rather than at the toolkit's next frame tick.
         if (resized || video->FrameSequence() != m_seenSequence)
+        {
             Refresh();
+            Update();
+        }
     }
     event.Skip();
 }
