@@ -54,6 +54,13 @@ void PickColumns(const uint32_t* __restrict in, const uint32_t* __restrict left,
         out[x] = ToRgb24(Average(in[left[x]], in[right[x]]));
 }
 
+// Half the width, the most common case, without the column tables.
+void HalveColumns(const uint32_t* __restrict in, uint32_t* __restrict out, size_t n)
+{
+    for (size_t x = 0; x < n; ++x)
+        out[x] = ToRgb24(Average(in[2 * x], in[2 * x + 1]));
+}
+
 } // namespace
 
 bool MyFrameStore::SizeAllowed(int width, int height)
@@ -204,6 +211,8 @@ void MyFrameStore::Convert(bool doubledRows)
         uint32_t* out = m_picture.data() + size_t(y) * pictureWidth;
         if (pictureWidth == width)
             ToPicture(row, out, width);
+        else if (2 * pictureWidth == width)
+            HalveColumns(row, out, pictureWidth);
         else
             PickColumns(row, m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth);
     }

@@ -85,7 +85,10 @@ void MyFullImagePanel::OnTimer(wxTimerEvent& event)
         if (resized)
             CalcLayout();
         if (resized || video->FrameSequence() != m_seenSequence)
+        {
             Refresh();
+            Update();
+        }
     }
     event.Skip();
 }

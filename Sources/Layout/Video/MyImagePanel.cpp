@@ -8,9 +8,9 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
-#include <wx/log.h>
 
 #include "Camera/CameraInfo.h"
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Layout/Video/PtzSteering.h"
@@ -216,8 +216,13 @@ void MyImagePanel::OnRepaintTimer(wxTimerEvent& event)
     if (video && IsNetworkSource())
     {
         const bool resized = FollowImageSize();
+        // Painted at once, so the picture goes out before the next one
+        // replaces it rather than at the toolkit's next frame tick.
         if (resized || video->FrameSequence() != m_seenSequence)
+        {
             Refresh();
+            Update();
+        }
     }
     event.Skip();
 }
@@ -244,7 +249,7 @@ void MyImagePanel::OnMotion(wxMouseEvent& event)
         if (step.part == MyPtzOverlay::Part::kFocus)
         {
             m_overlay.StepFocus(step.focus);
-            wxLogDebug("%d %2.2f", m_overlay.m_layout.m_focusKnob.x, m_overlay.m_focusValue);
+            DebugTrace(wxString::Format("%d %2.2f\n", m_overlay.m_layout.m_focusKnob.x, m_overlay.m_focusValue));
         }
         if (IsNetworkSource())
             SteerNetwork(step, m_overlay.m_focusValue, Video());

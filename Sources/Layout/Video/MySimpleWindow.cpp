@@ -106,7 +106,7 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
 
 int MySimpleWindow::ToggleFullView(const wxString& address)
 {
-    if (m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1)
+    if (IsFullViewOpen())
     {
         auto* view = static_cast<MyFullImagePanel*>(m_pBook->GetPage(1));
         MyImagePanel* tile = view->m_pSourceTile;

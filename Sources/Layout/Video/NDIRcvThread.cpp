@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdint>
 
-#include <wx/log.h>
 #include <wx/utils.h>
 
+#include "Common/DebugTrace.h"
 #include "Common/Log.h"
 #include "Layout/Video/MyTileVideo.h"
 
@@ -92,7 +92,7 @@ wxThread::ExitCode CNDIRcvThread::Receive(NDIlib_recv_instance_t receiver)
             break;
         }
     }
-    wxLogDebug(">>>>>>>>>>>>>>>>>> Exit the receving thread");
+    DebugTrace(">>>>>>>>>>>>>>>>>> Exit the receving thread\n");
     return ExitWith(0);
 }
 

@@ -28,7 +28,6 @@
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
-#include "support/video/WorkerThreads.h"
 
 using namespace std::chrono_literals;
 using veldran::test::CamsimConfig;
@@ -106,7 +105,7 @@ protected:
             m_frame->Destroy();
         gui::PumpPending();
         m_port.reset();
-        m_workers.WaitUntilGone();
+        MyThread::WaitForExitingWorkers();
         NDIlib_destroy();
         NdiSelectBackend(nullptr);
         unsetenv("VELDRAN_NDI_CONFIG");
@@ -210,7 +209,6 @@ protected:
         return m_network->WaitForLog([&](const auto&) { return NdiPtz().size() >= count; }, 3000);
     }
 
-    WorkerThreads m_workers;
     RecordingLog m_log;
     NdiConfig m_config;
     std::unique_ptr<TestNdiConfigFile> m_file;

@@ -21,7 +21,6 @@
 #include "CamsimProcess.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
-#include "support/video/WorkerThreads.h"
 
 using namespace std::chrono_literals;
 
@@ -101,7 +100,7 @@ protected:
             m_frame->Destroy();
         gui::PumpPending();
         m_cameras.clear();
-        m_workers.WaitUntilGone();
+        MyThread::WaitForExitingWorkers();
         NDIlib_destroy();
         NdiSelectBackend(nullptr);
     }
@@ -136,7 +135,6 @@ protected:
         }
     }
 
-    WorkerThreads m_workers;
     RecordingLog m_log;
     wxFrame* m_frame = nullptr;
     MySimpleWindow* m_area = nullptr;

@@ -187,6 +187,18 @@ TEST(FrameStore, ScalesDownToTheDrawnSizeByAveraging)
     EXPECT_EQ(At(store, 1, 1), (Rgb{123, 123, 123}));
 }
 
+TEST(FrameStore, ScalesByAnyRatioFromTheTwoColumnsAroundEachCentre)
+{
+    MyFrameStore store = Ready(6, 3);
+    store.SetPictureTarget(4, 3);
+    const std::vector<uint8_t> frame = Frame(6, 3, 0);
+    store.CopyFullFrame(frame.data(), 24);
+    ASSERT_EQ(store.PictureWidth(), 4);
+    const int red[] = {5, 15, 35, 45}; // columns 0+1, 1+2, 3+4, 4+5 of red 10 x
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(At(store, x, 2), (Rgb{red[x], 20, 200})) << "column " << x;
+}
+
 TEST(FrameStore, NeverScalesUpAndReconvertsTheCopyWhenTheDrawnSizeChanges)
 {
     MyFrameStore store = Ready(8, 4);

@@ -15,7 +15,6 @@
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "Platform/Ndi/Fake/FakeNdiReceiver.h"
 #include "support/RecordingLog.h"
-#include "support/video/WorkerThreads.h"
 
 using namespace ndi_test;
 
@@ -29,17 +28,26 @@ public:
     void SetUp() override
     {
         m_init = std::make_unique<wxInitializer>();
-        m_workers = std::make_unique<WorkerThreads>();
+        // The toolkit makes its per-thread bookkeeping on the first thread it
+        // starts; make that one here, so parallel workers only ever use it.
+        class Joinable : public wxThread
+        {
+        public:
+            Joinable() : wxThread(wxTHREAD_JOINABLE) {}
+            ExitCode Entry() override { return nullptr; }
+        } first;
+        if (first.Run() == wxTHREAD_NO_ERROR)
+            first.Wait();
     }
+    // Threads that ended by themselves may still be leaving the toolkit.
     void TearDown() override
     {
-        m_workers->WaitUntilGone();
+        MyThread::WaitForExitingWorkers();
         m_init.reset();
     }
 
 private:
     std::unique_ptr<wxInitializer> m_init;
-    std::unique_ptr<WorkerThreads> m_workers;
 };
 testing::Environment* const g_wx = testing::AddGlobalTestEnvironment(new WxBase);
 
