@@ -226,10 +226,10 @@ TEST_F(Steering, SerialJoystickDraggedRightSendsPurePanAtTopSpeedThenTheStop)
     MyImagePanel* tile = TickSerial();
     const size_t mark = Commands(*m_serial).size();
     PointerTo(tile, {160, 120});
-    ASSERT_TRUE(tile->m_overlay.m_bJoyHover);
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->m_overlay.m_bJoyHover; }));
     EXPECT_FALSE(gui::SaveScreenshot(tile, "video-overlay-joystick-hover").empty());
     LeftDown();
-    ASSERT_TRUE(tile->m_overlay.m_bJoyDrag);
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->m_overlay.m_bJoyDrag; }));
     EXPECT_EQ(m_selected, std::vector<wxString>{tile->m_source.m_address}) << "a joystick press selects";
     PointerTo(tile, {255, 120});
     EXPECT_EQ(WaitForCommands(*m_serial, mark, 1), std::vector<std::string>{kPanRight24})
@@ -330,7 +330,7 @@ TEST_F(Steering, TilePressSelectsOnTheJoystickButNotOnTheZoomKnob)
     PointerTo(tile, {236, 120});
     EXPECT_FALSE(gui::SaveScreenshot(tile, "video-overlay-zoom-hover").empty());
     LeftDown();
-    ASSERT_TRUE(tile->m_overlay.m_bZoomDrag);
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->m_overlay.m_bZoomDrag; }));
     LeftUp();
     gui::PumpPending();
     EXPECT_TRUE(m_selected.empty()) << "a zoom press does not select";
