@@ -11,6 +11,7 @@
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Video/PaintContext.h"
 #include "Layout/Video/PtzSteering.h"
 
 wxBEGIN_EVENT_TABLE(MyFullImagePanel, wxPanel)
@@ -107,12 +108,7 @@ void MyFullImagePanel::Render(wxDC& dc)
     if (!video || m_imageWidth == 0)
         return;
     std::unique_ptr<wxGraphicsContext> owned;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc)
-    {
-        owned.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
-        gc = owned.get();
-    }
+    wxGraphicsContext* gc = PaintGraphicsContext(dc, owned);
     if (!gc)
         return;
     wxCriticalSectionLocker hold(video->FrameLock());

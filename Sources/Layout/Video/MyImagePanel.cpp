@@ -13,6 +13,7 @@
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Layout/Video/PaintContext.h"
 #include "Layout/Video/PtzSteering.h"
 
 wxBEGIN_EVENT_TABLE(MyImagePanel, wxPanel)
@@ -334,12 +335,7 @@ void MyImagePanel::Render(wxDC& dc)
     if (network && !video)
         return;
     std::unique_ptr<wxGraphicsContext> owned;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc)
-    {
-        owned.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
-        gc = owned.get();
-    }
+    wxGraphicsContext* gc = PaintGraphicsContext(dc, owned);
     if (!gc)
         return;
     std::optional<wxCriticalSectionLocker> hold;

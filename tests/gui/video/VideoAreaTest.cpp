@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "video area", wxPoint(0, 0), wxSize(1000, 700));
-        m_area = new MySimpleWindow(m_frame, "MySimplePanel");
+        m_area = new MySimpleWindow(m_frame, "MySimplePanel", 0); // a free listening port: 52381 belongs to the namespace tests
         m_frame->Show();
         ASSERT_TRUE(gui::PumpUntil([&] { return Tile(0)->GetClientSize().x > 200; }));
     }
