@@ -5,11 +5,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,8 +211,15 @@ TEST(PresetFile, KnownRecordWritesTheFileTypedByHand)
     ASSERT_TRUE(WritePresetFile(KnownRecord(), path));
     EXPECT_EQ(ReadAll(path), kKnownFile);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"cam.txt"});
+    // Each line: a 19-character key, blank-filled, then the number at once.
+    EXPECT_EQ(std::count(kKnownFile.begin(), kKnownFile.end(), '\n'), PRESET_LINE_COUNT);
     for (int entry = 1; entry <= PRESET_LINE_COUNT; ++entry)
-        EXPECT_EQ(std::string(PresetKey(entry)), SplitLines(kKnownFile)[entry - 1].substr(0, PRESET_KEY_LENGTH));
+    {
+        const std::string line = SplitLines(kKnownFile)[entry - 1];
+        EXPECT_EQ(line[PRESET_KEY_LENGTH - 1], ' ') << line;
+        EXPECT_TRUE(std::regex_match(line.substr(PRESET_KEY_LENGTH), std::regex("-?(0|[1-9][0-9]*)"))) << line;
+        EXPECT_EQ(std::string(PresetKey(entry)), line.substr(0, PRESET_KEY_LENGTH));
+    }
 }
 
 TEST(PresetFile, WrittenFileReadsBackEveryValueAndLogsTheNumbers)
