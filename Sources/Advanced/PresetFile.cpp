@@ -151,23 +151,21 @@ public:
         return false;
     }
 
-    // The word at the reading point, whole: false, with the word passed
-    // over, when it is longer than maxLength.
+    // The word at the reading point; false as soon as it grows longer than
+    // maxLength (reading stops there: a file of no blanks may be endless).
     bool ReadWord(std::string& word, size_t maxLength)
     {
         word.clear();
-        bool fits = true;
         int c;
         while ((c = std::fgetc(m_file)) != EOF && !IsBlank(c) && c != '\n')
         {
-            if (word.size() < maxLength)
-                word += static_cast<char>(c);
-            else
-                fits = false;
+            if (word.size() == maxLength)
+                return false;
+            word += static_cast<char>(c);
         }
         if (c != EOF)
             std::ungetc(c, m_file);
-        return fits;
+        return true;
     }
 
     int Line() const { return m_line; }

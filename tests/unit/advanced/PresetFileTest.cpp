@@ -320,6 +320,14 @@ TEST(PresetFile, ProblemIsDescribedWithLineAndKey)
     EXPECT_EQ(result.Describe(), "line 14 (EXP.COMP.): the value is out of range");
 }
 
+TEST(PresetFile, EndlessFileWithoutBlanksEndsTheReadAtOnce)
+{
+    CameraInfo read;
+    const PresetReadResult result = ReadPresetFile("/dev/zero", read);
+    EXPECT_EQ(result.problem, PresetProblem::KeyTooLong);
+    EXPECT_EQ(result.line, 1);
+}
+
 TEST(PresetFile, MissingFileCannotBeOpened)
 {
     ScratchFolder folder;
