@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +159,15 @@ const std::string kKnownFile =
     "FREEZE_IN_PRESET   1\n"
     "PRESET_SPEED       125\n";
 
+// "%d" form: an optional minus, no leading zeros, no plus, nothing else.
+bool IsPlainDecimal(const std::string& text)
+{
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (first == text.size() || (text[first] == '0' && text.size() > first + 1))
+        return false;
+    return std::all_of(text.begin() + first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -217,7 +225,7 @@ TEST(PresetFile, KnownRecordWritesTheFileTypedByHand)
     {
         const std::string line = SplitLines(kKnownFile)[entry - 1];
         EXPECT_EQ(line[PRESET_KEY_LENGTH - 1], ' ') << line;
-        EXPECT_TRUE(std::regex_match(line.substr(PRESET_KEY_LENGTH), std::regex("-?(0|[1-9][0-9]*)"))) << line;
+        EXPECT_TRUE(IsPlainDecimal(line.substr(PRESET_KEY_LENGTH))) << line;
         EXPECT_EQ(std::string(PresetKey(entry)), line.substr(0, PRESET_KEY_LENGTH));
     }
 }
