@@ -386,9 +386,13 @@ void MyLayout2::UntickRow(long row)
         return;
     CloseFullView();
     MyCameraSource& entry = m_sources[row];
+    const CameraControl* table = CameraTable();
+    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == entry.m_address;
     m_pSimpleWindow->RemoveSource(entry.m_address);
     if (m_pSimpleWindow->m_pGrid->m_count == 0)
         DisableCameraButtons();
+    else if (wasCurrent)
+        DisableSelectionButtons();
     if (entry.m_type != CAMERA_TYPE_IP)
         entry.CloseSerialPort();
     Update();
@@ -460,6 +464,14 @@ void MyLayout2::DisableCameraButtons()
     for (wxWindow* button : std::initializer_list<wxWindow*>{
              m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
              m_pToolbar->m_pExitAdvancedButton, m_pToolbar->m_pFullViewButton})
+        button->Disable();
+}
+
+void MyLayout2::DisableSelectionButtons()
+{
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
+             m_pToolbar->m_pFullViewButton})
         button->Disable();
 }
 
@@ -624,6 +636,7 @@ void MyLayout2::Rescan()
     QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
     CloseFullView();
     m_pSimpleWindow->ClearAll();
+    DisableCameraButtons();
     CloseSerialPorts();
     for (int i = 0; i < m_sourceCount; ++i)
         m_sources[i].Clear();

@@ -156,6 +156,9 @@ private:
     CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
     void DisableCameraButtons();
+    // The released camera was the selected one: the buttons that act on the
+    // selected camera wait for the next selection.
+    void DisableSelectionButtons();
     // Closes the port of every serial source that holds one.
     void CloseSerialPorts();
 
