@@ -61,6 +61,7 @@ wxBEGIN_EVENT_TABLE(MyUpdateDlg, wxDialog)
     EVT_SIZE(MyUpdateDlg::OnSize)
     EVT_BUTTON(wxID_OK, MyUpdateDlg::OnClose)
     EVT_BUTTON(wxID_CANCEL, MyUpdateDlg::OnClose)
+    EVT_CLOSE(MyUpdateDlg::OnCloseWindow)
     EVT_COMMAND(wxID_ANY, MYEVT_WEB_SHOW_LOGIN, MyUpdateDlg::OnWebShowLogin)
     EVT_COMMAND(wxID_ANY, MYEVT_WEB_LOGGED_IN, MyUpdateDlg::OnWebLoggedIn)
     EVT_COMMAND(wxID_ANY, MYEVT_WEB_REQUEST_FAILED, MyUpdateDlg::OnWebRequestFailed)
@@ -73,8 +74,8 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     , m_clock(clock)
 {
     SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_MEDIUM, false, "Montserrat"));
+    // Each label is coloured itself: the web page's labels keep their dark text on white.
     SetBackgroundColour(kBackground);
-    SetForegroundColour(kLabel);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
     auto* type = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Connection type"));
@@ -134,6 +135,8 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     m_simpleBookDisplay->AddPage(m_webPanel, "WebView", false);
     sizer->Add(m_simpleBookDisplay, 1, wxALL | wxEXPAND | wxFIXED_MINSIZE, 5);
 
+    // No control carries the TFTP mode's id; a command with it still selects the mode.
+    Bind(wxEVT_RADIOBUTTON, &MyUpdateDlg::OnConnectionType, this, ID_UPDATE_TFTP);
     m_btnOpen->Bind(wxEVT_BUTTON, &MyUpdateDlg::OnOpen, this);
     m_btnUpdate->Bind(wxEVT_BUTTON, &MyUpdateDlg::OnUpdate, this);
 
@@ -395,6 +398,17 @@ void MyUpdateDlg::OnClose(wxCommandEvent& event)
     }
     PostLogMessage(event.GetId() == wxID_OK ? "Ok" : "Close");
     m_state = STATE_IDLE;
+    event.Skip();
+}
+
+void MyUpdateDlg::OnCloseWindow(wxCloseEvent& event)
+{
+    if (IsWorking() && event.CanVeto())
+    {
+        PostLogMessage("Still working");
+        event.Veto();
+        return;
+    }
     event.Skip();
 }
 

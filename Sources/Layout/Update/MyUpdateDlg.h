@@ -105,6 +105,9 @@ protected:
     virtual void OnWebUploadDone(wxCommandEvent& event);
 
 private:
+    // The close box and Escape: while the Close button is disabled the toolkit
+    // would end the dialog without asking OnClose.
+    void OnCloseWindow(wxCloseEvent& event);
     void SetControlsForMode(int mode);
     // The port choice as wide as its longest entry.
     void FitPortChoice();
