@@ -38,11 +38,28 @@ std::vector<LogLine> LogLines(wxTextCtrl* pane)
     return lines;
 }
 
+namespace {
+void Schedule(MyUpdateDlg* dialog, const std::function<void()>& scenario)
+{
+    dialog->CallAfter([dialog, scenario] {
+        gui::PumpUntil([dialog] { return dialog->IsShownOnScreen(); });
+        widgettest::Settle();
+        scenario();
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+}
+}
+
 DialogAnswers::DialogAnswers(const wxString& chosen) : path(chosen)
 {
     onDialog = [this](wxDialog* dialog) -> int {
-        if (dynamic_cast<MyUpdateDlg*>(dialog))
+        if (auto* update = dynamic_cast<MyUpdateDlg*>(dialog))
+        {
+            if (scenario)
+                Schedule(update, [this, update] { scenario(update); });
             return wxID_NONE;
+        }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             // The chooser takes the path in once it has read the folder.
@@ -65,13 +82,7 @@ std::vector<wxString> DialogAnswers::Boxes() const
 
 void RunModal(MyUpdateDlg* dialog, const std::function<void()>& scenario)
 {
-    dialog->CallAfter([dialog, scenario] {
-        gui::PumpUntil([dialog] { return dialog->IsShownOnScreen(); });
-        widgettest::Settle();
-        scenario();
-        if (dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
-    });
+    Schedule(dialog, scenario);
     dialog->ShowModal();
 }
 

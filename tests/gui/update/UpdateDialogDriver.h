@@ -36,6 +36,9 @@ class DialogAnswers : public gui::ModalCatcher
 public:
     explicit DialogAnswers(const wxString& path = wxString());
     wxString path;
+    // Run inside the modal loop of an update dialog that someone else shows
+    // (the main frame), as RunModal does.
+    std::function<void(MyUpdateDlg*)> scenario;
     // Message boxes only, in order.
     std::vector<wxString> Boxes() const;
 };
