@@ -514,11 +514,26 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
         return;
     MyCameraSource& entry = m_sources[row];
     entry.m_address = m_pCameraList->GetItemText(row, 0);
+    RunUpdateDialog("Update " + entry.m_name, &entry);
+}
+
+void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* source)
+{
     MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                        "dialogBox");
-    dialog.SetTitle("Update " + entry.m_name);
-    dialog.InitSerial(&entry);
+    dialog.SetTitle(title);
+    dialog.SetPortHolders([this](int comPort) { return SourcesHoldingPort(comPort); });
+    dialog.InitSerial(source);
     dialog.ShowModal();
+}
+
+wxArrayString MyLayout2::SourcesHoldingPort(int comPort) const
+{
+    wxArrayString holders;
+    for (int i = 0; i < m_sourceCount; ++i)
+        if (m_sources[i].m_type != CAMERA_TYPE_IP && m_sources[i].m_comPort == comPort && m_sources[i].m_comHandle)
+            holders.push_back(m_sources[i].m_name);
+    return holders;
 }
 
 // ---- Camera selection and view modes ---------------------------------------
@@ -692,13 +707,7 @@ void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
     CameraControl* table = CameraTable();
     if (table)
         table->NotifyLateDatagrams(false);
-    {
-        MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize,
-                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
-        dialog.SetTitle("Update");
-        dialog.InitSerial(nullptr);
-        dialog.ShowModal();
-    }
+    RunUpdateDialog("Update", nullptr);
     if (table)
         table->NotifyLateDatagrams(true);
 }
