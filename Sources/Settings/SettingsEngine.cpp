@@ -28,12 +28,17 @@ void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
         return;
     m_state.record = record;
     m_state.address = record->m_address;
-    for (int section = 0; section < m_table.sectionCount; ++section)
-        RefreshSection(section);
+    ShowRecord();
     if (!reset)
         return;
     for (int labelId : m_table.resetLabelIds)
         m_view.SetLabelColour(Id(labelId), LabelColour::White);
+}
+
+void SettingsEngine::ShowRecord()
+{
+    for (int section = 0; section < m_table.sectionCount; ++section)
+        RefreshSection(section);
 }
 
 int SettingsEngine::Send(const CommandCall& c)

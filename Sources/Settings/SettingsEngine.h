@@ -40,6 +40,9 @@ public:
     // Attaches the record (null does nothing) and shows it; with reset every
     // label of the reset list turns white. Sends nothing.
     void SetCamera(CameraInfo* record, bool reset);
+    // Puts every control in line with the attached record (all sections, in
+    // order) and applies the enabling rules; sends nothing.
+    void ShowRecord();
 
     // The page's events, with the window ids as the page sees them.
     void OnSlider(int id, int position, const wxString& reason);
