@@ -335,5 +335,7 @@ TEST_F(BasicPageWindow, Screenshot)
     ClickOn(m_panel->m_pBasicTab);
     ClickOn(Control(9106));
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "basic-page").empty());
+    Reveal(Control(9131));
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "basic-page-exposure").empty());
 }
 } // namespace
