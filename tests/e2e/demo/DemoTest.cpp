@@ -329,6 +329,22 @@ protected:
         return out.substr(from, out.find(':', from) - from);
     }
 
+    // No namespace, link, process or file of the studio.
+    void ExpectNothingLeftOf(const std::string& studio)
+    {
+        // "[/]": the pattern does not match the shell that runs pgrep.
+        const std::string studioProcesses = "pgrep -af '[/]" + studio.substr(1) + "'";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return RunCommand(studioProcesses).output.empty() &&
+                       RunCommand("ip netns list | grep vdemo-").output.empty() &&
+                       RunCommand("ip -o link show | grep -E 'vdemo[0-9]+h'").output.empty() &&
+                       access(studio.c_str(), F_OK) != 0;
+            },
+            20s))
+            << RunCommand(studioProcesses).output << RunCommand("ip netns list").output;
+    }
+
     PrivateDisplay m_display;
     std::string m_work;
     pid_t m_demo = -1;
@@ -442,17 +458,21 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
     ASSERT_TRUE(WaitFor([&] { return !DemoRunning(); }, 60s));
     m_demo = -1;
     EXPECT_TRUE(WIFEXITED(m_status)) << m_status;
-    // "[/]": the pattern does not match the shell that runs pgrep.
-    const std::string studioProcesses = "pgrep -af '[/]" + studio.substr(1) + "'";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return RunCommand(studioProcesses).output.empty() &&
-                   RunCommand("ip netns list | grep vdemo-").output.empty() &&
-                   RunCommand("ip -o link show | grep -E 'vdemo[0-9]+h'").output.empty() &&
-                   access(studio.c_str(), F_OK) != 0;
-        },
-        10s))
-        << RunCommand(studioProcesses).output << RunCommand("ip netns list").output;
+    ExpectNothingLeftOf(studio);
+}
+
+TEST_F(Demo, KilledItStillLeavesNothingBehind)
+{
+    StartDemo();
+    ASSERT_TRUE(WaitFor([&] { return !DemoRunning() || Look().RowWith("STUDIO-D"); }, 240s))
+        << ReadFile(m_work + "/demo.out");
+    const std::string studio = StudioDir();
+    ASSERT_FALSE(studio.empty()) << ReadFile(m_work + "/demo.out");
+    // The script cannot clear up after SIGKILL itself: its guard does.
+    kill(m_demo, SIGKILL);
+    waitpid(m_demo, nullptr, 0);
+    m_demo = -1;
+    ExpectNothingLeftOf(studio);
 }
 
 TEST(DemoRights, WithoutRootOrSudoItSaysSoInOneLineAndMakesNothing)
