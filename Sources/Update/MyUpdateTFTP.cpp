@@ -9,6 +9,7 @@
 #include <wx/socket.h>
 
 #include "Common/Log.h"
+#include "Update/BlockPacer.h"
 #include "Update/FirmwareFile.h"
 #include "Update/PrintableBytes.h"
 #include "Update/UpdateLog.h"
@@ -154,6 +155,7 @@ bool MyUpdateTFTP::SendData(const unsigned char* data, std::size_t size, wxDatag
     PostLogMessage(wxString::Format("Remote address: %s", peer.Destination().IPAddress()));
     unsigned char packet[4 + kBlockSize];
     unsigned long block = 1;
+    BlockPacer pacer(m_clock, std::chrono::milliseconds(kBlockPauseMs));
     for (std::size_t offset = 0; offset < size; ++block)
     {
         const std::size_t chunk = std::min(size - offset, kBlockSize);
@@ -172,7 +174,7 @@ bool MyUpdateTFTP::SendData(const unsigned char* data, std::size_t size, wxDatag
             if (m_log)
                 m_log->AppendLog(wxString::Format("Send a packet: %lu", block));
             m_clock.RunEventLoop();
-            m_clock.Sleep(kBlockPauseMs);
+            pacer.Pause();
         }
     }
 

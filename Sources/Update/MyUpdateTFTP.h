@@ -17,7 +17,8 @@ class wxIPV4address;
 class MyUpdateTFTP
 {
 public:
-    // The loader takes its blocks with this pause after each acknowledgement.
+    // The loader takes its blocks with this pause after each acknowledgement
+    // (paced: the pauses of a transfer add up to it per block).
     static constexpr int kBlockPauseMs = 1;
     // How long one reception waits; a wait is up to five receptions.
     static constexpr int kDefaultReplyTimeoutMs = 2000;

@@ -3,10 +3,22 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <thread>
+
 void UpdateClock::Sleep(int milliseconds)
 {
     if (milliseconds > 0)
         wxMilliSleep(milliseconds);
+}
+
+void UpdateClock::SleepUntil(Clock::time_point deadline)
+{
+    std::this_thread::sleep_until(deadline);
+}
+
+UpdateClock::Clock::time_point UpdateClock::Now() const
+{
+    return Clock::now();
 }
 
 void UpdateClock::RunEventLoop()

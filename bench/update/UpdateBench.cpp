@@ -7,7 +7,9 @@
 //
 //   TftpPut: our sender and `tftp -m binary -c put` write the same 5 MB file
 //   into in.tftpd on loopback. Ours waits 5 s before its first packet and 1 ms
-//   after every block, as the loader wants; both are reported apart.
+//   after every block, as the loader wants; both are reported apart. The
+//   bound is blocks x (round trip + 1 ms), the round trip being the client's
+//   time per block (it does not pause); ours/bound is the goal's figure.
 //
 //   HttpUpload: bytes per second of the chunk-wise upload of a 5 MB file into
 //   a recording server on loopback (with its 300 ms and 2 ms pauses).
@@ -53,6 +55,12 @@ public:
         const auto start = Clock::now();
         UpdateClock::Sleep(milliseconds);
         (milliseconds >= 1000 ? longWaits : pauses) += Clock::now() - start;
+    }
+    void SleepUntil(Clock::time_point deadline) override
+    {
+        const auto start = Clock::now();
+        UpdateClock::SleepUntil(deadline);
+        pauses += Clock::now() - start;
     }
     Clock::duration longWaits{};
     Clock::duration pauses{};
@@ -111,8 +119,12 @@ double SbIntoRb(const std::string& path, size_t blocks)
     ChildProcess sb;
     sb.Start({"sb", "--ymodem", "-k", "-q", path}, "", fd, fd);
     close(fd);
-    sb.Wait(120000);
+    // sb may wait for an answer after rb has gone: the leg ends with rb.
+    const auto limit = Clock::now() + std::chrono::seconds(120);
+    while (sb.Running() && rb.Running() && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     rb.Wait(10000);
+    sb.Kill();
     return DataPhase(line.DeliveredToB(), blocks);
 }
 
@@ -169,6 +181,12 @@ void TftpPut(benchmark::State& state)
     state.counters["ours_without_pauses_s"] = ours - pauses;
     state.counters["tftp_s"] = client;
     state.counters["ours/tftp_time"] = client > 0 ? ours / client : 0;
+    // 512-byte blocks, and the empty one that ends a file of whole blocks.
+    const double blocks = double(size / 512 + 1);
+    const double bound = blocks * (client / blocks + 0.001);
+    state.counters["pauses_per_block_ms"] = 1000 * pauses / (blocks - 1);
+    state.counters["bound_s"] = bound;
+    state.counters["ours/bound"] = ours / bound;
     state.counters["5s_wait_excluded"] = 5;
 }
 

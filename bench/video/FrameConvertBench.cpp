@@ -1,7 +1,9 @@
-// The receive thread's per-frame work: a 1920x1080 RGBX frame copied and
-// converted into the picture at the tile's drawn size, beside a plain memcpy
-// of the same frame measured in the same run (the limit it is held against).
-// ms_per_frame is the work, memcpy_ms the plain copy, times_memcpy their ratio.
+// The receive thread's per-frame work: a 1920x1080 RGBX frame converted into
+// the picture at the tile's drawn size, beside a plain memcpy of the same
+// frame, the two taking turns within one run (each iteration times one of
+// each), so both see the same machine. ms_per_frame is the work, memcpy_ms
+// the plain copy, times_memcpy their ratio (goal: at most 1.0 for the
+// quarter-size picture, 960x540).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,50 +26,43 @@ std::vector<uint8_t> Pattern()
     return frame;
 }
 
-// Milliseconds per memcpy of the frame, averaged over enough copies to be steady.
-double MemcpyMs(const std::vector<uint8_t>& frame)
-{
-    std::vector<uint8_t> target(kFrameBytes);
-    constexpr int kCopies = 50;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCopies; ++i)
-    {
-        std::memcpy(target.data(), frame.data(), kFrameBytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kCopies;
-}
+using Clock = std::chrono::steady_clock;
 
-void Report(benchmark::State& state, double memcpyMs, std::chrono::steady_clock::duration spent)
+double Ms(Clock::duration d)
 {
-    const double ms = std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
-    state.counters["ms_per_frame"] = ms;
-    state.counters["memcpy_ms"] = memcpyMs;
-    state.counters["times_memcpy"] = ms / memcpyMs;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
+    return std::chrono::duration<double, std::milli>(d).count();
 }
 
 // args: drawn width, height, high bandwidth (1) or the interleaved low-bandwidth copy (0)
 void BM_WorkerConvertAndScale(benchmark::State& state)
 {
     const std::vector<uint8_t> frame = Pattern();
+    std::vector<uint8_t> target(kFrameBytes);
     MyFrameStore store;
     store.Setup(kWidth, kHeight);
     store.SetPictureTarget(int(state.range(0)), int(state.range(1)));
     const bool high = state.range(2) != 0;
-    const double memcpyMs = MemcpyMs(frame);
-    const auto start = std::chrono::steady_clock::now();
+    Clock::duration work{}, copy{};
     for (auto _ : state)
     {
+        const auto start = Clock::now();
         if (high)
             store.CopyFullFrame(frame.data(), size_t(kWidth) * 4);
         else
             store.CopyFrame(frame.data(), size_t(kWidth) * 4, 0);
         benchmark::DoNotOptimize(store.Picture());
         benchmark::ClobberMemory();
+        const auto converted = Clock::now();
+        std::memcpy(target.data(), frame.data(), kFrameBytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+        work += converted - start;
+        copy += Clock::now() - converted;
     }
-    Report(state, memcpyMs, std::chrono::steady_clock::now() - start);
+    const double n = double(state.iterations());
+    state.counters["ms_per_frame"] = Ms(work) / n;
+    state.counters["memcpy_ms"] = Ms(copy) / n;
+    state.counters["times_memcpy"] = Ms(work) / Ms(copy);
 }
 BENCHMARK(BM_WorkerConvertAndScale)
     ->Args({960, 540, 1})
@@ -76,20 +71,6 @@ BENCHMARK(BM_WorkerConvertAndScale)
     ->Args({960, 540, 0})
     ->ArgNames({"w", "h", "high"})
     ->Unit(benchmark::kMillisecond);
-
-void BM_FrameMemcpy(benchmark::State& state)
-{
-    const std::vector<uint8_t> frame = Pattern();
-    std::vector<uint8_t> target(kFrameBytes);
-    for (auto _ : state)
-    {
-        std::memcpy(target.data(), frame.data(), kFrameBytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
-}
-BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Layout/Video/MyFrameStore.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -61,6 +63,71 @@ void HalveColumns(const uint32_t* __restrict in, uint32_t* __restrict out, size_
         out[x] = ToRgb24(Average(in[2 * x], in[2 * x + 1]));
 }
 
+// Per-byte average rounding down, as Average, four pixels at a time.
+inline __m128i AverageDown(__m128i a, __m128i b)
+{
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+inline __m128i ToRgb24(__m128i rgbx)
+{
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i r = _mm_slli_epi32(_mm_and_si128(rgbx, low), 16);
+    const __m128i g = _mm_and_si128(rgbx, _mm_set1_epi32(0xFF00));
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(rgbx, 16), low);
+    return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
+__attribute__((target("avx2"))) inline __m256i AverageDown(__m256i a, __m256i b)
+{
+    return _mm256_sub_epi8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
+}
+
+// Eight picture pixels a step where the processor has AVX2 (the common case).
+__attribute__((target("avx2"))) size_t HalveBothWide(const uint32_t* top, const uint32_t* bottom,
+                                                      uint32_t* __restrict out, size_t n)
+{
+    const __m256i toRgb24 = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
+                                             -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        const auto* a = reinterpret_cast<const __m256i*>(top + 2 * x);
+        const auto* b = reinterpret_cast<const __m256i*>(bottom + 2 * x);
+        const __m256 v0 = _mm256_castsi256_ps(AverageDown(_mm256_loadu_si256(a), _mm256_loadu_si256(b)));
+        const __m256 v1 = _mm256_castsi256_ps(AverageDown(_mm256_loadu_si256(a + 1), _mm256_loadu_si256(b + 1)));
+        const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i pixels = _mm256_permute4x64_epi64(AverageDown(even, odd), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(pixels, toRgb24));
+    }
+    return x;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// Half the width and half the height: each picture pixel averages a 2 x 2
+// block (the two rows first, as BlendRows and HalveColumns do), read straight
+// from the two image rows, so a frame is read once and a quarter written.
+void HalveBoth(const uint32_t* top, const uint32_t* bottom, uint32_t* __restrict out, size_t n)
+{
+    size_t x = kHasAvx2 ? HalveBothWide(top, bottom, out, n) : 0;
+    for (; x + 4 <= n; x += 4)
+    {
+        const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x));
+        const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x + 4));
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x + 4));
+        const __m128 v0 = _mm_castsi128_ps(AverageDown(a0, b0));
+        const __m128 v1 = _mm_castsi128_ps(AverageDown(a1, b1));
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), ToRgb24(AverageDown(even, odd)));
+    }
+    for (; x < n; ++x)
+        out[x] = ToRgb24(Average(Average(top[2 * x], bottom[2 * x]), Average(top[2 * x + 1], bottom[2 * x + 1])));
+}
+
 } // namespace
 
 bool MyFrameStore::SizeAllowed(int width, int height)
@@ -86,25 +153,22 @@ bool MyFrameStore::Setup(int width, int height)
 {
     if (!SizeAllowed(width, height))
         return false;
-    const size_t bytes = size_t(width) * size_t(height) * 4;
-    std::vector<uint32_t> copy(size_t(width) * size_t(height), 0);
-    std::vector<uint32_t> picture(size_t(width) * size_t(height), 0);
     std::vector<uint32_t> left(static_cast<size_t>(width));
     std::vector<uint32_t> right(static_cast<size_t>(width));
     std::vector<uint32_t> blend(static_cast<size_t>(width));
-    m_frameCopy.swap(copy);
+    std::vector<uint32_t>().swap(m_frameCopy);
+    std::vector<uint32_t>().swap(m_picture);
     m_rowBlend.swap(blend);
-    m_picture.swap(picture);
     m_leftColumn.swap(left);
     m_rightColumn.swap(right);
     m_imageWidth = width;
     m_imageHeight = height;
-    m_frameBytes = bytes;
+    m_frameBytes = size_t(width) * size_t(height) * 4;
     m_doubledRows = false;
     m_ready = true;
     m_pictureWidth = 0;
     m_pictureHeight = 0;
-    SetPictureTarget(m_targetWidth, m_targetHeight);
+    ApplyTarget();
     return true;
 }
 
@@ -126,8 +190,17 @@ bool MyFrameStore::SetPictureTarget(int width, int height)
 {
     m_targetWidth = std::max(width, 0);
     m_targetHeight = std::max(height, 0);
-    if (!m_ready)
+    if (!m_ready || (m_pictureWidth > 0 && m_frameCopy.empty()))
         return false;
+    if (!ApplyTarget())
+        return false;
+    if (!m_frameCopy.empty())
+        ConvertCopy(m_doubledRows);
+    return true;
+}
+
+bool MyFrameStore::ApplyTarget()
+{
     int w = m_imageWidth, h = m_imageHeight;
     if (m_targetWidth > 0 && m_targetHeight > 0)
     {
@@ -138,8 +211,9 @@ bool MyFrameStore::SetPictureTarget(int width, int height)
         return false;
     m_pictureWidth = w;
     m_pictureHeight = h;
+    // Shrinking keeps the memory; only a bigger picture than ever before allocates.
+    m_picture.resize(size_t(w) * size_t(h), 0);
     PlaceColumns();
-    Convert(m_doubledRows);
     return true;
 }
 
@@ -169,30 +243,38 @@ void MyFrameStore::CopyRows(const uint8_t* data, size_t stride, size_t bytes)
 
 void MyFrameStore::CopyFullFrame(const uint8_t* data, size_t stride)
 {
-    if (!m_ready)
+    if (!m_ready || !data)
         return;
-    if (data)
-        CopyRows(data, stride, m_frameBytes);
-    Convert(false);
+    ApplyTarget();
+    Convert(data, stride, false);
 }
 
 void MyFrameStore::CopyFrame(const uint8_t* data, size_t stride, int frameFormat)
 {
     if (!m_ready)
         return;
+    if (m_frameCopy.empty())
+        m_frameCopy.assign(m_frameBytes / 4, 0);
     const bool interleaved = frameFormat == 0;
     if (data && frameFormat == 1)
         CopyRows(data, stride, m_frameBytes);
     else if (data && interleaved)
         CopyRows(data, stride, m_frameBytes / 2);
-    Convert(interleaved);
+    ApplyTarget();
+    ConvertCopy(interleaved);
 }
 
-void MyFrameStore::Convert(bool doubledRows)
+void MyFrameStore::ConvertCopy(bool doubledRows)
+{
+    Convert(reinterpret_cast<const uint8_t*>(m_frameCopy.data()), size_t(m_imageWidth) * 4, doubledRows);
+}
+
+void MyFrameStore::Convert(const uint8_t* rows, size_t stride, bool doubledRows)
 {
     m_doubledRows = doubledRows;
     const size_t width = size_t(m_imageWidth);
     const size_t pictureWidth = size_t(m_pictureWidth);
+    const auto rowAt = [&](uint32_t y) { return reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride); };
     for (int y = 0; y < m_pictureHeight; ++y)
     {
         uint32_t top, bottom;
@@ -202,13 +284,18 @@ void MyFrameStore::Convert(bool doubledRows)
             top /= 2;
             bottom /= 2;
         }
-        const uint32_t* row = m_frameCopy.data() + size_t(top) * width;
+        const uint32_t* row = rowAt(top);
+        uint32_t* out = m_picture.data() + size_t(y) * pictureWidth;
+        if (2 * pictureWidth == width && bottom == top + 1)
+        {
+            HalveBoth(row, rowAt(bottom), out, pictureWidth);
+            continue;
+        }
         if (top != bottom)
         {
-            BlendRows(row, m_frameCopy.data() + size_t(bottom) * width, m_rowBlend.data(), width);
+            BlendRows(row, rowAt(bottom), m_rowBlend.data(), width);
             row = m_rowBlend.data();
         }
-        uint32_t* out = m_picture.data() + size_t(y) * pictureWidth;
         if (pictureWidth == width)
             ToPicture(row, out, width);
         else if (2 * pictureWidth == width)

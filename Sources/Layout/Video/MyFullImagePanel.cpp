@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
+#include <wx/region.h>
 
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
@@ -77,28 +78,57 @@ void MyFullImagePanel::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+bool MyFullImagePanel::FollowImageSize()
+{
+    MyTileVideo* video = m_pSourceTile->Video();
+    if (!video)
+        return false;
+    int width, height;
+    {
+        wxCriticalSectionLocker hold(video->FrameLock());
+        width = video->Frames().ImageWidth();
+        height = video->Frames().ImageHeight();
+    }
+    if (width == m_imageWidth && height == m_imageHeight)
+        return false;
+    CalcLayout();
+    return true;
+}
+
+// New pictures come with the tile's notice; the timer only follows a change
+// of the picture's size.
 void MyFullImagePanel::OnTimer(wxTimerEvent& event)
 {
-    if (MyTileVideo* video = m_pSourceTile->Video())
-    {
-        const bool resized = m_pSourceTile->m_imageWidth != m_imageWidth ||
-                             m_pSourceTile->m_imageHeight != m_imageHeight;
-        if (resized)
-            CalcLayout();
-        if (resized || video->FrameSequence() != m_seenSequence)
-        {
-            Refresh();
-            Update();
-        }
-    }
+    if (FollowImageSize())
+        Refresh();
     event.Skip();
+}
+
+void MyFullImagePanel::ShowNewPicture()
+{
+    FollowImageSize();
+    Refresh(false);
+    Update();
 }
 
 void MyFullImagePanel::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
+    // Black where the picture does not go: it covers its own rectangle.
+    wxRegion black(GetClientRect());
+    const TileRect& r = m_overlay.m_layout.m_videoRect;
+    bool covered = false;
+    if (MyTileVideo* video = m_pSourceTile->Video(); video && m_imageWidth > 0 && r.width > 0 && r.height > 0)
+    {
+        wxCriticalSectionLocker hold(video->FrameLock());
+        covered = video->Frames().IsReady() && video->Frames().PictureWidth() > 0;
+    }
+    if (covered)
+        black.Subtract(wxRect(r.x, r.y, r.width, r.height));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (wxRegionIterator it(black); it; ++it)
+        dc.DrawRectangle(it.GetRect());
     Render(dc);
 }
 
@@ -118,7 +148,6 @@ void MyFullImagePanel::Render(wxDC& dc)
     if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
                         m_overlay.m_layout.m_videoRect))
         ++m_shownFrames;
-    m_seenSequence = sequence;
     m_drawing.Draw(*gc, m_overlay);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The enlarged view: one grid tile's picture over the whole video area, with
-// its own repaint timer, the tile's layout over the view's size and the same
+// The enlarged view: one grid tile's picture over the whole video area,
+// painted when the tile passes on its receive thread's notice, with its own
+// 10 ms timer that follows the picture's size, the tile's layout over the view's size and the same
 // PTZ overlay, driven through NDI only, and the same keyboard PTZ over VISCA.
 // It reaches the picture, the locks and the receiver through the tile.
 //
@@ -32,6 +33,8 @@ public:
 
     // Draws the picture and the overlay; nothing while the tile has no picture.
     void Render(wxDC& dc);
+    // The tile has a new picture: painted at once.
+    void ShowNewPicture();
 
     uint64_t ShownFrameCount() const { return m_shownFrames; }
     // The tile's camera: its record, the camera table and the tile's ADDRESS.
@@ -57,6 +60,8 @@ private:
 
     // The tile's layout over the view's size, once the tile's picture size is known.
     void CalcLayout();
+    // Takes up a new picture size of the tile; true when it changed.
+    bool FollowImageSize();
     void ReleaseKnobs();
 
     int m_imageWidth = 0;
@@ -64,7 +69,6 @@ private:
     MyPictureSurface m_surface;
     MyOverlayDrawing m_drawing;
     uint64_t m_shownFrames = 0;
-    uint64_t m_seenSequence = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

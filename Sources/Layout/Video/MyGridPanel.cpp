@@ -1,10 +1,11 @@
 #include "Layout/Video/MyGridPanel.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Video/UncoveredFill.h"
 
 wxBEGIN_EVENT_TABLE(MyGridPanel, wxScrolledWindow)
 wxEND_EVENT_TABLE()
@@ -29,6 +30,7 @@ void MyGridPanel::Init()
 {
     Show();
     SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     auto* grid = new wxGridSizer(2, 2, 4, 4);
     outer->Add(grid, 1, wxFIXED_MINSIZE | wxEXPAND);
@@ -52,11 +54,11 @@ void MyGridPanel::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MyGridPanel::OnPaint(wxPaintEvent& event)
+// The gaps between the tiles only: each tile paints itself.
+void MyGridPanel::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
-    dc.Clear();
-    event.Skip();
+    wxPaintDC dc(this);
+    FillUncovered(*this, dc);
 }
 
 MyImagePanel* MyGridPanel::FindPanel(const wxString& address) const

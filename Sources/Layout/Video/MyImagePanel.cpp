@@ -8,11 +8,13 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
+#include <wx/region.h>
 
 #include "Camera/CameraInfo.h"
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/PaintContext.h"
 #include "Layout/Video/PtzSteering.h"
 
@@ -38,6 +40,8 @@ MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, con
     Bind(wxEVT_KEY_UP, &MyImagePanel::OnKeyUp, this);
     Bind(wxEVT_RIGHT_DOWN, &MyImagePanel::OnIgnoredMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &MyImagePanel::OnIgnoredMouse, this);
+    Bind(MYEVT_TILE_PICTURE, &MyImagePanel::OnPictureNotice, this);
+    m_video.SetNoticeSink(this);
 }
 
 MyImagePanel::~MyImagePanel()
@@ -210,21 +214,35 @@ void MyImagePanel::CalcLayout()
     }
 }
 
+// New pictures come with the receive thread's notice; the timer only
+// follows a change of the picture's size.
 void MyImagePanel::OnRepaintTimer(wxTimerEvent& event)
 {
-    MyTileVideo* video = Video();
-    if (video && IsNetworkSource())
+    if (IsNetworkSource() && FollowImageSize())
+        Refresh();
+    event.Skip();
+}
+
+void MyImagePanel::OnPictureNotice(wxThreadEvent&)
+{
+    m_video.NoticeTaken();
+    ShowNewPicture();
+}
+
+void MyImagePanel::ShowNewPicture()
+{
+    if (m_pFullView)
+        m_pFullView->ShowNewPicture();
+    else if (IsNetworkSource() && IsShownOnScreen())
     {
-        const bool resized = FollowImageSize();
+        FollowImageSize();
         // Painted at once, so the picture goes out before the next one
         // replaces it rather than at the toolkit's next frame tick.
-        if (resized || video->FrameSequence() != m_seenSequence)
-        {
-            Refresh();
-            Update();
-        }
+        Refresh(false);
+        Update();
     }
-    event.Skip();
+    for (MyImagePanel* borrower : m_borrowers)
+        borrower->ShowNewPicture();
 }
 
 void MyImagePanel::OnSize(wxSizeEvent&)
@@ -320,11 +338,30 @@ void MyImagePanel::OnKeyUp(wxKeyEvent&)
     m_keys.KeyUp(HasSource() ? Target() : MyPtzTarget(nullptr, wxString()));
 }
 
+bool MyImagePanel::PictureCoversItsRect()
+{
+    MyTileVideo* video = IsNetworkSource() ? Video() : nullptr;
+    const TileRect& rect = m_overlay.m_layout.m_videoRect;
+    if (!video || rect.width <= 0 || rect.height <= 0)
+        return false;
+    wxCriticalSectionLocker hold(video->FrameLock());
+    return video->Frames().IsReady() && video->Frames().PictureWidth() > 0;
+}
+
 void MyImagePanel::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
+    // Black where the picture does not go: it covers its own rectangle.
+    wxRegion black(GetClientRect());
+    if (PictureCoversItsRect())
+    {
+        const TileRect& r = m_overlay.m_layout.m_videoRect;
+        black.Subtract(wxRect(r.x, r.y, r.width, r.height));
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (wxRegionIterator it(black); it; ++it)
+        dc.DrawRectangle(it.GetRect());
     if (HasSource())
         Render(dc);
 }
@@ -350,8 +387,7 @@ void MyImagePanel::Render(wxDC& dc)
         if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
                             m_overlay.m_layout.m_videoRect))
             ++m_shownFrames;
-        m_seenSequence = sequence;
-    }
+        }
     m_drawing.Draw(*gc, m_overlay);
     if (!network)
     {

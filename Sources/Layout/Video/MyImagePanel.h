@@ -1,7 +1,9 @@
 #pragma once
 // One video tile. Empty, serial (the ADDRESS text on black) or network: then
-// its receive thread fills the tile's frame store and the tile paints each
-// new picture, scaled to fit, once its 10 ms timer sees it.
+// its receive thread fills the tile's frame store and queues a notice for
+// each new picture, which the tile (or the enlarged view, or a borrowing
+// tile showing it) paints at once, scaled to fit. The 10 ms timer follows
+// changes of the picture's size.
 //
 // The mouse steers the camera through the PTZ overlay (a network camera by
 // NDI's PTZ calls, a serial one by VISCA drives), the arrow keys by VISCA; a
@@ -75,6 +77,9 @@ public:
     MyTileVideo* Video();
     // Tells the tile's video how big this window draws it.
     void ShowPictureAt(int width, int height);
+    // Paints the new picture wherever it is shown: this tile, its enlarged
+    // view, the tiles that borrow it.
+    void ShowNewPicture();
 
     // Pictures painted that had not been painted before.
     uint64_t ShownFrameCount() const { return m_shownFrames; }
@@ -99,6 +104,7 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void OnRepaintTimer(wxTimerEvent& event);
+    void OnPictureNotice(wxThreadEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -107,6 +113,8 @@ private:
     void OnIgnoredMouse(wxMouseEvent& event);
 
     void ReleaseKnobs();
+    // Network tile whose picture fills the picture rectangle.
+    bool PictureCoversItsRect();
 
     // Takes up a new image size seen in the video; true when it changed.
     bool FollowImageSize();
@@ -118,7 +126,6 @@ private:
     std::vector<MyImagePanel*> m_borrowers;
     MyPictureSurface m_surface;
     uint64_t m_shownFrames = 0;
-    uint64_t m_seenSequence = 0;
     wxFont m_textFont;
     MyOverlayDrawing m_drawing;
 

@@ -54,6 +54,8 @@ bool MyPictureSurface::Paint(cairo_t* cr, const MyFrameStore& store, uint64_t se
         cairo_scale(cr, double(rect.width) / m_width, double(rect.height) / m_height);
     cairo_set_source_surface(cr, m_surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // A scaled picture's edge pixels stay opaque, so it covers its rectangle.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
     return fresh;

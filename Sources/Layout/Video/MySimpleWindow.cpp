@@ -9,6 +9,7 @@
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Video/UncoveredFill.h"
 
 wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
 wxEND_EVENT_TABLE()
@@ -20,6 +21,7 @@ MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name, unsigned 
 {
     CreateControls();
     SetBackgroundColour(wxColour(120, 120, 120));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_SIZE, &MySimpleWindow::OnSize, this);
     Bind(wxEVT_PAINT, &MySimpleWindow::OnPaint, this);
     Bind(wxEVT_TIMER, &MySimpleWindow::OnTimer, this, ID_UI_READY_TIMER);
@@ -62,10 +64,11 @@ void MySimpleWindow::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+// The border around the book only: the book's pages paint themselves.
 void MySimpleWindow::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.Clear();
+    FillUncovered(*this, dc);
 }
 
 void MySimpleWindow::OnTimer(wxTimerEvent&)

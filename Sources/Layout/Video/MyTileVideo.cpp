@@ -5,6 +5,8 @@
 #include "Layout/Video/MyTileLayout.h"
 #include "Layout/Video/NDIRcvThread.h"
 
+wxDEFINE_EVENT(MYEVT_TILE_PICTURE, wxThreadEvent);
+
 MyTileVideo::~MyTileVideo()
 {
     StopRecvThread();
@@ -104,6 +106,8 @@ MyTileVideo::FrameResult MyTileVideo::TakeFrame(const NDIlib_video_frame_v2_t& f
     else
         m_frames.CopyFrame(frame.p_data, stride, frame.frame_format_type);
     m_sequence.fetch_add(1, std::memory_order_release);
+    if (m_pNoticeSink && !m_noticePending.exchange(true, std::memory_order_acq_rel))
+        wxQueueEvent(m_pNoticeSink, new wxThreadEvent(MYEVT_TILE_PICTURE));
     return FrameResult::kCopied;
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include <wx/event.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
@@ -18,6 +19,9 @@
 #include "Platform/Ndi/NdiRuntime.h"
 
 class CNDIRcvThread;
+
+// Queued to the notice sink when a new picture is ready; at most one waits at a time.
+wxDECLARE_EVENT(MYEVT_TILE_PICTURE, wxThreadEvent);
 
 class MyTileVideo : public MyThreadOwner
 {
@@ -55,8 +59,13 @@ public:
     bool PtzFocus(float focus);
 
     // The receive thread's frame: sets the store up on the first one, then
-    // copies it (by bandwidth) and advances the frame sequence.
+    // copies it (by bandwidth), advances the frame sequence and, unless one
+    // still waits, queues MYEVT_TILE_PICTURE to the notice sink.
     FrameResult TakeFrame(const NDIlib_video_frame_v2_t& frame, bool highBandwidth);
+    // Set before the thread starts, by the window that owns this video.
+    void SetNoticeSink(wxEvtHandler* sink) { m_pNoticeSink = sink; }
+    // The sink has taken the notice: the next picture queues another.
+    void NoticeTaken() { m_noticePending.store(false, std::memory_order_release); }
 
     wxCriticalSection& FrameLock() { return m_frameLock; }
     // Under FrameLock().
@@ -91,4 +100,6 @@ private:
     int m_viewWidth = 0;
     int m_viewHeight = 0;
     std::atomic<uint64_t> m_sequence{0};
+    wxEvtHandler* m_pNoticeSink = nullptr;
+    std::atomic<bool> m_noticePending{false};
 };

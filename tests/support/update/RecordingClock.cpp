@@ -14,6 +14,27 @@ void RecordingClock::Sleep(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, m_realLimit)));
 }
 
+void RecordingClock::SleepUntil(Clock::time_point deadline)
+{
+    const Clock::duration left = deadline - Now();
+    if (left <= Clock::duration::zero())
+        return;
+    const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(left + std::chrono::microseconds(500)).count());
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_steps.push_back({ms, Clock::now()});
+        m_skipped += left;
+    }
+    if (onSleep)
+        onSleep(ms);
+}
+
+UpdateClock::Clock::time_point RecordingClock::Now() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return Clock::now() + m_skipped;
+}
+
 void RecordingClock::RunEventLoop()
 {
     std::lock_guard<std::mutex> hold(m_lock);

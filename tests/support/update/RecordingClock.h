@@ -20,6 +20,10 @@ public:
     explicit RecordingClock(int realSleepLimitMs = 0) : m_realLimit(realSleepLimitMs) {}
 
     void Sleep(int milliseconds) override;
+    // Recorded as a sleep of the whole milliseconds to the deadline; the
+    // clock's own time (Now) moves on by that much without waiting.
+    void SleepUntil(Clock::time_point deadline) override;
+    Clock::time_point Now() const override;
     // Runs at the start of every sleep, on the sleeping thread.
     std::function<void(int milliseconds)> onSleep;
     void RunEventLoop() override;
@@ -32,4 +36,5 @@ private:
     int m_realLimit;
     mutable std::mutex m_lock;
     std::vector<Step> m_steps;
+    Clock::duration m_skipped{};
 };

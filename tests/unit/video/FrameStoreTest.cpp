@@ -113,9 +113,12 @@ TEST(FrameStore, SingleFieldFormatsAndFramesWithoutDataRepeatThePreviousCopy)
     const std::vector<uint8_t> first = Frame(4, 2, 5);
     store.CopyFullFrame(first.data(), 16);
     store.CopyFullFrame(nullptr, 16);
-    EXPECT_EQ(At(store, 3, 1), Expected(3, 1, 5));
-    store.CopyFrame(nullptr, 16, 0);
-    EXPECT_EQ(At(store, 3, 1), Expected(3, 0, 5)) << "no data, interleaved: copy row 0 drawn twice";
+    EXPECT_EQ(At(store, 3, 1), Expected(3, 1, 5)) << "high bandwidth without data: the picture stays";
+    EXPECT_EQ(store.FrameCopy(), nullptr) << "high bandwidth keeps no copy";
+    MyFrameStore low = Ready(4, 2);
+    low.CopyFrame(first.data(), 16, 1);
+    low.CopyFrame(nullptr, 16, 0);
+    EXPECT_EQ(At(low, 3, 1), Expected(3, 0, 5)) << "no data, interleaved: copy row 0 drawn twice";
 }
 
 TEST(FrameStore, HonoursTheFrameStride)
@@ -199,21 +202,67 @@ TEST(FrameStore, ScalesByAnyRatioFromTheTwoColumnsAroundEachCentre)
         EXPECT_EQ(At(store, x, 2), (Rgb{red[x], 20, 200})) << "column " << x;
 }
 
-TEST(FrameStore, NeverScalesUpAndReconvertsTheCopyWhenTheDrawnSizeChanges)
+TEST(FrameStore, NeverScalesUpAndTakesANewDrawnSizeWithTheNextFrame)
 {
     MyFrameStore store = Ready(8, 4);
     const std::vector<uint8_t> frame = Frame(8, 4, 7);
     store.CopyFullFrame(frame.data(), 32);
     EXPECT_FALSE(store.SetPictureTarget(100, 50)) << "bigger than the image: stays at the image size";
     EXPECT_EQ(store.PictureWidth(), 8);
-    EXPECT_TRUE(store.SetPictureTarget(4, 2));
+    EXPECT_FALSE(store.SetPictureTarget(4, 2)) << "no copy at high bandwidth: the next frame takes the size";
+    EXPECT_EQ(store.PictureWidth(), 8);
+    EXPECT_EQ(At(store, 7, 3), Expected(7, 3, 7)) << "the last picture stays until then";
+    store.CopyFullFrame(frame.data(), 32);
     EXPECT_EQ(store.PictureWidth(), 4);
     EXPECT_EQ(store.PictureHeight(), 2);
     // Picture column 0 averages image columns 0 and 1, row 0 image rows 0 and 1.
     EXPECT_EQ(At(store, 0, 0), (Rgb{12, 12, 207}));
+    store.SetPictureTarget(0, 0);
+    store.CopyFullFrame(frame.data(), 32);
+    EXPECT_EQ(store.PictureWidth(), 8);
+    EXPECT_EQ(At(store, 7, 3), Expected(7, 3, 7));
+}
+
+TEST(FrameStore, ReconvertsTheLowBandwidthCopyWhenTheDrawnSizeChanges)
+{
+    MyFrameStore store = Ready(8, 4);
+    const std::vector<uint8_t> frame = Frame(8, 4, 7);
+    store.CopyFrame(frame.data(), 32, 1);
+    EXPECT_TRUE(store.SetPictureTarget(4, 2));
+    EXPECT_EQ(store.PictureWidth(), 4);
+    EXPECT_EQ(At(store, 0, 0), (Rgb{12, 12, 207}));
     EXPECT_TRUE(store.SetPictureTarget(0, 0));
     EXPECT_EQ(store.PictureWidth(), 8);
     EXPECT_EQ(At(store, 7, 3), Expected(7, 3, 7));
+}
+
+// The wide path takes eight picture pixels a step; odd widths and the tail
+// after the last full step must average the same 2 x 2 blocks.
+TEST(FrameStore, HalvingBothWaysAveragesEachBlockWhateverTheWidth)
+{
+    for (int width : {2, 16, 18, 34, 1920})
+    {
+        MyFrameStore store = Ready(width, 4);
+        store.SetPictureTarget(width / 2, 2);
+        std::vector<uint8_t> frame(size_t(width) * 16);
+        for (size_t i = 0; i < frame.size(); ++i)
+            frame[i] = uint8_t(i * 37 + i / 5);
+        store.CopyFullFrame(frame.data(), size_t(width) * 4);
+        ASSERT_EQ(store.PictureWidth(), width / 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+            {
+                int mean[3];
+                for (int c = 0; c < 3; ++c)
+                {
+                    const auto at = [&](int px, int py) { return int(frame[(size_t(py) * width + px) * 4 + c]); };
+                    const int left = (at(2 * x, 2 * y) + at(2 * x, 2 * y + 1)) / 2;
+                    const int right = (at(2 * x + 1, 2 * y) + at(2 * x + 1, 2 * y + 1)) / 2;
+                    mean[c] = (left + right) / 2;
+                }
+                ASSERT_EQ(At(store, x, y), (Rgb{mean[0], mean[1], mean[2]})) << width << " wide, at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(FrameStore, ReleaseForgetsTheImage)

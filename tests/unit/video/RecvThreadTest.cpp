@@ -317,9 +317,9 @@ TEST_F(RecvThread, PictureFollowsTheViewSizeAndNeverOutgrowsTheImage)
         EXPECT_EQ(video.Frames().PictureWidth(), 320);
         EXPECT_EQ(video.Frames().PictureHeight(), 180);
     }
-    const uint64_t before = video.FrameSequence();
     video.SetViewSize(1920, 1080);
-    EXPECT_GT(video.FrameSequence(), before) << "a new picture size is a new picture";
+    // At high bandwidth the next frame is converted at the new size.
+    ASSERT_TRUE(SendUntilTaken(*sender, video, frame.frame, video.FrameSequence()));
     wxCriticalSectionLocker hold(video.FrameLock());
     EXPECT_EQ(video.Frames().PictureWidth(), 1280);
     EXPECT_EQ(video.Frames().PictureHeight(), 720);
