@@ -207,7 +207,7 @@ TEST_F(KeypadTest, ASecondKeyDuringANetworkWaitSendsNothing)
     ASSERT_EQ(m_camera->MustControl("set reply-delay 1000"), "");
     WaitForReceived(0);
     const size_t before = Received().size();
-    ClickFromOutsideLater(Keys().Key(2), 400);
+    ClickFromOutsideDuring(Keys().Key(1), Keys().Key(2), 200);
     ASSERT_TRUE(Step("1"));
     WaitForReceived(before + 2, 2500);
     std::vector<std::string> sent;

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -127,10 +128,19 @@ void PanelFixture::ClickCentre(wxWindow* window)
     widgettest::Click(window, wxPoint(size.x / 2, size.y / 2));
 }
 
-void PanelFixture::ClickFromOutsideLater(wxWindow* window, int delayMs)
+void PanelFixture::ClickFromOutsideDuring(wxWindow* trigger, wxWindow* target, int delayMs)
 {
-    const wxPoint centre = window->GetScreenRect().GetPosition() + window->GetClientSize() / 2;
+    const wxPoint centre = target->GetScreenRect().GetPosition() + target->GetClientSize() / 2;
     const wxString command = wxString::Format("sh -c 'sleep %.3f; xdotool mousemove %d %d click 1'",
                                               delayMs / 1000.0, centre.x, centre.y);
-    ASSERT_GT(wxExecute(command, wxEXEC_ASYNC), 0) << command;
+    auto launched = std::make_shared<bool>(false);
+    // Bound last, so it runs before the trigger's own handler.
+    trigger->Bind(wxEVT_BUTTON, [command, launched](wxCommandEvent& event) {
+        if (!*launched)
+        {
+            *launched = true;
+            EXPECT_GT(wxExecute(command, wxEXEC_ASYNC), 0) << command;
+        }
+        event.Skip();
+    });
 }

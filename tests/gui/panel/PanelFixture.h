@@ -36,9 +36,10 @@ protected:
     bool WaitForReceived(size_t count, int timeoutMs = 3000) const;
 
     void ClickCentre(wxWindow* window);
-    // A click on the window's centre by another program, delayMs from now:
-    // it arrives while this process is busy inside a handler.
-    void ClickFromOutsideLater(wxWindow* window, int delayMs);
+    // When the trigger button is clicked next, before its own handler runs,
+    // another program clicks the target's centre delayMs later: it arrives
+    // while the handler waits.
+    void ClickFromOutsideDuring(wxWindow* trigger, wxWindow* target, int delayMs);
 
     veldran::test::CamsimConfig m_config;
     std::unique_ptr<veldran::test::CamsimProcess> m_camera;

@@ -249,7 +249,7 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
 
     // COLOR clicked while PICTURE reads: refused, PICTURE stays.
     size_t before = Received().size();
-    ClickFromOutsideLater(m_panel->m_pColorTab, 250);
+    ClickFromOutsideDuring(m_panel->m_pPictureTab, m_panel->m_pColorTab, 200);
     ClickCentre(m_panel->m_pPictureTab);
     WaitForReceived(before + 2, 1500);
     EXPECT_EQ(ReceivedSince(before), std::vector<std::vector<uint8_t>>{kBlock[1]});
