@@ -38,7 +38,7 @@ MySimpleWindow::~MySimpleWindow()
     }
     m_pGrid->CloseAll();
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_pCameraInfo = nullptr;
+        tile->m_pCameras = nullptr;
 }
 
 void MySimpleWindow::CreateControls()
@@ -89,6 +89,9 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
     Thaw();
     Layout();
     Update();
+    // A tile steers its own camera from its tick on, before any selection.
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+        tile->m_pCameras = &m_pProperties->Cameras();
 }
 
 CameraControl* MySimpleWindow::GetCameraTable() const
@@ -107,11 +110,7 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
         return false;
     }
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-    {
-        tile->m_pCameraInfo = table->m_pCurrent;
-        tile->m_pCameras = table;
         tile->m_bSelected = tile->HasSource() && tile->m_source.m_address == source->m_address;
-    }
     m_pGrid->Refresh();
     m_pGrid->Update();
     Layout();
@@ -138,8 +137,6 @@ int MySimpleWindow::ToggleFullView(const wxString& address)
     {
         auto* view = new MyFullImagePanel(m_pBook, tile, wxDefaultPosition, wxDefaultSize);
         tile->m_pFullView = view;
-        view->m_pCameraInfo = tile->m_pCameraInfo;
-        view->m_pCameras = tile->m_pCameras;
         view->SetFocus();
         m_pBook->AddPage(view, _("Full"), true);
     }
