@@ -10,6 +10,7 @@
 
 #include "Common/Log.h"
 #include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Pages/MyTabBasic.h"
 #include "Layout/Widgets/MyButton.h"
 
 namespace
@@ -138,9 +139,15 @@ void MyProperties::CreatePages(wxBoxSizer* sizer)
     const wxString texts[kPageCount] = {"Basic", "Preset", "Advanced", "Color"};
     for (int index = 0; index < kPageCount; ++index)
     {
-        auto* page = new MyControlTabBase;
-        page->Create(m_pSimpleBook, this);
-        page->FinishLayout();
+        MyControlTabBase* page = nullptr;
+        if (index == kPageBasic)
+            page = new MyTabBasic(m_pSimpleBook, this);
+        else
+        {
+            page = new MyControlTabBase;
+            page->Create(m_pSimpleBook, this);
+            page->FinishLayout();
+        }
         m_pPages[index] = page;
         m_pSimpleBook->AddPage(page, texts[index], index == kPageBasic);
     }

@@ -1,0 +1,35 @@
+#pragma once
+// The exposure section that BASIC and PICTURE share: AE MODE and its six
+// sliders, with the re-reads after a change, EXP. COMP.'s on/off handling
+// and the enabling of the four sliders by exposure mode.
+#include "Settings/PageTable.h"
+
+struct ExposureIds
+{
+    int aeMode;
+    int gainLimit;
+    int expComp;
+    int shutter;
+    int iris;
+    int gain;
+    int bright;
+};
+
+struct ExposureOptions
+{
+    // BASIC waits before re-reading block 0 after an AE MODE send, PICTURE after.
+    bool aeWaitBeforeReread = true;
+    // The wait before GAIN's bright re-read.
+    int gainBrightWaitMs = 50;
+    // Whether the block the page reads carries EXP. COMP.'s on/off flag: if not,
+    // an "on" value in the record may stand for a camera that is off.
+    bool blockCarriesExpCompFlag = true;
+    // Whether REVERT sends SHUTTER, IRIS, GAIN and BRIGHT.
+    bool revertsDirectValues = false;
+};
+
+// Appends the seven rows (in screen order) and their hooks to the table.
+void AddExposureRows(PageTable& table, int section, const ExposureIds& ids, const ExposureOptions& options);
+
+// EXP. COMP. text and mapping: position 0 is "OFF" (code -1).
+wxString ExpCompText(const CameraInfo& record, int position);

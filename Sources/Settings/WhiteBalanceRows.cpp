@@ -1,0 +1,121 @@
+#include "Settings/WhiteBalanceRows.h"
+
+#include "Settings/LabelTable.h"
+#include "Settings/SettingsEngine.h"
+
+namespace
+{
+constexpr int kWbManual = 5;
+constexpr int kZqkModeCount = 6;
+constexpr int kGainMax = 255;
+
+bool KnownMode(int code)
+{
+    return code >= 0 && code < WhiteBalanceModes.Size();
+}
+} // namespace
+
+WhiteBalanceRows::WhiteBalanceRows(const WhiteBalanceIds& ids)
+    : m_ids(ids)
+{
+}
+
+void WhiteBalanceRows::Step(SettingsEngine& engine, int sliderId, int delta)
+{
+    const SettingRow* row = engine.Table().Row(sliderId);
+    CameraInfo& record = *engine.Record();
+    const int gain = row->field.Get(record);
+    if ((delta > 0 && gain >= kGainMax) || (delta < 0 && gain <= 0))
+        return;
+    const bool red = sliderId == m_ids.redGain;
+    const ViscaCommandId command = red ? (delta > 0 ? VISCA_WB_RGAIN_UP : VISCA_WB_RGAIN_DN)
+                                       : (delta > 0 ? VISCA_WB_BGAIN_UP : VISCA_WB_BGAIN_DN);
+    if (engine.Send(command) > 0)
+    {
+        row->field.Set(record, gain + delta);
+        engine.MarkIfChanged(*row);
+    }
+    engine.RefreshSection(m_ids.section);
+}
+
+bool WhiteBalanceRows::OnButton(SettingsEngine& engine, int id)
+{
+    for (int slider : {m_ids.redGain, m_ids.blueGain})
+    {
+        if (id == slider + 2)
+            Step(engine, slider, +1);
+        else if (id == slider + 3)
+            Step(engine, slider, -1);
+        else
+            continue;
+        return true;
+    }
+    return false;
+}
+
+void WhiteBalanceRows::ReadGains(SettingsEngine& engine)
+{
+    CameraInfo& record = *engine.Record();
+    int gain = 0;
+    if (engine.Inquire(VISCA_INQ_RGAIN, ReplyDecode::NibblesAt4And5, &gain))
+        record.m_redGain = gain;
+    if (engine.Inquire(VISCA_INQ_BGAIN, ReplyDecode::NibblesAt4And5, &gain))
+        record.m_blueGain = gain;
+}
+
+void WhiteBalanceRows::AfterChange(SettingsEngine& engine, const SettingRow& row, bool)
+{
+    // A new mode (or a refused one) may have moved the gains.
+    if (row.id == m_ids.mode)
+        ReadGains(engine);
+}
+
+bool WhiteBalanceRows::OnLabel(SettingsEngine& engine, const SettingRow& row)
+{
+    if (row.id != m_ids.mode)
+        return false;
+    int mode = 0;
+    if (!engine.Inquire(VISCA_INQ_WB_MODE, ReplyDecode::Byte2, &mode))
+        return true;
+    engine.Record()->m_wbMode = mode;
+    ReadGains(engine);
+    engine.RefreshSection(m_ids.section);
+    return true;
+}
+
+bool WhiteBalanceRows::ShowRow(SettingsEngine& engine, const SettingRow& row)
+{
+    if (row.id != m_ids.mode && row.id != m_ids.redGain && row.id != m_ids.blueGain)
+        return false;
+    const CameraInfo& record = *engine.Record();
+    // A mode code without a text leaves the whole section as it was.
+    if (!KnownMode(record.m_wbMode))
+        return true;
+    if (row.id == m_ids.mode)
+    {
+        const int offered = IsZqkSeries(record) ? kZqkModeCount : WhiteBalanceModes.Size();
+        std::vector<wxString> modes;
+        for (int code = 0; code < offered; ++code)
+            modes.push_back(WhiteBalanceModes.At(code));
+        engine.View().SetComboChoices(engine.Id(row.id), modes);
+        engine.View().SetComboText(engine.Id(row.id), record.m_wbMode < offered ? WhiteBalanceModes.At(record.m_wbMode)
+                                                                               : wxString());
+        return true;
+    }
+    // The gains only follow the record while they can be set.
+    if (record.m_wbMode == kWbManual)
+        engine.ShowRowValue(row);
+    return true;
+}
+
+void WhiteBalanceRows::AfterRefresh(SettingsEngine& engine, int section)
+{
+    if (section != m_ids.section || !KnownMode(engine.Record()->m_wbMode))
+        return;
+    const bool manual = engine.Record()->m_wbMode == kWbManual;
+    for (int slider : {m_ids.redGain, m_ids.blueGain})
+    {
+        engine.View().Enable(engine.Id(slider), manual);
+        engine.View().Enable(engine.Id(slider + 1), manual);
+    }
+}
