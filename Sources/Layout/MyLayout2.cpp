@@ -15,7 +15,6 @@
 #include <initializer_list>
 
 #include "Camera/CameraControl.h"
-#include "Layout/Properties/MyProperties.h"
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCA.h"
 #include "Common/Events.h"
@@ -26,6 +25,7 @@
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
+#include "Layout/Properties/MyProperties.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/SerialDialog/OpenSourcePort.h"
 #include "Layout/Video/MyGridPanel.h"

@@ -6,9 +6,9 @@
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
+#include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
-#include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyImagePanel.h"
 
 wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
