@@ -25,6 +25,7 @@
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
+#include "Layout/Properties/MyProperties.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/SerialDialog/OpenSourcePort.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -752,12 +753,18 @@ void MyLayout2::OnOsdMenu(wxCommandEvent&)
         int length = 0;
         const unsigned char* payload =
             result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
-        if (payload && length > 2)
+        if (payload && length > 2 && (payload[2] == 2 || payload[2] == 3))
         {
-            if (payload[2] == 2)
-                table->SendCommand(record->m_transport, VISCA_MENU_EXIT, record->m_address, VISCA_UDP_PORT);
-            else if (payload[2] == 3)
-                table->SendCommand(record->m_transport, VISCA_MENU_ON, record->m_address, VISCA_UDP_PORT);
+            // Menu shown (2): close it; off (3): open it. The panel's keypad
+            // follows only what the camera took.
+            const bool shown = payload[2] == 2;
+            if (table->SendCommand(record->m_transport, shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, record->m_address,
+                                   VISCA_UDP_PORT) > 0)
+            {
+                MyProperties* panel = m_pSimpleWindow->GetProperties();
+                panel->Keypad().Logic().SetMode(shown ? KEYPAD_NONE : KEYPAD_MENU);
+                panel->UpdateKeypad();
+            }
         }
     }
     RunPending();

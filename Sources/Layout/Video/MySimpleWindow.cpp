@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "Common/Log.h"
+#include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -82,17 +83,31 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
     m_pReadyTimer->Stop();
     delete m_pReadyTimer;
     m_pReadyTimer = nullptr;
-    m_pCameraTable = std::make_unique<CameraControl>(m_viscaListenPort, m_viscaCameraPort);
+    Freeze();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_pSizer->Add(column, 0, wxEXPAND | wxALL, 0);
+    m_pProperties = new MyProperties(this, wxSize(300, -1), m_viscaListenPort, m_viscaCameraPort);
+    column->Add(m_pProperties, 1, wxEXPAND | wxALL, 4);
+    m_pProperties->Show();
+    Thaw();
+    Layout();
+    Update();
     // A tile steers its own camera from its tick on, before any selection.
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_pCameras = m_pCameraTable.get();
+        tile->m_pCameras = &m_pProperties->Cameras();
+}
+
+CameraControl* MySimpleWindow::GetCameraTable() const
+{
+    return m_pProperties ? &m_pProperties->Cameras() : nullptr;
 }
 
 bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
 {
-    if (!m_pCameraTable || !source)
+    CameraControl* table = GetCameraTable();
+    if (!table || !source)
         return false;
-    if (!m_pCameraTable->SelectCamera(source->m_address))
+    if (!table->SelectCamera(source->m_address))
     {
         PostLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_address));
         return false;
@@ -139,15 +154,15 @@ bool MySimpleWindow::IsFullViewOpen() const
 void MySimpleWindow::ClearAll()
 {
     m_pGrid->CloseAll();
-    if (m_pCameraTable)
-        m_pCameraTable->ReleaseAllCameras();
+    if (CameraControl* table = GetCameraTable())
+        table->ReleaseAllCameras();
 }
 
 bool MySimpleWindow::RemoveSource(const wxString& address)
 {
     if (!m_pGrid->RemoveCamera(address))
         return false;
-    if (m_pCameraTable)
-        m_pCameraTable->ReleaseCamera(address);
+    if (CameraControl* table = GetCameraTable())
+        table->ReleaseCamera(address);
     return true;
 }

@@ -6,12 +6,11 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
-#include <memory>
-
 #include "Camera/CameraControl.h"
 
 class MyCameraSource;
 class MyGridPanel;
+class MyProperties;
 class wxSimplebook;
 class wxBoxSizer;
 
@@ -45,8 +44,9 @@ public:
     // tile has it.
     bool RemoveSource(const wxString& address);
 
-    // The camera table; null until the area has room for the properties panel.
-    CameraControl* GetCameraTable() const { return m_pCameraTable.get(); }
+    // The camera table the properties panel holds; null until the panel exists.
+    CameraControl* GetCameraTable() const;
+    MyProperties* GetProperties() const { return m_pProperties; }
 
     MyGridPanel* m_pGrid = nullptr;
 
@@ -59,7 +59,7 @@ private:
     wxBoxSizer* m_pSizer = nullptr;
     wxSimplebook* m_pBook = nullptr;
     wxTimer* m_pReadyTimer = nullptr;
-    std::unique_ptr<CameraControl> m_pCameraTable;
+    MyProperties* m_pProperties = nullptr;
     const unsigned short m_viscaListenPort;
     const unsigned short m_viscaCameraPort;
 

@@ -4,6 +4,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <memory>
@@ -15,6 +16,10 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
+#include "Layout/Keypad/KeypadControls.h"
+#include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Widgets/MyButton.h"
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -299,11 +304,52 @@ TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)
     m_frame->CameraSelected(&m_frame->GetSource(0));
     const std::vector<uint8_t> menuOn = {0x81, 0x01, 0x06, 0x06, 0x02, 0xFF};
     const std::vector<uint8_t> menuExit = {0x81, 0x11, 0x06, 0x06, 0x03, 0xFF};
+    KeypadControls& keypad = m_frame->GetSimpleWindow()->GetProperties()->Keypad();
     Press(m_frame->GetToolbar()->m_pOsdButton);
     EXPECT_EQ(Count(camera.Log(), menuOn), 1);
+    // The panel's keypad navigates the menu the camera opened.
+    EXPECT_EQ(keypad.Logic().Mode(), KEYPAD_MENU);
+    EXPECT_EQ(keypad.Key(4)->GetName(), "LEFT");
+    EXPECT_FALSE(keypad.Key(1)->IsShown());
     Press(m_frame->GetToolbar()->m_pOsdButton);
 
     EXPECT_EQ(Count(camera.Log(), menuExit), 1);
+    EXPECT_EQ(keypad.Logic().Mode(), KEYPAD_NONE);
+    EXPECT_EQ(keypad.Key(4)->GetName(), "4");
+    EXPECT_TRUE(keypad.Key(1)->IsShown());
+
+    // A camera that refuses the menu leaves the keypad as it is.
+    ASSERT_EQ(camera.MustControl("fault not-executable match=01060602"), "");
+    Press(m_frame->GetToolbar()->m_pOsdButton);
+    EXPECT_EQ(Count(camera.Log(), menuOn), 2);
+    EXPECT_EQ(keypad.Logic().Mode(), KEYPAD_NONE);
+}
+
+TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThroughIt)
+{
+    MySimpleWindow* area = m_frame->GetSimpleWindow();
+    MyProperties* panel = area->GetProperties();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetParent(), area);
+    EXPECT_EQ(panel->GetSize().x, 300);
+    EXPECT_GT(panel->GetPosition().x, area->m_pGrid->GetScreenRect().GetRight() - area->GetScreenPosition().x);
+    EXPECT_EQ(area->GetCameraTable(), &panel->Cameras());
+    EXPECT_FALSE(panel->m_pBasicTab->IsEnabled());
+
+    SerialCamera(3);
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    EXPECT_EQ(panel->m_pInfoText->GetValue(), "COM3:81\nModel: VP-601, ROM: 0100");
+    EXPECT_TRUE(panel->m_pBasicTab->IsEnabled());
+    MyImagePanel* tile = TileOf("COM3:81");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->m_pCameras, &panel->Cameras());
+    EXPECT_EQ(panel->CurrentPage()->m_pCamera, panel->Cameras().m_pCurrent);
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "panel-beside-tiles").empty());
+
+    Untick(0);
+    EXPECT_FALSE(panel->m_pBasicTab->IsEnabled());
+    EXPECT_TRUE(panel->m_pInfoText->IsEmpty());
 }
 
 TEST_F(TickTest, AdvancedModeTitlesAndButtons)

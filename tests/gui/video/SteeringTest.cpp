@@ -86,8 +86,9 @@ protected:
         ASSERT_NE(m_port, nullptr);
         ASSERT_TRUE(m_port->SetLine(9600));
 
-        // Borderless, so the grid's tiles come out 320 x 240.
-        m_frame = new TestFrame(wxPoint(0, 0), wxSize(656, 496));
+        // Borderless, so the grid's tiles come out 320 x 240 beside the
+        // properties panel (300 pixels and its border).
+        m_frame = new TestFrame(wxPoint(0, 0), wxSize(656 + 308, 496));
         m_area = new MySimpleWindow(m_frame, "MySimplePanel", 0, static_cast<unsigned short>(m_network->UdpPort()));
         ShowOnScreen(m_frame);
         FocusFrame(m_frame);
