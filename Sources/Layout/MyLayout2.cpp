@@ -243,6 +243,7 @@ void MyLayout2::QueueLogText(const wxString& text)
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
     AppendLogLine(*m_pLogCtrl, event.GetString(), "RX:", "TX:");
+    TrimLogPane(*m_pLogCtrl, kColourLogMaxLines);
     event.Skip();
 }
 
