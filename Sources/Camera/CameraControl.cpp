@@ -424,6 +424,10 @@ bool CameraControl::AddCamera(MyCameraSource& source)
         slot->m_identified = true;
         transport->m_pOwner = m_pOwner;
     }
+    else
+    {
+        PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", address));
+    }
     if (m_pView != nullptr)
         m_pView->EndBusy();
 
