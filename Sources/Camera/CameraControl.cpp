@@ -424,10 +424,6 @@ bool CameraControl::AddCamera(MyCameraSource& source)
         slot->m_identified = true;
         transport->m_pOwner = m_pOwner;
     }
-    else
-    {
-        PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", address));
-    }
     if (m_pView != nullptr)
         m_pView->EndBusy();
 
@@ -458,6 +454,8 @@ bool CameraControl::IdentifyCamera(CameraInfo& slot)
         if (attempt < kVersionAttempts)
             wxMilliSleep(kVersionPauseMs);
     }
+    // The inquiries themselves are all the log would show otherwise.
+    PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", slot.m_address));
     return false;
 }
 
