@@ -1,7 +1,9 @@
 # veldran_add_test(<name> LABELS <l>... SOURCES <s>... LIBS <l>... [GUI] [CUSTOM_MAIN] [TIMEOUT s] [LOCK r])
 # GUI tests link the wx test harness and its main (CUSTOM_MAIN: the sources bring
 # one that calls RunGuiTests); others link gtest_main.
-# Every test case runs in its own process (gtest_discover_tests).
+# Every test case runs in its own process (gtest_discover_tests). Tests labelled
+# "threads" also make up the target thread_tests, which the thread-sanitizer
+# build runs.
 function(veldran_add_test name)
   cmake_parse_arguments(T "GUI;CUSTOM_MAIN" "TIMEOUT;LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,6 +21,12 @@ function(veldran_add_test name)
   set(props LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_LOCK}")
+  endif()
+  if(VELDRAN_SANITIZER_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${VELDRAN_SANITIZER_ENVIRONMENT}")
+  endif()
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VELDRAN_THREAD_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"

@@ -10,6 +10,7 @@
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
+#include "Layout/Video/MySimpleWindow.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiRuntime.h"
 
@@ -173,14 +174,17 @@ void MyApp::OnFullView(wxCommandEvent& event)
 {
     if (m_pFrame)
     {
-        m_pFrame->Freeze();
+        // Only the video area changes. A frozen text control on GTK gets its
+        // text anew on thaw and loses its place, so the colour log stays out.
+        wxWindow* area = m_pFrame->GetSimpleWindow();
+        area->Freeze();
         const int index = m_pFrame->FindSource(event.GetString());
         if (index >= 0)
         {
             m_pFrame->ToggleFullView(&m_pFrame->GetSource(index));
             m_pFrame->Update();
         }
-        m_pFrame->Thaw();
+        area->Thaw();
     }
     event.Skip();
 }

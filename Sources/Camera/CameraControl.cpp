@@ -463,6 +463,8 @@ bool CameraControl::IdentifyCamera(CameraInfo& slot)
         if (attempt < kVersionAttempts)
             wxMilliSleep(kVersionPauseMs);
     }
+    // The inquiries themselves are all the log would show otherwise.
+    PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", slot.m_address));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -48,6 +49,24 @@ void MyThread::WaitForExitingWorkers()
     g_exitingDone.wait(hold, [] { return g_exitingWorkers == 0; });
 }
 
+wxThreadError MyThread::RequestStop()
+{
+    const wxThreadError result = Delete();
+    {
+        std::lock_guard<std::mutex> hold(m_stopLock);
+        m_stopRequested = true;
+    }
+    m_stopChanged.notify_all();
+    WakeWaits();
+    return result;
+}
+
+bool MyThread::PauseUnlessStopped(unsigned ms)
+{
+    std::unique_lock<std::mutex> hold(m_stopLock);
+    return !m_stopChanged.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_stopRequested; });
+}
+
 void MyThread::UnregisterFromOwner()
 {
     if (!m_pOwner)
@@ -62,7 +81,7 @@ void RequestWorkerStop(MyThreadOwner& owner)
     wxCriticalSectionLocker hold(owner.WorkerLock());
     if (MyThread* worker = owner.RegisteredWorker())
     {
-        if (worker->Delete() != wxTHREAD_NO_ERROR)
+        if (worker->RequestStop() != wxTHREAD_NO_ERROR)
             DebugTrace("Can't delete the thread!\n");
     }
 }

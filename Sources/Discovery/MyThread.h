@@ -1,8 +1,12 @@
 #pragma once
 // Detached worker with an owner. Stopping protocol: the owner calls Delete under
-// its lock (Delete does not wait for a detached thread), then polls under the
-// same lock until the worker's destructor has cleared the owner's pointer.
+// its lock (Delete does not wait for a detached thread) and wakes whatever the
+// worker waits in, then polls under the same lock until the worker's
+// destructor has cleared the owner's pointer.
 #include <wx/thread.h>
+
+#include <condition_variable>
+#include <mutex>
 
 class wxEvtHandler;
 class MyThread;
@@ -31,14 +35,29 @@ public:
     // window crashes in the toolkit's per-thread clean-up.
     static void WaitForExitingWorkers();
 
+    // Called by the owner under its lock: asks the thread to end and wakes its
+    // pauses and the waits it registered.
+    wxThreadError RequestStop();
+
 protected:
     void OnExit() override;
+
+    // Sleeps up to ms; false, at once, when a stop was requested.
+    bool PauseUnlessStopped(unsigned ms);
+    // Wakes the runtime waits the thread is in; runs under the owner's lock,
+    // under which the thread keeps what it waits on.
+    virtual void WakeWaits() {}
 
     // The most-derived destructor calls this first, so the owner never reads
     // members that are already being destroyed.
     void UnregisterFromOwner();
 
     MyThreadOwner* m_pOwner;
+
+private:
+    std::mutex m_stopLock;
+    std::condition_variable m_stopChanged;
+    bool m_stopRequested = false;
 };
 
 // Asks the owner's worker to end; returns at once.

@@ -7,13 +7,23 @@
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
-#include "Platform/Ndi/NdiRuntime.h"
 
 CNDIDetectThread::CNDIDetectThread(MyThreadOwner* owner) : MyThread(owner) {}
 
 CNDIDetectThread::~CNDIDetectThread()
 {
     UnregisterFromOwner();
+}
+
+void CNDIDetectThread::SetFinder(NDIlib_find_instance_t finder)
+{
+    wxCriticalSectionLocker hold(m_pOwner->WorkerLock());
+    m_pFinder = finder;
+}
+
+void CNDIDetectThread::WakeWaits()
+{
+    NdiInterruptFinder(m_pFinder);
 }
 
 bool CNDIDetectThread::IsKnown(const wxString& name) const
@@ -51,13 +61,15 @@ wxThread::ExitCode CNDIDetectThread::Entry()
         QueueCommandEvent(sink, MYEVT_DETECTION_ENDED);
         return reinterpret_cast<ExitCode>(-1);
     }
-    wxMilliSleep(500);
+    PauseUnlessStopped(500);
 
     NDIlib_find_create_t settings;
     settings.show_local_sources = false;
     NDIlib_find_instance_t finder = NDIlib_find_create_v2(&settings);
     if (!finder)
         return nullptr;
+    // A stop asked for before this is seen by the loop's first test.
+    SetFinder(finder);
 
     try
     {
@@ -81,14 +93,16 @@ wxThread::ExitCode CNDIDetectThread::Entry()
                     continue;
                 }
                 Announce(name, wxString::FromUTF8(sources[i].p_url_address ? sources[i].p_url_address : ""));
-                wxMilliSleep(100);
+                PauseUnlessStopped(100);
             }
         }
+        SetFinder(nullptr);
         NDIlib_find_destroy(finder);
         PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread...");
     }
     catch (...)
     {
+        SetFinder(nullptr);
         NDIlib_find_destroy(finder);
         PostLogMessage(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread by error...");
     }

@@ -6,6 +6,7 @@
 
 #include "Discovery/MyCameraSource.h"
 #include "Discovery/MyThread.h"
+#include "Platform/Ndi/NdiRuntime.h"
 
 class CNDIDetectThread : public MyThread
 {
@@ -21,11 +22,16 @@ public:
 
 protected:
     ExitCode Entry() override;
+    void WakeWaits() override;
 
 private:
+    // Kept under the owner's lock, so a stop request can wake its wait.
+    void SetFinder(NDIlib_find_instance_t finder);
+
     void Announce(const wxString& name, const wxString& url);
     bool IsKnown(const wxString& name) const;
 
+    NDIlib_find_instance_t m_pFinder = nullptr;
     std::atomic<unsigned> m_sourceCount{0};
     MyCameraSource m_sources[kMaxSources];
 };

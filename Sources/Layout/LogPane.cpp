@@ -11,3 +11,12 @@ void AppendLogLine(wxTextCtrl& pane, const wxString& text, const wxString& alert
     pane.SetDefaultStyle(wxTextAttr(wxColour(rgb.r, rgb.g, rgb.b)));
     pane.AppendText(FormatLogLine(text, wxDateTime::Now()));
 }
+
+void TrimLogPane(wxTextCtrl& pane, int maxLines)
+{
+    // Every line ends with a line feed: the empty last line does not count.
+    const int lines = pane.GetNumberOfLines() - 1;
+    if (lines <= maxLines + maxLines / 10)
+        return;
+    pane.Remove(0, pane.XYToPosition(0, lines - maxLines));
+}

@@ -244,6 +244,7 @@ void MyLayout2::QueueLogText(const wxString& text)
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
     AppendLogLine(*m_pLogCtrl, event.GetString(), "RX:", "TX:");
+    TrimLogPane(*m_pLogCtrl, kColourLogMaxLines);
     event.Skip();
 }
 
@@ -294,6 +295,7 @@ void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
         const long row = m_pPropertyList->InsertItem(m_pPropertyList->GetItemCount(), property);
         m_pPropertyList->SetItem(row, 1, value);
     }
+    m_pPropertyList->FitColumnToTexts(0);
 }
 
 void MyLayout2::OnSourceSelected(wxListEvent& event)
@@ -414,7 +416,7 @@ void MyLayout2::ReconcileTicks()
 
 void MyLayout2::RunPending()
 {
-    while (m_closePending || m_rescanPending || m_reconcilePending)
+    while (m_closePending || m_rescanPending || m_reconcilePending || m_osdPending || m_enterAdvancedPending)
     {
         // An exchange of someone else (a tile, the keypad) ends without
         // telling this frame: look again shortly. A handler of this frame
@@ -436,10 +438,20 @@ void MyLayout2::RunPending()
             m_rescanPending = false;
             Rescan();
         }
-        else
+        else if (m_reconcilePending)
         {
             m_reconcilePending = false;
             ReconcileTicks();
+        }
+        else if (m_osdPending)
+        {
+            m_osdPending = false;
+            ToggleCameraMenu();
+        }
+        else
+        {
+            m_enterAdvancedPending = false;
+            EnterAdvancedMode();
         }
     }
 }
@@ -583,8 +595,14 @@ void MyLayout2::OnFullView(wxCommandEvent&)
 
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
 {
-    // A camera being identified may still lose its tile.
-    if (m_layoutMode != LAYOUT_MODE_GRID || IsBusy())
+    // A camera being identified may still lose its tile: enter once it is done.
+    m_enterAdvancedPending = true;
+    RunPending();
+}
+
+void MyLayout2::EnterAdvancedMode()
+{
+    if (m_layoutMode != LAYOUT_MODE_GRID)
         return;
     MyGridPanel* grid = m_pSimpleWindow->m_pGrid;
     if (grid->m_count == 0)
@@ -724,7 +742,8 @@ void MyLayout2::OnWebPage(wxCommandEvent&)
         wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
         return;
     }
-    m_pBrowser->Open(url);
+    if (!m_pBrowser->Open(url))
+        wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
 }
 
 void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
@@ -736,8 +755,15 @@ void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
 
 void MyLayout2::OnOsdMenu(wxCommandEvent&)
 {
+    // Pressed during an exchange: it acts once the exchange has ended.
+    m_osdPending = true;
+    RunPending();
+}
+
+void MyLayout2::ToggleCameraMenu()
+{
     CameraControl* table = CameraTable();
-    if (!table || IsBusy())
+    if (!table)
         return;
     CameraInfo* record = table->m_pCurrent;
     if (!record || record->m_address.empty() || !record->m_identified)
@@ -767,7 +793,6 @@ void MyLayout2::OnOsdMenu(wxCommandEvent&)
             }
         }
     }
-    RunPending();
 }
 
 void MyLayout2::OnToggleSourcePane(wxCommandEvent&)

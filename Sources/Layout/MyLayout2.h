@@ -144,6 +144,8 @@ private:
 
     // The steps behind the handlers.
     void RunCloseSequence();
+    void EnterAdvancedMode();
+    void ToggleCameraMenu();
     void Rescan();
     void LeaveAdvancedMode();
     void CloseFullView();
@@ -200,6 +202,9 @@ private:
     bool m_closePending = false;
     bool m_rescanPending = false;
     bool m_reconcilePending = false;
+    // Buttons pressed while an exchange ran: they act once it has ended.
+    bool m_osdPending = false;
+    bool m_enterAdvancedPending = false;
     // Check events raised by the program's own CheckItem and DeleteAllItems.
     int m_ownCheckChanges = 0;
 

@@ -1,4 +1,5 @@
 #include "Layout/CameraList/MyListCtrl.h"
+#include <algorithm>
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -128,4 +129,18 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
 void MyListCtrl::QueueRowEvent(wxEventType type, long row, const wxString& text)
 {
     QueueCommandEvent(m_pParent, type, text, static_cast<int>(row), 0, this);
+}
+
+void MyListCtrl::FitColumnToTexts(int column)
+{
+    // The list's own padding around a cell's text.
+    constexpr int kPadding = 16;
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    GetColumn(column, heading);
+    int needed = GetTextExtent(heading.GetText()).x;
+    for (long row = 0; row < GetItemCount(); ++row)
+        needed = std::max(needed, GetTextExtent(GetItemText(row, column)).x);
+    if (needed + kPadding > GetColumnWidth(column))
+        SetColumnWidth(column, needed + kPadding);
 }

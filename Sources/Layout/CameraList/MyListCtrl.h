@@ -23,6 +23,9 @@ public:
     // after the colon of a serial NAME as its CLASS/ID code.
     void AddItem(const MyCameraSource* source, int id);
 
+    // Widens the column, never narrows it, so its texts and heading show whole.
+    void FitColumnToTexts(int column);
+
     // The menu for the row; null when there is no such row.
     std::unique_ptr<wxMenu> BuildMenu(long row) const;
     // Runs the command of a menu item chosen for the row. A ticked row refuses

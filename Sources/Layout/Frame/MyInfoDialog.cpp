@@ -23,8 +23,27 @@ MyInfoDialog::MyInfoDialog(wxWindow* parent, const wxString& title, const wxPoin
                              wxDefaultValidator, "text");
     sizer->Add(m_pText, 1, wxEXPAND | wxALL, 5);
 
+    Bind(wxEVT_CHAR_HOOK, &MyInfoDialog::OnCharHook, this);
+    Bind(wxEVT_LEFT_UP, &MyInfoDialog::OnClick, this);
+    m_pText->Bind(wxEVT_LEFT_UP, &MyInfoDialog::OnClick, this);
+
     SetName("MyInfoDialog");
     SetSize(500, 300);
     Fit();
     CentreOnParent();
+}
+
+void MyInfoDialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        EndModal(wxID_CANCEL);
+    else
+        event.Skip();
+}
+
+void MyInfoDialog::OnClick(wxMouseEvent& event)
+{
+    event.Skip();
+    if (IsModal())
+        EndModal(wxID_OK);
 }

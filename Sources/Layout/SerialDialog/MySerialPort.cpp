@@ -26,6 +26,13 @@ MySerialPort::MySerialPort(wxWindow* parent, wxWindowID id, const wxString& titl
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         auto* text = new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, labelSize, 0, "staticText");
         text->SetFont(font);
+        // At least the usual width, and never less than the text needs.
+        const int needed = text->GetTextExtent(label).x;
+        if (needed > labelSize.x)
+        {
+            text->SetMinSize(wxSize(needed, -1));
+            text->SetSize(wxSize(needed, -1));
+        }
         text->SetForegroundColour(*wxWHITE);
         field->SetFont(font);
         line->Add(text, 0, wxALL, 5);

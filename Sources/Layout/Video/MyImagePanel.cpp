@@ -79,7 +79,7 @@ bool MyImagePanel::StartRecvThread()
 {
     if (m_bBorrowed)
         return false;
-    return m_video.StartRecvThread(m_source.m_address, m_source.m_highBandwidth);
+    return m_video.StartRecvThread(m_source.m_address, m_source.m_highBandwidth, m_source.m_name);
 }
 
 void MyImagePanel::RequestRecvThreadStop()

@@ -12,12 +12,12 @@ MyTileVideo::~MyTileVideo()
     StopRecvThread();
 }
 
-bool MyTileVideo::StartRecvThread(const wxString& address, bool highBandwidth)
+bool MyTileVideo::StartRecvThread(const wxString& address, bool highBandwidth, const wxString& name)
 {
     wxCriticalSectionLocker hold(m_threadLock);
     if (m_pRecvThread)
         return false;
-    m_pRecvThread = new CNDIRcvThread(this, address, highBandwidth);
+    m_pRecvThread = new CNDIRcvThread(this, address, highBandwidth, name);
     if (m_pRecvThread->Run() != wxTHREAD_NO_ERROR)
     {
         wxLogError("Can't create the thread!");
@@ -90,14 +90,12 @@ bool MyTileVideo::PtzFocus(float focus)
 MyTileVideo::FrameResult MyTileVideo::TakeFrame(const NDIlib_video_frame_v2_t& frame, bool highBandwidth)
 {
     wxCriticalSectionLocker hold(m_frameLock);
-    if (!m_frames.IsReady())
+    if (!m_frames.IsReady() || frame.xres != m_frames.ImageWidth() || frame.yres != m_frames.ImageHeight())
     {
         if (!m_frames.Setup(frame.xres, frame.yres))
             return FrameResult::kRefused;
         FitPictureToView();
     }
-    if (frame.xres != m_frames.ImageWidth() || frame.yres != m_frames.ImageHeight())
-        return FrameResult::kSizeChanged;
     size_t stride = 0;
     if (!MyFrameStore::StrideFor(frame.xres, frame.line_stride_in_bytes, &stride))
         return FrameResult::kRefused;

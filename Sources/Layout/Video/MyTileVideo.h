@@ -29,8 +29,7 @@ public:
     enum class FrameResult
     {
         kCopied,
-        kSizeChanged, // the picture stays as it was
-        kRefused,     // a size or stride the store cannot take
+        kRefused, // a size or stride the store cannot take
     };
 
     MyTileVideo() = default;
@@ -40,10 +39,10 @@ public:
     MyTileVideo(const MyTileVideo&) = delete;
     MyTileVideo& operator=(const MyTileVideo&) = delete;
 
-    // Starts a receive thread for the NDI source whose URL is address; false
-    // when one runs already, or (logging "Can't create the thread!") when it
-    // cannot start.
-    bool StartRecvThread(const wxString& address, bool highBandwidth);
+    // Starts a receive thread for the NDI source whose URL is address (or,
+    // when the source has moved, whose NDI name is name); false when one runs
+    // already, or (logging "Can't create the thread!") when it cannot start.
+    bool StartRecvThread(const wxString& address, bool highBandwidth, const wxString& name = wxString());
     // Asks the thread to end and returns at once, so several tiles can be
     // asked before any is waited for.
     void RequestRecvThreadStop();
@@ -58,9 +57,10 @@ public:
     bool PtzZoomSpeed(float zoom);
     bool PtzFocus(float focus);
 
-    // The receive thread's frame: sets the store up on the first one, then
-    // copies it (by bandwidth), advances the frame sequence and, unless one
-    // still waits, queues MYEVT_TILE_PICTURE to the notice sink.
+    // The receive thread's frame: sets the store up on the first one and on
+    // every change of the picture size, then copies it (by bandwidth),
+    // advances the frame sequence and, unless one still waits, queues
+    // MYEVT_TILE_PICTURE to the notice sink.
     FrameResult TakeFrame(const NDIlib_video_frame_v2_t& frame, bool highBandwidth);
     // Set before the thread starts, by the window that owns this video.
     void SetNoticeSink(wxEvtHandler* sink) { m_pNoticeSink = sink; }

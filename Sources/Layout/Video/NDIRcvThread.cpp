@@ -1,5 +1,6 @@
 #include "Layout/Video/NDIRcvThread.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdint>
 
@@ -20,8 +21,8 @@ const char kErrorLine[] = ">>>>>>>>>>>>>>>>>>>>> Exit the receiving thread by er
 
 } // namespace
 
-CNDIRcvThread::CNDIRcvThread(MyTileVideo* tile, const wxString& address, bool highBandwidth)
-    : MyThread(tile), m_pTile(tile), m_address(address), m_highBandwidth(highBandwidth)
+CNDIRcvThread::CNDIRcvThread(MyTileVideo* tile, const wxString& address, bool highBandwidth, const wxString& name)
+    : MyThread(tile), m_pTile(tile), m_address(address), m_highBandwidth(highBandwidth), m_name(name)
 {
 }
 
@@ -34,6 +35,18 @@ void CNDIRcvThread::SetReceiver(NDIlib_recv_instance_t receiver)
 {
     wxCriticalSectionLocker hold(m_pTile->WorkerLock());
     m_pReceiver = receiver;
+}
+
+void CNDIRcvThread::SetFinder(NDIlib_find_instance_t finder)
+{
+    wxCriticalSectionLocker hold(m_pTile->WorkerLock());
+    m_pFinder = finder;
+}
+
+void CNDIRcvThread::WakeWaits()
+{
+    NdiInterruptFinder(m_pFinder);
+    NdiInterruptReceiver(m_pReceiver);
 }
 
 const NDIlib_source_t* CNDIRcvThread::Search(NDIlib_find_instance_t finder)
@@ -49,32 +62,54 @@ const NDIlib_source_t* CNDIRcvThread::Search(NDIlib_find_instance_t finder)
             sources = NDIlib_find_get_current_sources(finder, &count);
         } while ((count == 0 || !sources) && !TestDestroy());
 
+        // A camera that came back on another port keeps its name.
+        const NDIlib_source_t* byName = nullptr;
         for (uint32_t i = 0; i < count && sources && !TestDestroy(); ++i)
         {
             if (sources[i].p_url_address && wxString::Format("%s", sources[i].p_url_address) == m_address)
                 return &sources[i];
+            if (!byName && !m_name.empty() && sources[i].p_ndi_name &&
+                wxString::FromUTF8(sources[i].p_ndi_name) == m_name)
+                byName = &sources[i];
         }
-        if (!TestDestroy())
-            wxMilliSleep(kSearchPauseMs);
+        if (byName && !TestDestroy())
+            return byName;
+        PauseUnlessStopped(kSearchPauseMs);
     }
     return nullptr;
 }
 
 wxThread::ExitCode CNDIRcvThread::Receive(NDIlib_recv_instance_t receiver)
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrame = Clock::now();
+    bool lostNoticeGiven = false;
     while (!TestDestroy())
     {
         NDIlib_video_frame_v2_t video;
         NDIlib_audio_frame_v2_t audio;
         NDIlib_metadata_frame_t metadata;
-        switch (NDIlib_recv_capture_v2(receiver, &video, &audio, &metadata, kCaptureWaitMs))
+        const NDIlib_frame_type_e type = NDIlib_recv_capture_v2(receiver, &video, &audio, &metadata, kCaptureWaitMs);
+        if (type == NDIlib_frame_type_video)
+        {
+            lastFrame = Clock::now();
+            lostNoticeGiven = false;
+        }
+        else if (!lostNoticeGiven && !TestDestroy() &&
+                 Clock::now() - lastFrame > std::chrono::milliseconds(NdiSourceTimeoutMs))
+        {
+            // The receiver keeps looking for it; the operator should know why the picture stands still.
+            PostLogMessage(wxString::Format("No video from %s for %u s: the camera is lost on the network.",
+                                            m_name.empty() ? m_address : m_name + " (" + m_address + ")",
+                                            unsigned(NdiSourceTimeoutMs / 1000)));
+            lostNoticeGiven = true;
+        }
+        switch (type)
         {
         case NDIlib_frame_type_video:
         {
             const MyTileVideo::FrameResult result = m_pTile->TakeFrame(video, m_highBandwidth);
             NDIlib_recv_free_video_v2(receiver, &video);
-            if (result == MyTileVideo::FrameResult::kSizeChanged)
-                return ExitWith(-1);
             if (result == MyTileVideo::FrameResult::kRefused)
             {
                 PostLogMessage(kErrorLine);
@@ -108,6 +143,7 @@ wxThread::ExitCode CNDIRcvThread::Entry()
         finder = NDIlib_find_create_v2(&findSettings);
         if (!finder)
             return ExitWith(0);
+        SetFinder(finder);
         const NDIlib_source_t* source = Search(finder);
         if (source)
         {
@@ -122,6 +158,7 @@ wxThread::ExitCode CNDIRcvThread::Entry()
             SetReceiver(receiver);
             NDIlib_recv_connect(receiver, source);
         }
+        SetFinder(nullptr);
         NDIlib_find_destroy(finder);
         finder = nullptr;
         if (receiver)
@@ -133,7 +170,10 @@ wxThread::ExitCode CNDIRcvThread::Entry()
         code = ExitWith(-1);
     }
     if (finder)
+    {
+        SetFinder(nullptr);
         NDIlib_find_destroy(finder);
+    }
     if (receiver)
     {
         SetReceiver(nullptr);

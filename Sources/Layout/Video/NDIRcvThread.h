@@ -1,8 +1,12 @@
 #pragma once
-// A grid tile's worker: finds the tile's NDI source by its URL address,
-// receives its video and hands every frame to the tile. It ends on the
-// owner's stop request (0), by itself after a change of the video size or a
-// frame it cannot take, or on an exception (-1); the last picture stays.
+// A grid tile's worker: finds the tile's NDI source by its URL address, or by
+// its name where the source has moved, receives its video and hands every
+// frame to the tile (a new picture size makes the tile's buffers anew); the
+// receiver follows the source by name when it comes back elsewhere. A source
+// silent for longer than the runtime keeps a lost source listed gets one
+// notice in the log. The thread ends on the owner's stop request (0), or by
+// itself after a frame it cannot take or an exception (-1); the last picture
+// stays.
 #include <cstdint>
 
 #include <wx/string.h>
@@ -19,7 +23,8 @@ public:
     static constexpr unsigned kSearchPauseMs = 500;
     static constexpr uint32_t kCaptureWaitMs = 1000;
 
-    CNDIRcvThread(MyTileVideo* tile, const wxString& address, bool highBandwidth);
+    // name may be empty: then only the address finds the source.
+    CNDIRcvThread(MyTileVideo* tile, const wxString& address, bool highBandwidth, const wxString& name);
     ~CNDIRcvThread() override;
 
     // Null until connected and again while leaving; read and written under
@@ -28,16 +33,22 @@ public:
 
 protected:
     ExitCode Entry() override;
+    void WakeWaits() override;
 
 private:
-    // The source with the tile's address, or null once a stop is requested.
+    // The source with the tile's address, else the first with its name; null
+    // once a stop is requested.
     const NDIlib_source_t* Search(NDIlib_find_instance_t finder);
     // Captures until a stop is requested or a frame ends the thread.
     ExitCode Receive(NDIlib_recv_instance_t receiver);
+    // Both under the tile's thread lock, so a stop request can wake their waits.
     void SetReceiver(NDIlib_recv_instance_t receiver);
+    void SetFinder(NDIlib_find_instance_t finder);
 
     MyTileVideo* m_pTile;
     const wxString m_address;
     const bool m_highBandwidth;
+    const wxString m_name;
     NDIlib_recv_instance_t m_pReceiver = nullptr;
+    NDIlib_find_instance_t m_pFinder = nullptr;
 };

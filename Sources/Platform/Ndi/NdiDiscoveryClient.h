@@ -14,6 +14,7 @@
 
 #include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Ndi/NdiLogThrottle.h"
+#include "Platform/Ndi/NdiRuntime.h"
 #include "Platform/Ndi/NdiSocket.h"
 #include "Platform/Ndi/NdiSourceDirectory.h"
 #include "Platform/Ndi/NdiWakeup.h"
@@ -23,7 +24,7 @@ class NdiDiscoveryClient
 {
 public:
     static constexpr int kQueryIntervalMs = 1000;
-    static constexpr int kExpiryMs = 3500;
+    static constexpr int kExpiryMs = int(NdiSourceTimeoutMs);
     // Further responders are not heard until one drops out.
     static constexpr size_t kMaxResponders = 256;
 

@@ -20,9 +20,18 @@ std::vector<NdiSourceEntry> NdiFinder::Visible(const std::vector<NdiSourceEntry>
 bool NdiFinder::WaitForSources(uint32_t timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    return m_directory->WaitUntil(deadline, [this](const std::vector<NdiSourceEntry>& all) {
-        return Visible(all) != m_fetched;
+    bool changed = false;
+    m_directory->WaitUntil(deadline, [&](const std::vector<NdiSourceEntry>& all) {
+        changed = !m_interrupted && Visible(all) != m_fetched;
+        return changed || m_interrupted;
     });
+    return changed;
+}
+
+void NdiFinder::Interrupt()
+{
+    m_interrupted = true;
+    m_directory->WakeWaiters();
 }
 
 const NDIlib_source_t* NdiFinder::GetCurrentSources(uint32_t* count)

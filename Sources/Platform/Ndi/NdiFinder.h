@@ -1,6 +1,7 @@
 #pragma once
 // One finder: watches its back end's source directory and hands out snapshots
 // that stay valid until its next fetch. Used from one thread at a time.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +17,12 @@ public:
     NdiFinder(std::shared_ptr<const NdiSourceDirectory> directory, uint64_t ownInstance, bool showLocal,
               std::shared_ptr<void> lease = nullptr);
 
-    // True as soon as the visible list differs from the last fetched one.
+    // True as soon as the visible list differs from the last fetched one;
+    // false at the time-out and, at once, after Interrupt.
     bool WaitForSources(uint32_t timeoutMs);
+    // From any thread: the wait in progress and every later one return false
+    // at once.
+    void Interrupt();
     const NDIlib_source_t* GetCurrentSources(uint32_t* count);
 
 private:
@@ -27,6 +32,7 @@ private:
     uint64_t m_ownInstance;
     bool m_showLocal;
     std::shared_ptr<void> m_lease;
+    std::atomic<bool> m_interrupted{false};
     std::vector<NdiSourceEntry> m_fetched;
     std::vector<NDIlib_source_t> m_snapshot; // points into m_fetched
 };

@@ -38,7 +38,9 @@ void NdiFrameQueue::Push(std::unique_ptr<NdiFrame> frame)
 bool NdiFrameQueue::Capture(NDIlib_video_frame_v2_t* out, uint32_t timeoutMs)
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    if (!m_ready.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return !m_queued.empty(); }))
+    if (!m_ready.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                          [this] { return m_interrupted || !m_queued.empty(); }) ||
+        m_interrupted)
         return false;
     std::unique_ptr<NdiFrame> frame = std::move(m_queued.front());
     m_queued.pop_front();
@@ -52,6 +54,15 @@ bool NdiFrameQueue::Capture(NDIlib_video_frame_v2_t* out, uint32_t timeoutMs)
     frame->FillOut(out);
     m_lent.push_back(std::move(frame));
     return true;
+}
+
+void NdiFrameQueue::Interrupt()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_interrupted = true;
+    }
+    m_ready.notify_all();
 }
 
 void NdiFrameQueue::Release(const NDIlib_video_frame_v2_t* frame)

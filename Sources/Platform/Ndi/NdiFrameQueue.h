@@ -21,8 +21,12 @@ public:
     // Returns a spare buffer without queuing it.
     void Recycle(std::unique_ptr<NdiFrame> frame);
 
-    // Waits up to the time-out; the frame is lent until Release.
+    // Waits up to the time-out; the frame is lent until Release. False at once
+    // after Interrupt.
     bool Capture(NDIlib_video_frame_v2_t* out, uint32_t timeoutMs);
+    // From any thread: the capture in progress and every later one return
+    // false at once.
+    void Interrupt();
     void Release(const NDIlib_video_frame_v2_t* frame);
 
     // The timestamp of the newest frame pushed (for tests that must know what
@@ -38,4 +42,5 @@ private:
     std::vector<std::unique_ptr<NdiFrame>> m_lent;
     std::vector<std::unique_ptr<NdiFrame>> m_spare;
     int64_t m_newest = 0;
+    bool m_interrupted = false;
 };

@@ -95,6 +95,18 @@ void NDIlib_find_destroy(NDIlib_find_instance_t finder)
     delete finder;
 }
 
+void NdiInterruptFinder(NDIlib_find_instance_t finder)
+{
+    if (finder)
+        finder->finder->Interrupt();
+}
+
+void NdiInterruptReceiver(NDIlib_recv_instance_t receiver)
+{
+    if (receiver)
+        receiver->receiver->Frames().Interrupt();
+}
+
 NDIlib_recv_instance_t NDIlib_recv_create_v3(const NDIlib_recv_create_v3_t* settings)
 {
     std::shared_ptr<NdiBackend> backend = NdiCurrentBackend();

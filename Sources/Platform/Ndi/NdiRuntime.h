@@ -146,6 +146,16 @@ void NDIlib_recv_free_audio_v2(NDIlib_recv_instance_t receiver, const NDIlib_aud
 void NDIlib_recv_free_metadata(NDIlib_recv_instance_t receiver, const NDIlib_metadata_frame_t* metadata);
 void NDIlib_recv_destroy(NDIlib_recv_instance_t receiver);
 
+// Not in the NDI SDK: how long a source that stopped answering stays listed.
+constexpr uint32_t NdiSourceTimeoutMs = 3500;
+
+// Not calls of the NDI SDK: a worker that is asked to stop is woken from the
+// thread that asks. From then on every wait on that finder
+// (NDIlib_find_wait_for_sources, false) or receiver (NDIlib_recv_capture_v2,
+// nothing) returns at once. Callable from any thread while the object lives.
+void NdiInterruptFinder(NDIlib_find_instance_t finder);
+void NdiInterruptReceiver(NDIlib_recv_instance_t receiver);
+
 // PTZ requests go to the connected sender as given (never clamped). They never
 // block; false when no connection is up or the request could not be queued.
 bool NDIlib_recv_ptz_pan_tilt_speed(NDIlib_recv_instance_t receiver, float panSpeed, float tiltSpeed);

@@ -17,6 +17,15 @@ std::vector<NdiSourceEntry> NdiSourceDirectory::Get() const
     return m_entries;
 }
 
+void NdiSourceDirectory::WakeWaiters() const
+{
+    // Taking the lock orders the waker's flag before the waiter's next look.
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+    }
+    m_changed.notify_all();
+}
+
 int NdiSourceDirectory::WaitingCount() const
 {
     std::lock_guard<std::mutex> hold(m_lock);

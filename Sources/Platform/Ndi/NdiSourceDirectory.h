@@ -38,6 +38,8 @@ public:
         --m_waiting;
         return result;
     }
+    // Makes every waiter look at its predicate again (a finder was interrupted).
+    void WakeWaiters() const;
     // How many finders wait right now: tests learn from it that a finder's
     // thread has got back to its wait.
     int WaitingCount() const;

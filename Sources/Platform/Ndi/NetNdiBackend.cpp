@@ -16,24 +16,28 @@ uint64_t RandomInstance()
 
 NetNdiBackend::NetNdiBackend(NdiConfig config) : m_config(std::move(config)), m_instance(RandomInstance()) {}
 
+std::shared_ptr<NdiDiscoveryClient> NetNdiBackend::Client()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::shared_ptr<NdiDiscoveryClient> client = m_client.lock();
+    if (!client)
+    {
+        client = std::make_shared<NdiDiscoveryClient>(m_config);
+        m_client = client;
+    }
+    return client;
+}
+
 std::unique_ptr<NdiFinder> NetNdiBackend::CreateFinder(bool showLocal)
 {
-    std::shared_ptr<NdiDiscoveryClient> client;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        client = m_client.lock();
-        if (!client)
-        {
-            client = std::make_shared<NdiDiscoveryClient>(m_config);
-            m_client = client;
-        }
-    }
+    std::shared_ptr<NdiDiscoveryClient> client = Client();
     return std::make_unique<NdiFinder>(client->Directory(), m_instance, showLocal, client);
 }
 
 std::unique_ptr<NdiReceiver> NetNdiBackend::CreateReceiver(NDIlib_recv_bandwidth_e bandwidth)
 {
-    return std::make_unique<NetNdiReceiver>(bandwidth);
+    std::shared_ptr<NdiDiscoveryClient> client = Client();
+    return std::make_unique<NetNdiReceiver>(bandwidth, client->Directory(), client);
 }
 
 std::unique_ptr<NdiSender> NetNdiBackend::CreateSender(const NdiSenderSettings& settings)

@@ -1,6 +1,6 @@
 #pragma once
-// The network runtime. The discovery client runs while a finder lives, the
-// responder while a sender does.
+// The network runtime. The discovery client runs while a finder or a receiver
+// (which follows its source by name) lives, the responder while a sender does.
 #include <memory>
 #include <mutex>
 
@@ -20,6 +20,8 @@ public:
     std::unique_ptr<NdiSender> CreateSender(const NdiSenderSettings& settings) override;
 
 private:
+    std::shared_ptr<NdiDiscoveryClient> Client();
+
     const NdiConfig m_config;
     const uint64_t m_instance;
     std::mutex m_lock;

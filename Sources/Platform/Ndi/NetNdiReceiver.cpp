@@ -10,8 +10,10 @@
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiWire.h"
 
-NetNdiReceiver::NetNdiReceiver(NDIlib_recv_bandwidth_e bandwidth)
-    : m_bandwidth(bandwidth == NDIlib_recv_bandwidth_highest ? bandwidth : NDIlib_recv_bandwidth_lowest)
+NetNdiReceiver::NetNdiReceiver(NDIlib_recv_bandwidth_e bandwidth, std::shared_ptr<const NdiSourceDirectory> directory,
+                               std::shared_ptr<void> lease)
+    : m_bandwidth(bandwidth == NDIlib_recv_bandwidth_highest ? bandwidth : NDIlib_recv_bandwidth_lowest),
+      m_directory(std::move(directory)), m_lease(std::move(lease))
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -27,10 +29,11 @@ NetNdiReceiver::~NetNdiReceiver()
     m_thread.join();
 }
 
-void NetNdiReceiver::Connect(const std::string&, const std::string& url)
+void NetNdiReceiver::Connect(const std::string& name, const std::string& url)
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        m_name = url.empty() ? std::string() : name;
         m_url = url;
         ++m_target;
         m_socket.Shutdown();
@@ -89,11 +92,23 @@ NdiSocket NetNdiReceiver::Open(const sockaddr_in& address, uint64_t target)
     return NdiSocket();
 }
 
+std::string NetNdiReceiver::Follow(const std::string& name, const std::string& url) const
+{
+    if (name.empty() || !m_directory)
+        return url;
+    for (const NdiSourceEntry& e : m_directory->Get())
+        if (e.name == name && e.url != url)
+            return e.url;
+    return url;
+}
+
 void NetNdiReceiver::Run()
 {
+    uint64_t triedTarget = 0; // the target tried before; after a loss the name is followed
     while (true)
     {
         std::string url;
+        std::string name;
         uint64_t target = 0;
         {
             std::unique_lock<std::mutex> hold(m_lock);
@@ -101,8 +116,22 @@ void NetNdiReceiver::Run()
             if (m_stop)
                 return;
             url = m_url;
+            name = m_name;
             target = m_target;
         }
+        if (triedTarget == target)
+        {
+            const std::string next = Follow(name, url);
+            if (next != url)
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_target != target)
+                    continue;
+                m_url = next;
+                url = next;
+            }
+        }
+        triedTarget = target;
         sockaddr_in address{};
         if (!NdiSocket::ParseUrl(url, &address))
         {

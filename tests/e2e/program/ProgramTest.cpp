@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -129,6 +130,34 @@ TEST_F(RunningProgram, VerboseStartsIntoTheTitledWindow)
     const std::string shot = std::string(VELDRAN_SCREENSHOT_DIR) + "/program-started.png";
     Capture("mkdir -p " VELDRAN_SCREENSHOT_DIR " && timeout 20 import -window " + window + " " + shot);
     EXPECT_EQ(access(shot.c_str(), R_OK), 0);
+}
+
+// The title bar's close button pressed by the pointer: the process ends at
+// once, so a program started right after can listen on the VISCA port.
+TEST_F(RunningProgram, ClosingEndsTheProcessWithinASecond)
+{
+    Start("--verbose");
+    const std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty());
+    // The discovery thread is inside its long wait for sources by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string geometry = Capture("timeout 10 xdotool getwindowgeometry --shell " + window);
+    const size_t at = geometry.find("WIDTH=");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    const int width = std::atoi(geometry.c_str() + at + 6);
+    // The close button ends the caption bar, 16 pixels wide, 30 pixels high.
+    Capture("timeout 10 xdotool mousemove --window " + window + " " + std::to_string(width - 16) +
+            " 15 click 1");
+    const auto clicked = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) != m_pid)
+    {
+        ASSERT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(10)) << "the program still runs";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_pid = -1;
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace

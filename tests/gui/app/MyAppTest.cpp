@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "App/MyApp.h"
+#include "Layout/LogPane.h"
+#include "Layout/Video/MySimpleWindow.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Common/LogLine.h"
@@ -126,6 +128,9 @@ TEST_F(MyAppTest, LinesFromEightThreadsAllArriveInOrderPerThread)
         int t = -1, i = -1;
         if (sscanf(line.AfterFirst(']').utf8_str().data(), " w%d #%d", &t, &i) != 2)
             continue;
+        // The log keeps its newest lines: each thread's run starts where it does.
+        if (!next.count(t))
+            next[t] = i;
         EXPECT_EQ(i, next[t]) << "thread " << t;
         next[t] = i + 1;
     }
@@ -152,6 +157,48 @@ TEST_F(MyAppTest, ClosingWhileThreadsPostLeavesNoTargetBehind)
     gui::PumpPending();
     for (auto& w : writers)
         w.join();
+}
+
+TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
+{
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    constexpr int kPosted = kColourLogMaxLines * 2;
+    for (int i = 0; i < kPosted; ++i)
+        m_frame->QueueLogText(wxString::Format("line %d", i));
+    const wxString last = wxString::Format("line %d\n", kPosted - 1);
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().EndsWith(last); }, std::chrono::seconds(60)));
+    wxTextCtrl* log = m_frame->GetLogControl();
+    const int lines = log->GetNumberOfLines() - 1;
+    EXPECT_GE(lines, kColourLogMaxLines);
+    EXPECT_LE(lines, kColourLogMaxLines + kColourLogMaxLines / 10);
+    int first = -1;
+    ASSERT_EQ(sscanf(log->GetLineText(0).AfterFirst(']').utf8_str().data(), " line %d", &first), 1)
+        << log->GetLineText(0);
+    EXPECT_EQ(first, kPosted - lines) << "the oldest lines went, none in between";
+}
+
+// A double click on a tile toggles the enlarged view through the application:
+// the log the operator is reading stays where it was.
+TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
+{
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    wxTextCtrl* log = m_frame->GetLogControl();
+    for (int i = 0; i < 400; ++i)
+        m_frame->QueueLogText(wxString::Format("line %d", i));
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("line 399\n"); }));
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    log->ShowPosition(log->XYToPosition(0, 150));
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    const int place = log->GetScrollPos(wxVERTICAL);
+    ASSERT_GT(place, 0) << "the log is scrolled into its middle";
+    // An address the frame does not list: the request changes nothing and
+    // logs nothing, so only the handling itself could move the log.
+    for (int toggle = 0; toggle < 2; ++toggle)
+    {
+        QueueCommandEvent(m_app, MYEVT_FULL_VIEW, "127.0.0.99:1");
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 16) << "toggle " << toggle;
+    }
 }
 
 } // namespace

@@ -90,12 +90,18 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     m_frame->AddCameraSource(&serial, 1);
     ASSERT_EQ(m_frame->GetSourceCount(), 2);
 
+    // The discovery thread is inside its long wait for sources by now.
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     wxBitmapButton* rescan = m_frame->GetToolbar()->m_pRescanButton;
     wxCommandEvent press(wxEVT_BUTTON, rescan->GetId());
     press.SetEventObject(rescan);
+    const auto pressed = std::chrono::steady_clock::now();
     rescan->ProcessWindowEvent(press);
     EXPECT_EQ(m_frame->GetSourceCount(), 0);
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
+    // The stop and the restart it queued, handled on the window's thread.
+    gui::PumpPending();
+    EXPECT_LT(ndi_test::Milliseconds(pressed), 300.0) << "the window is never blocked for long";
     // The new discovery thread announces the network camera again; the serial
     // camera is the operator's to add again.
     ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(15)));

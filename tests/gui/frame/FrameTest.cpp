@@ -4,13 +4,18 @@
 #include <wx/log.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "Common/Events.h"
 #include "FrameFixture.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/MyInfoDialog.h"
 #include "Layout/Frame/MyToolbar.h"
+#include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MySimpleWindow.h"
 
@@ -180,6 +185,72 @@ TEST_F(FrameTest, InfoShowsTheAboutBox)
     Press(m_frame->GetToolbar()->m_pInfoButton);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].title, "Info");
+}
+
+// Without a window manager the about box has no close button: Escape and a
+// click, by the real keyboard and pointer, are the ways out.
+TEST_F(FrameTest, TheAboutBoxClosesOnEscapeAndOnAClick)
+{
+    for (const bool byKey : {true, false})
+    {
+        MyInfoDialog box(m_frame, "Info", wxDefaultPosition, wxSize(300, 300));
+        wxTimer rescue;
+        rescue.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << (byKey ? "Escape" : "a click") << " did not close the about box";
+            box.EndModal(wxID_ABORT);
+        });
+        rescue.StartOnce(8000);
+        box.CallAfter([&] {
+            gui::PumpUntil([&] { return box.IsShownOnScreen() && box.HasFocus(); }, std::chrono::seconds(2));
+            gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+            if (byKey)
+                gui::SaveScreenshot(&box, "about-box");
+            wxUIActionSimulator input;
+            if (byKey)
+            {
+                input.Char(WXK_ESCAPE);
+            }
+            else
+            {
+                input.MouseMove(box.GetScreenRect().GetPosition() + wxPoint(40, 40));
+                input.MouseClick();
+            }
+        });
+        EXPECT_NE(box.ShowModal(), wxID_ABORT);
+        rescue.Stop();
+    }
+}
+
+TEST_F(FrameTest, TheSerialDialogShowsItsLabelsWhole)
+{
+    MySerialPort dialog(m_frame, -1, "Connect to a serial port.", wxDefaultPosition, wxSize(500, 300));
+    dialog.AppendPort("COM3:ttyUSB0");
+    dialog.Show();
+    gui::PumpUntil([&] { return dialog.IsShownOnScreen(); });
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    int labels = 0;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+        {
+            ++labels;
+            EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x) << label->GetLabel();
+        }
+    EXPECT_EQ(labels, 3);
+    EXPECT_FALSE(gui::SaveScreenshot(&dialog, "serial-dialog").empty());
+    dialog.Hide();
+}
+
+TEST_F(FrameTest, ThePropertyListShowsItsNamesWhole)
+{
+    ASSERT_GT(AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961"), 0);
+    m_frame->ShowSourceInfo(&m_frame->GetSource(0));
+    gui::PumpPending();
+    MyListCtrl* list = m_frame->GetPropertyList();
+    ASSERT_EQ(list->GetItemCount(), 7);
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        EXPECT_GT(list->GetColumnWidth(0), list->GetTextExtent(list->GetItemText(row, 0)).x)
+            << list->GetItemText(row, 0);
+    EXPECT_FALSE(gui::SaveScreenshot(list, "property-list").empty());
 }
 
 TEST_F(FrameTest, ClosingGivesBackTheEarlierLogTargetAndTellsTheOwner)

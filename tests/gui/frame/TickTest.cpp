@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "Camera/CameraControl.h"
@@ -25,6 +26,7 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/Browser/BrowserLauncher.h"
+#include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Serial/SerialPort.h"
 
 using namespace veldran::test;
@@ -494,6 +496,22 @@ TEST_F(TickTest, WebPageRefusesAHostWithShellCharacters)
     EXPECT_TRUE(m_urls.empty());
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].message, "Failed to execute a web browswer.");
+}
+
+TEST_F(TickTest, WebPageWithoutABrowserLauncherSaysSo)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->SetBrowserLauncher(std::make_unique<SystemBrowserLauncher>());
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    gui::ModalCatcher boxes;
+    Press(m_frame->GetToolbar()->m_pWebButton);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].message, "Failed to execute a web browswer.");
+    EXPECT_EQ(boxes.Seen()[0].title, "Message");
 }
 
 TEST_F(TickTest, HighBandwidthIsCopiedAtTheTick)

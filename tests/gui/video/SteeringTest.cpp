@@ -291,9 +291,10 @@ TEST_F(Steering, ReleaseAfterTheReceiverWentAwayStopsTheCameraOverVisca)
     LeftDown();
     PointerTo(tile, {200, 90});
     ASSERT_TRUE(WaitForPtz(1));
-    // A new video size ends the tile's receive thread, and its receiver with it.
-    ASSERT_EQ(m_network->MustControl("video size 640x480"), "");
-    ASSERT_TRUE(gui::PumpUntil([&] { return !tile->Video()->HasRecvThread(); }, 5s));
+    // The tile's receive thread ends, and its receiver with it (a new video
+    // size no longer ends it).
+    tile->Video()->StopRecvThread();
+    ASSERT_FALSE(tile->Video()->HasRecvThread());
     LeftUp();
     EXPECT_EQ(WaitForCommands(*m_network, mark, 1), std::vector<std::string>{kDragStop});
     EXPECT_FALSE(tile->m_overlay.m_bJoyDrag) << "the drag ends with the release";

@@ -4,14 +4,6 @@
 
 #include "support/GuiTestMain.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Font, D-Bus and GLib caches live until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\n";
-}
-#endif
-
 namespace {
 class VideoTestApp : public wxApp
 {

@@ -33,6 +33,7 @@ TEST_F(Table, SilentCameraGetsElevenInquiriesPausedAfterEachWaitButTheLast)
     EXPECT_GE(tail, 1500ms);
     EXPECT_LT(tail, shortestGap - 25ms);
     EXPECT_FALSE(m_control->m_cameras[0].m_identified);
+    EXPECT_EQ(timed.TimesOf("The camera 127.0.0.1:1 did not answer the version inquiry.").size(), 1u);
     EXPECT_TRUE(m_control->m_cameras[0].m_model.empty());
     EXPECT_EQ(m_view.busy, 0);
 }

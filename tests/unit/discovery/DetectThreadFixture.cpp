@@ -101,6 +101,18 @@ void DetectThreadOwner::ForgetWorker(MyThread* worker)
         m_worker = nullptr;
 }
 
+void RecordingSink::Clear()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_events.clear();
+}
+
+void TimedLog::Clear()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_lines.clear();
+}
+
 void DetectThreadOwner::Start()
 {
     auto* thread = new CNDIDetectThread(this);

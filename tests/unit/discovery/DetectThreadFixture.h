@@ -32,6 +32,7 @@ public:
     std::vector<QueuedEvent> Events() const;
     std::vector<QueuedEvent> Found() const; // MYEVT_SOURCE_FOUND only
     bool WaitForFound(size_t count, std::chrono::milliseconds timeout) const;
+    void Clear();
 
 private:
     mutable std::mutex m_lock;
@@ -48,6 +49,7 @@ public:
     // When the line was logged; false if it has not been within the time-out.
     bool WaitFor(const wxString& line, std::chrono::milliseconds timeout, Clock::time_point* when = nullptr) const;
     bool Has(const wxString& line) const;
+    void Clear();
 
 private:
     mutable std::mutex m_lock;

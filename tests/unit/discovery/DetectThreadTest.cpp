@@ -2,6 +2,9 @@
 // publishes as another process would.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "Common/Events.h"
 #include "DetectThreadFixture.h"
 #include "NdiTestSupport.h"
@@ -124,20 +127,33 @@ TEST_F(DetectThread, The33rdNameIsNeitherStoredNorAnnouncedAndTheLoopGoesOn)
     EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread..."));
 }
 
-TEST_F(DetectThread, AStopDuringAWaitTakesEffectWhenTheWaitEnds)
+// A rescan or the program's end must not wait for the thread's pauses.
+TEST_F(DetectThread, AStopTakesEffectAtOnceInEveryWaitAndPause)
 {
-    m_owner.Start();
-    ASSERT_TRUE(BackInItsWait());
-    const Clock::time_point waiting = Clock::now();
-    m_owner.Stop();
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - waiting).count();
-    EXPECT_GT(took, 4800) << "the 5000 ms wait runs to its end";
-    EXPECT_LT(took, 5800);
-    EXPECT_FALSE(m_owner.Registered());
-    const std::vector<QueuedEvent> events = m_owner.Sink().Events();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].type, MYEVT_DETECTION_ENDED);
-    EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread..."));
+    const struct
+    {
+        const char* where;
+        std::function<void()> reach;
+    } moments[] = {
+        {"the first pause", [] { std::this_thread::sleep_for(100ms); }},
+        {"the source wait", [&] { ASSERT_TRUE(BackInItsWait()); }},
+    };
+    for (const auto& moment : moments)
+    {
+        m_log.Clear();
+        m_owner.Sink().Clear();
+        m_owner.Start();
+        moment.reach();
+        const Clock::time_point asked = Clock::now();
+        m_owner.Stop();
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+        EXPECT_LT(took, 200) << moment.where;
+        EXPECT_FALSE(m_owner.Registered());
+        const std::vector<QueuedEvent> events = m_owner.Sink().Events();
+        ASSERT_FALSE(events.empty()) << moment.where;
+        EXPECT_EQ(events.back().type, MYEVT_DETECTION_ENDED) << moment.where;
+        EXPECT_TRUE(m_log.Has(">>>>>>>>>>>>>>>>>>>>> Exit the detect thread...")) << moment.where;
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include "Layout/Video/MyTileVideo.h"
 #include "NdiTestSupport.h"
+#include "Platform/Ndi/NetNdiBackend.h"
+#include "SimulatedCamera.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "Platform/Ndi/Fake/FakeNdiReceiver.h"
 #include "support/RecordingLog.h"
@@ -194,7 +196,7 @@ TEST_F(RecvThread, SingleFieldFramesAtLowBandwidthRepeatThePreviousPicture)
     }
 }
 
-TEST_F(RecvThread, SizeChangeFreezesThePictureAndEndsTheThread)
+TEST_F(RecvThread, ASizeChangeMakesTheBuffersAnewAndTheThreadGoesOn)
 {
     auto sender = Publish("CAM A");
     MyTileVideo video;
@@ -202,18 +204,37 @@ TEST_F(RecvThread, SizeChangeFreezesThePictureAndEndsTheThread)
     const TestFrame first = MakeFrame(4, 2, 5);
     ASSERT_TRUE(SendUntilTaken(*sender, video, first.frame, 0));
     const TestFrame bigger = MakeFrame(8, 4, 6);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            sender->SendVideo(bigger.frame);
-            return !video.HasRecvThread();
-        },
-        5s));
-    EXPECT_EQ(m_network->CountReceivers(sender->Url()), 0) << "the receiver is released";
-    EXPECT_FALSE(video.PtzZoomSpeed(0.5f)) << "a frozen tile has no receiver";
+    ASSERT_TRUE(SendUntilTaken(*sender, video, bigger.frame, video.FrameSequence()));
+    {
+        wxCriticalSectionLocker hold(video.FrameLock());
+        EXPECT_EQ(video.Frames().ImageWidth(), 8);
+        EXPECT_EQ(video.Frames().ImageHeight(), 4);
+        EXPECT_EQ(video.Frames().PixelAt(7, 3), Rgb24(7, 3, 6));
+    }
+    const TestFrame smaller = MakeFrame(2, 2, 7);
+    ASSERT_TRUE(SendUntilTaken(*sender, video, smaller.frame, video.FrameSequence()));
+    EXPECT_TRUE(video.HasRecvThread());
+    EXPECT_TRUE(video.PtzZoomSpeed(0.5f)) << "the receiver stays connected";
     wxCriticalSectionLocker hold(video.FrameLock());
-    EXPECT_EQ(video.Frames().ImageWidth(), 4);
-    EXPECT_EQ(video.Frames().PixelAt(3, 1), Rgb24(3, 1, 5));
-    EXPECT_TRUE(m_log.Matching("Exit").empty()) << "a size change ends quietly";
+    EXPECT_EQ(video.Frames().ImageWidth(), 2);
+    EXPECT_EQ(video.Frames().PixelAt(1, 1), Rgb24(1, 1, 7));
+    EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(RecvThread, ANewSizeIsStillCheckedAndAnImpossibleOneEndsTheThread)
+{
+    auto raw = std::make_shared<RawBackend>(m_network);
+    Select(raw);
+    auto sender = Publish("CAM A");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
+    ASSERT_TRUE(WaitUntil([&] { return raw->Queue(4, 2); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return video.FrameSequence() > 0; }, 5s));
+    ASSERT_TRUE(raw->Queue(8193, 2));
+    ASSERT_TRUE(WaitUntil([&] { return !video.HasRecvThread(); }, 5s));
+    EXPECT_EQ(m_log.Lines(), std::vector<wxString>{kErrorLine});
+    wxCriticalSectionLocker hold(video.FrameLock());
+    EXPECT_EQ(video.Frames().ImageWidth(), 4) << "the last good picture stays";
 }
 
 TEST_F(RecvThread, FramesOfAnImpossibleSizeEndTheThreadWithItsErrorLine)
@@ -252,7 +273,8 @@ TEST_F(RecvThread, FrameWithAStrideShorterThanItsRowsIsRefused)
     EXPECT_EQ(video.Frames().PixelAt(3, 1), Rgb24(3, 1, 9));
 }
 
-TEST_F(RecvThread, CameraNotOnTheNetworkStopsWithinAboutASecondAndAHalf)
+// Closing a tile or the program must not wait for the runtime's waits.
+TEST_F(RecvThread, AStopWakesTheThreadAtOnceWhileItSearchesOrWaitsForAFrame)
 {
     auto other = Publish("OTHER");
     for (int delayMs : {0, 300, 700, 1200})
@@ -262,9 +284,17 @@ TEST_F(RecvThread, CameraNotOnTheNetworkStopsWithinAboutASecondAndAHalf)
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); // a point in the search cycle
         const auto start = std::chrono::steady_clock::now();
         video.StopRecvThread();
-        EXPECT_LT(Milliseconds(start), 1600.0) << "stop " << delayMs << " ms into the search";
+        EXPECT_LT(Milliseconds(start), 150.0) << "stop " << delayMs << " ms into the search";
         EXPECT_FALSE(video.HasRecvThread());
     }
+    auto silent = Publish("SILENT");
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(silent->Url(), true));
+    ASSERT_TRUE(WaitUntil([&] { return m_network->CountReceivers(silent->Url()) == 1; }, 5s));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // inside a capture wait
+    const auto start = std::chrono::steady_clock::now();
+    video.StopRecvThread();
+    EXPECT_LT(Milliseconds(start), 150.0) << "stop while waiting for a frame";
 }
 
 TEST_F(RecvThread, FourTilesAskedToStopFirstEndTogether)
@@ -278,7 +308,7 @@ TEST_F(RecvThread, FourTilesAskedToStopFirstEndTogether)
         v.RequestRecvThreadStop();
     for (MyTileVideo& v : videos)
         v.WaitForRecvThreadEnd();
-    EXPECT_LT(Milliseconds(start), 1600.0) << "one search wait in all, not one per tile";
+    EXPECT_LT(Milliseconds(start), 150.0) << "every wait woken, none waited for";
 }
 
 TEST_F(RecvThread, PtzCallsReachTheSenderRawOnlyWhileThereIsAReceiver)
@@ -323,6 +353,44 @@ TEST_F(RecvThread, PictureFollowsTheViewSizeAndNeverOutgrowsTheImage)
     wxCriticalSectionLocker hold(video.FrameLock());
     EXPECT_EQ(video.Frames().PictureWidth(), 1280);
     EXPECT_EQ(video.Frames().PictureHeight(), 720);
+}
+
+// A camera of the simulator that dies and comes back on another port under its
+// name, over the network runtime: the running tile follows it, a tile started
+// anew with the first address finds it by name, and the loss in between is
+// noticed once.
+TEST_F(RecvThread, ACameraThatComesBackElsewhereIsFollowedByNameAndALongLossIsNoticedOnce)
+{
+    NdiConfig config;
+    config.group = UniqueGroup("follow");
+    const TestNdiConfigFile file(config);
+    Select(std::make_shared<NetNdiBackend>(config));
+    const std::vector<std::string> options = {"--name", "SIM MOVE", "--size", "128x72", "--rate", "30"};
+    auto camera = std::make_unique<SimulatedCamera>(file, options);
+    const std::string firstUrl = camera->Url();
+    ASSERT_FALSE(firstUrl.empty());
+
+    MyTileVideo video;
+    ASSERT_TRUE(video.StartRecvThread(firstUrl, false, "SIM MOVE"));
+    ASSERT_TRUE(WaitUntil([&] { return video.FrameSequence() > 2; }, 10s));
+    camera->Process().KillHard();
+    const auto lost = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return !m_log.Matching("No video from").empty(); }, 10s));
+    EXPECT_GT(Milliseconds(lost), double(NdiSourceTimeoutMs) - 100) << "not before the runtime drops it";
+    EXPECT_EQ(m_log.Matching("No video from"),
+              std::vector<wxString>{"No video from SIM MOVE (" + wxString(firstUrl) +
+                                    ") for 3 s: the camera is lost on the network."});
+
+    camera = std::make_unique<SimulatedCamera>(file, options);
+    ASSERT_FALSE(camera->Url().empty());
+    ASSERT_NE(camera->Url(), firstUrl) << "the camera came back on another port";
+    const uint64_t before = video.FrameSequence();
+    EXPECT_TRUE(WaitUntil([&] { return video.FrameSequence() > before + 2; }, 10s)) << "the receiver followed";
+
+    MyTileVideo retaken;
+    ASSERT_TRUE(retaken.StartRecvThread(firstUrl, false, "SIM MOVE"));
+    EXPECT_TRUE(WaitUntil([&] { return retaken.FrameSequence() > 2; }, 10s)) << "found by name";
+    EXPECT_EQ(m_log.Matching("No video from").size(), 1u);
 }
 
 } // namespace
