@@ -18,7 +18,11 @@ function(veldran_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(props LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+  # gtest_discover_tests flattens a property's list, so a second label would
+  # become a property name: the first goes with the discovery, all of them are
+  # set again once ctest knows the discovered names.
+  list(GET T_LABELS 0 first_label)
+  set(props LABELS "${first_label}" TIMEOUT ${T_TIMEOUT})
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_LOCK}")
   endif()
@@ -32,4 +36,11 @@ function(veldran_add_test name)
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    set(label_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${label_file}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
+  endif()
 endfunction()
