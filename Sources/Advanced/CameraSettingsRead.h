@@ -1,0 +1,16 @@
+#pragma once
+// Reading an advanced-mode column's camera into its live record (its slot of
+// the camera table): the pan-tilt, zoom and focus positions, the picture
+// block, the colour-gain and colour-hue blocks and the preset speed.
+#include "Advanced/OperationGuard.h"
+
+class CameraControl;
+class CameraInfo;
+
+// True only when the picture block, both colour blocks and the preset speed
+// were read (each block gets up to 11 tries, back to back). The positions are
+// taken as they come; a zoom or focus reply of the wrong shape stores -1.
+// A failure leaves what the steps before it stored. A record that is not
+// identified, or whose transport is gone (a camera released meanwhile), gets
+// nothing sent and false.
+bool ReadCameraSettings(CameraControl& sender, CameraInfo& live, const OperationGuard::Hold& operation);

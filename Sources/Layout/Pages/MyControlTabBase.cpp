@@ -1,0 +1,286 @@
+#include "Layout/Pages/MyControlTabBase.h"
+
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MySlider.h"
+
+namespace
+{
+const wxColour kPageBackground(36, 36, 36);
+const wxColour kButtonFace(11, 11, 11);
+const wxColour kButtonText(120, 120, 120);
+const wxColour kButtonPressed(190, 190, 190);
+const wxColour kValueBackground(120, 120, 120);
+const wxColour kSaveFace(120, 120, 120);
+const wxColour kSaveText(11, 11, 11);
+constexpr int kJogRest = 50;
+constexpr int kGainStart = 128;
+constexpr int kGainMax = 255;
+// Minimum and maximum -1 make a slider spring back to its middle.
+constexpr int kCentreReturn = -1;
+} // namespace
+
+const wxColour MyControlTabBase::kLabelText(220, 220, 220);
+const wxColour MyControlTabBase::kLabelReset(255, 255, 255);
+const wxColour MyControlTabBase::kLabelChanged(255, 0, 0);
+
+MyControlTabBase::MyControlTabBase() = default;
+
+MyControlTabBase::~MyControlTabBase() = default;
+
+bool MyControlTabBase::Create(wxWindow* book, MyProperties* owner)
+{
+    m_pOwner = owner;
+    if (!wxScrolled<wxPanel>::Create(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxHSCROLL | wxVSCROLL, "panel"))
+        return false;
+    SetBackgroundColour(kPageBackground);
+    m_pPageSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(m_pPageSizer);
+    Bind(wxEVT_PAINT, &MyControlTabBase::OnPaint, this);
+    Bind(wxEVT_SIZE, &MyControlTabBase::OnSize, this);
+    return true;
+}
+
+void MyControlTabBase::OnPaint(wxPaintEvent& event)
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    event.Skip();
+}
+
+void MyControlTabBase::OnSize(wxSizeEvent& event)
+{
+    Refresh();
+    event.Skip();
+}
+
+void MyControlTabBase::SetCamera(CameraInfo* record, bool reset)
+{
+    if (record == nullptr)
+        return;
+    m_pCamera = record;
+    m_address = record->m_address;
+    ShowRecord();
+    if (!reset)
+        return;
+    for (int id : m_labelIds)
+        PaintLabel(id, kLabelReset);
+    Refresh();
+}
+
+void MyControlTabBase::SetSavedValues(const CameraInfo* record)
+{
+    if (record != nullptr)
+        m_saved.SetSavedValues(*record);
+}
+
+void MyControlTabBase::SaveValues()
+{
+    if (m_pCamera == nullptr)
+        return;
+    m_saved = *m_pCamera;
+    SetCamera(m_pCamera, true);
+}
+
+wxWindow* MyControlTabBase::FindControl(int id) const
+{
+    return wxWindow::FindWindowById(id, this);
+}
+
+CameraControl* MyControlTabBase::Cameras() const
+{
+    return m_pOwner ? &m_pOwner->Cameras() : nullptr;
+}
+
+void MyControlTabBase::RegisterLabels(const std::vector<int>& labelIds)
+{
+    m_labelIds.insert(m_labelIds.end(), labelIds.begin(), labelIds.end());
+}
+
+void MyControlTabBase::PaintLabel(int labelId, const wxColour& colour)
+{
+    wxWindow* label = FindControl(labelId);
+    if (label == nullptr)
+        return;
+    label->SetForegroundColour(colour);
+    label->Refresh();
+}
+
+void MyControlTabBase::MarkIfChanged(int labelId, bool differs)
+{
+    if (differs)
+        PaintLabel(labelId, kLabelChanged);
+}
+
+void MyControlTabBase::FinishLayout()
+{
+    Layout();
+    SetScrollRate(10, 10);
+    FitInside();
+}
+
+void MyControlTabBase::OnRevert()
+{
+    if (m_address.empty() || m_pCamera == nullptr)
+        return;
+    if (wxMessageBox("Revert to saved values?", RevertCaption(), wxOK | wxCANCEL | wxICON_EXCLAMATION, this) !=
+        wxOK)
+        return;
+    RevertSettings();
+    if (ResetAfterRevert())
+        SetCamera(m_pCamera, true);
+}
+
+wxWindow* MyControlTabBase::AddLabel(wxSizer* row, int id, const wxString& text, const wxSize& size,
+                                     long style, const wxFont& font, int flags, int border)
+{
+    auto* label = new wxStaticText(this, id, text, wxDefaultPosition, size, style, "staticText");
+    label->SetForegroundColour(kLabelText);
+    label->SetFont(font);
+    row->Add(label, 0, flags, border);
+    return label;
+}
+
+MyButton* MyControlTabBase::AddButton(wxSizer* row, int id, const wxString& text, const wxSize& size,
+                                      int flags, int border)
+{
+    auto* button = new MyButton(this, id, text, wxDefaultPosition, size, wxBORDER_NONE, false, kButtonFace,
+                                kButtonText, kButtonPressed, wxDefaultValidator, "button");
+    row->Add(button, 0, flags, border);
+    return button;
+}
+
+namespace
+{
+wxTextCtrl* AddValueText(wxWindow* page, wxSizer* row, int id, const wxSize& size, int flags, int border)
+{
+    auto* text = new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, size,
+                                wxBORDER_NONE | wxTE_READONLY, wxDefaultValidator, "text");
+    text->SetBackgroundColour(kValueBackground);
+    row->Add(text, 0, flags, border);
+    return text;
+}
+
+MySlider* AddSlider(wxWindow* page, wxSizer* row, int id, int value, int minimum, int maximum,
+                    const wxSize& size, const wxColour& colour, int flags, int border)
+{
+    auto* slider = new MySlider(page, id, value, minimum, maximum, wxDefaultPosition, size, colour,
+                                kPageBackground, wxTAB_TRAVERSAL, "MySlider");
+    row->Add(slider, 0, flags, border);
+    return slider;
+}
+
+wxBoxSizer* AppendRow(wxSizer* sizer)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(row, 0, wxEXPAND | wxALL, 4);
+    return row;
+}
+} // namespace
+
+wxBoxSizer* MyControlTabBase::AddTitleRow(wxSizer* sizer, const wxString& title, const wxFont& font)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    constexpr int kAround = wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM;
+    row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4),
+                              wxLI_HORIZONTAL | wxBORDER_NONE, "staticLine"),
+             1, kAround, 0);
+    AddLabel(row, wxID_ANY, title, wxDefaultSize, 0, font, kAround, 6);
+    row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4), wxLI_HORIZONTAL, "staticLine"),
+             1, kAround, 0);
+    sizer->Add(row, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 4);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddSwitchRow(wxSizer* sizer, int id, const wxString& label,
+                                           const wxString& first, const wxString& second,
+                                           const wxFont& labelFont, const wxFont& buttonFont)
+{
+    wxBoxSizer* row = AppendRow(sizer);
+    AddLabel(row, id - 1, label, wxSize(110, 24), 0, labelFont, wxTOP, 4);
+    const wxFont& font = buttonFont.IsOk() ? buttonFont : labelFont;
+    MyButton* one = AddButton(row, id + 1, first, wxSize(74, 20), wxTOP | wxBOTTOM, 2);
+    MyButton* two = AddButton(row, id + 2, second, wxSize(74, 20), wxTOP | wxBOTTOM, 2);
+    one->SetFont(font);
+    two->SetFont(font);
+    one->AddToGroup(two);
+    two->AddToGroup(one);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddSliderRow(wxSizer* sizer, int id, int value, int maximum,
+                                           const wxString& label, const wxColour& sliderColour,
+                                           const wxFont& font)
+{
+    wxBoxSizer* row = AppendRow(sizer);
+    AddLabel(row, id - 1, label, wxSize(106, 24), 0, font, wxTOP, 4);
+    AddSlider(this, row, id, value, 0, maximum, wxSize(102, 20), sliderColour, wxTOP | wxBOTTOM, 2);
+    AddValueText(this, row, id + 1, wxSize(50, 20), wxTOP | wxBOTTOM, 2);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddZoomJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
+                                            const wxColour& sliderColour, const wxFont& font)
+{
+    wxBoxSizer* row = AppendRow(sizer);
+    row->Add(10, 0, 0, wxTOP, 4);
+    AddLabel(row, ID_ZOOM_JOG_LABEL, left, wxSize(106, 24), wxALIGN_RIGHT, font, wxTOP, 4);
+    AddSlider(this, row, ID_ZOOM_JOG, kJogRest, kCentreReturn, kCentreReturn, wxSize(102, 20), sliderColour,
+              wxTOP | wxBOTTOM, 2);
+    AddLabel(row, wxID_ANY, right, wxDefaultSize, 0, font, wxTOP | wxBOTTOM, 2);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddGainRow(wxSizer* sizer, int id, const wxString& label,
+                                         const wxColour& sliderColour, const wxFont& font)
+{
+    wxBoxSizer* row = AppendRow(sizer);
+    AddLabel(row, id - 1, label, wxSize(106, 24), 0, font, wxTOP, 4);
+    AddButton(row, id + 3, "<", wxSize(12, 20), 0, 0);
+    AddSlider(this, row, id, kGainStart, 0, kGainMax, wxSize(88, 20), sliderColour, wxTOP | wxBOTTOM, 1);
+    AddButton(row, id + 2, ">", wxSize(12, 20), 0, 0);
+    AddValueText(this, row, id + 1, wxSize(40, 20), wxTOP | wxBOTTOM, 1);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddFocusJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
+                                             const wxColour& sliderColour, const wxFont& font)
+{
+    wxBoxSizer* row = AppendRow(sizer);
+    AddLabel(row, ID_FOCUS_JOG_LABEL, left, wxSize(106, 24), wxALIGN_RIGHT, font, wxTOP, 4);
+    AddButton(row, ID_FOCUS_JOG_NEAR, "<", wxSize(30, 20), 0, 0);
+    AddSlider(this, row, ID_FOCUS_JOG, kJogRest, kCentreReturn, kCentreReturn, wxSize(88, 20), sliderColour,
+              wxTOP | wxBOTTOM, 1);
+    AddButton(row, ID_FOCUS_JOG_FAR, ">", wxSize(30, 20), 0, 0);
+    AddLabel(row, wxID_ANY, right, wxDefaultSize, 0, font, wxTOP | wxBOTTOM, 1);
+    return row;
+}
+
+wxBoxSizer* MyControlTabBase::AddSaveRevertRow(wxSizer* sizer, int saveId, int revertId, const wxFont& font)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    MyButton* buttons[2] = {};
+    const int ids[2] = {saveId, revertId};
+    const wxString texts[2] = {"SAVE", "REVERT"};
+    for (int i = 0; i < 2; ++i)
+    {
+        buttons[i] = new MyButton(this, ids[i], texts[i], wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
+                                  false, kSaveFace, kSaveText, kButtonPressed, wxDefaultValidator, "button");
+        buttons[i]->SetFont(font);
+        row->Add(buttons[i], 0, wxLEFT | wxRIGHT, 2);
+    }
+    // Bound on the buttons, so the page's own button handler never sees them.
+    buttons[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveValues(); });
+    buttons[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRevert(); });
+    sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
+    return row;
+}

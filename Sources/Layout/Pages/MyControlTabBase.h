@@ -1,0 +1,138 @@
+#pragma once
+// Base of the settings pages in the properties panel's page book. A page shows
+// one camera record (a slot of the camera table) and keeps a snapshot of it, the
+// values it was last read or saved with; a setting's label turns red when a
+// change leaves the record different from the snapshot, and white again when
+// the page is reset.
+//
+// The row builders make every labelled row alike: fixed sizes, colours and ids.
+// A setting with control id N has its label at N-1 and its value text at N+1;
+// further buttons sit at N+1, N+2 or N+3 as each builder says. A page adds its
+// id offset to the ids it passes; the jog rows have fixed ids and come once per
+// page. Ids repeat across pages, so controls are looked up inside the page
+// (FindControl), never across the application.
+//
+// GUI thread only.
+#include <wx/font.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+
+#include <vector>
+
+#include "Camera/CameraInfo.h"
+#include "Camera/CameraPage.h"
+
+class CameraControl;
+class MyButton;
+class MyProperties;
+class wxBoxSizer;
+class wxSizer;
+
+constexpr int ID_FOCUS_JOG_LABEL = 9117;
+constexpr int ID_FOCUS_JOG = 9118;
+constexpr int ID_FOCUS_JOG_FAR = 9119;  // ">"
+constexpr int ID_FOCUS_JOG_NEAR = 9120; // "<"
+constexpr int ID_ZOOM_JOG_LABEL = 9124;
+constexpr int ID_ZOOM_JOG = 9125;
+
+class MyControlTabBase : public wxScrolled<wxPanel>, public CameraPage
+{
+public:
+    static const wxColour kLabelText;    // as built
+    static const wxColour kLabelReset;   // after a reset
+    static const wxColour kLabelChanged; // differs from the snapshot
+
+    // No window yet: Create makes it in the page book.
+    MyControlTabBase();
+    ~MyControlTabBase() override;
+
+    // Makes the page's window in the book: a scrolled panel named "panel" on
+    // (36, 36, 36) with one vertical sizer (PageSizer), clearing its background
+    // on paint and refreshing on size. owner sends the page's commands.
+    bool Create(wxWindow* book, MyProperties* owner);
+
+    // A null record does nothing. Otherwise keeps the record and a copy of its
+    // address, shows its values (ShowRecord) and, with reset, paints every
+    // registered label white and refreshes the page. Sends nothing.
+    void SetCamera(CameraInfo* record, bool reset) override;
+    // The snapshot copy after a read: every field but the series name and the
+    // two model flags, which stay as the snapshot had them.
+    void SetSavedValues(const CameraInfo* record) override;
+    // SAVE: the whole record (series name and model flags included) becomes
+    // the snapshot, then SetCamera(record, true). Nothing without a record.
+    virtual void SaveValues();
+
+    // The control with that id on this page, or null.
+    wxWindow* FindControl(int id) const;
+
+    // The page's own ids are its base ids plus this; 0 on the settings pages.
+    int m_idOffset = 0;
+    MyProperties* m_pOwner = nullptr;
+    wxString m_address;            // empty: no camera attached, handlers do nothing
+    CameraInfo* m_pCamera = nullptr; // a table slot, never owned
+    CameraInfo m_saved;            // the snapshot; its transport pointer is not owned
+
+    wxBoxSizer* PageSizer() const { return m_pPageSizer; }
+
+    // Row builders: each appends one horizontal row to sizer and returns it;
+    // the page is the parent of every control.
+    // line, title, line
+    wxBoxSizer* AddTitleRow(wxSizer* sizer, const wxString& title, const wxFont& font);
+    // label id-1; buttons id+1 and id+2 in one radio group, in buttonFont, or in
+    // labelFont when buttonFont is wxNullFont
+    wxBoxSizer* AddSwitchRow(wxSizer* sizer, int id, const wxString& label, const wxString& first,
+                             const wxString& second, const wxFont& labelFont, const wxFont& buttonFont);
+    // label id-1, slider id (0..maximum at value), value text id+1
+    wxBoxSizer* AddSliderRow(wxSizer* sizer, int id, int value, int maximum, const wxString& label,
+                             const wxColour& sliderColour, const wxFont& font);
+    // label 9124, centre-return slider 9125, end label
+    wxBoxSizer* AddZoomJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
+                              const wxColour& sliderColour, const wxFont& font);
+    // label id-1, "<" id+3, slider id (0..255 at 128), ">" id+2, value text id+1
+    wxBoxSizer* AddGainRow(wxSizer* sizer, int id, const wxString& label, const wxColour& sliderColour,
+                           const wxFont& font);
+    // label 9117, "<" 9120, centre-return slider 9118, ">" 9119, end label
+    wxBoxSizer* AddFocusJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
+                               const wxColour& sliderColour, const wxFont& font);
+
+    // The SAVE and REVERT buttons, centred side by side at the top of the page:
+    // SAVE runs SaveValues, REVERT runs OnRevert.
+    wxBoxSizer* AddSaveRevertRow(wxSizer* sizer, int saveId, int revertId, const wxFont& font);
+
+    // The labels a reset paints white: the page's fixed list, in any order.
+    void RegisterLabels(const std::vector<int>& labelIds);
+    const std::vector<int>& LabelIds() const { return m_labelIds; }
+    // Paints the label with that id, if the page has it, and refreshes it.
+    void PaintLabel(int labelId, const wxColour& colour);
+    // After a stored change: red when the record's value now differs from
+    // the snapshot's; a label that is already red stays red.
+    void MarkIfChanged(int labelId, bool differs);
+
+    // Lays the page out and sizes its scroll area to its rows (10-pixel steps).
+    void FinishLayout();
+
+protected:
+    // Puts every control in line with m_pCamera; sends nothing. Empty here.
+    virtual void ShowRecord() {}
+    // REVERT: with a camera attached, asks "Revert to saved values?" (caption
+    // RevertCaption()); on OK runs RevertSettings and then, when
+    // ResetAfterRevert(), SetCamera(m_pCamera, true).
+    virtual void OnRevert();
+    virtual wxString RevertCaption() const { return "Revert values"; }
+    // Sends back every saved value that differs; nothing here.
+    virtual void RevertSettings() {}
+    virtual bool ResetAfterRevert() const { return true; }
+
+    CameraControl* Cameras() const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    wxWindow* AddLabel(wxSizer* row, int id, const wxString& text, const wxSize& size, long style,
+                       const wxFont& font, int flags, int border);
+    MyButton* AddButton(wxSizer* row, int id, const wxString& text, const wxSize& size, int flags,
+                        int border);
+
+    wxBoxSizer* m_pPageSizer = nullptr;
+    std::vector<int> m_labelIds;
+};

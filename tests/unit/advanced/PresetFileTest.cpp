@@ -1,0 +1,392 @@
+// The preset text file on disk: the exact bytes the writer puts there, a
+// round trip, what the reader makes of malformed files, and a write that
+// fails without harming the file it was to replace.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Advanced/PresetFile.h"
+#include "Camera/CameraInfo.h"
+#include "support/RecordingLog.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "preset-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_path))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path m_path;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every setting the file carries, in the file's order: the test's own list.
+std::vector<int> FileValues(const CameraInfo& r)
+{
+    return {r.m_panPos,          r.m_tiltPos,        r.m_zoomPos,       r.m_focusPos,     r.m_focusMode,
+            r.m_nearLimit,       r.m_digitalZoom,    r.m_zoomSpeed,     r.m_wbMode,       r.m_redGain,
+            r.m_blueGain,        r.m_aeMode,         r.m_gainLimit,     r.m_expComp,      r.m_shutter,
+            r.m_iris,            r.m_gain,           r.m_bright,        r.m_slowShutter,  r.m_blc,
+            r.m_wdr,             r.m_hrMode,         r.m_imageStabilizer, r.m_dayNight,   r.m_dayNightAuto,
+            r.m_icrThreshold,    r.m_imageFlip,      r.m_defog,         r.m_pictureEffect, r.m_highSensitivity,
+            r.m_nr,              r.m_gammaMode,      r.m_aperture,      r.m_freezeInPreset, r.m_presetSpeed};
+}
+
+CameraInfo KnownRecord()
+{
+    CameraInfo r;
+    r.m_panPos = 0x0F060700;
+    r.m_tiltPos = 0x00010200;
+    r.m_zoomPos = 0x01020304;
+    r.m_focusPos = 0x00000A0B;
+    r.m_focusMode = 3;
+    r.m_nearLimit = 5;
+    r.m_digitalZoom = true;
+    r.m_zoomSpeed = 4;
+    r.m_wbMode = 5;
+    r.m_redGain = 200;
+    r.m_blueGain = 17;
+    r.m_aeMode = 3;
+    r.m_gainLimit = 9;
+    r.m_expComp = -1;
+    r.m_shutter = 21;
+    r.m_iris = 13;
+    r.m_gain = 16;
+    r.m_bright = 9;
+    r.m_slowShutter = false;
+    r.m_blc = true;
+    r.m_wdr = true;
+    r.m_hrMode = false;
+    r.m_imageStabilizer = 2;
+    r.m_dayNight = 3;
+    r.m_dayNightAuto = true;
+    r.m_icrThreshold = 28;
+    r.m_imageFlip = false;
+    r.m_defog = 2;
+    r.m_pictureEffect = 4;
+    r.m_highSensitivity = true;
+    r.m_nr = 5;
+    r.m_gammaMode = 1;
+    r.m_aperture = 15;
+    r.m_freezeInPreset = true;
+    r.m_presetSpeed = 125;
+    // Not carried by the file.
+    r.m_address = "127.0.0.1:52381";
+    r.m_ptSpeed = 9;
+    r.m_colorGain[0] = 77;
+    r.m_seriesName = "ZQK-1713";
+    return r;
+}
+
+// KnownRecord() as a file, typed by hand.
+const std::string kKnownFile =
+    "PAN_POS            252053248\n"
+    "TILT_POS           66048\n"
+    "ZOOM_POS           16909060\n"
+    "FOCUS_POS          2571\n"
+    "FOCUS_MODE         3\n"
+    "NEAR_LIMIT         5\n"
+    "D-ZOOM             1\n"
+    "ZOOM_SPEED         4\n"
+    "WHITE_BALANCE_MODE 5\n"
+    "   RED_GAIN        200\n"
+    "   BLUE_GAIN       17\n"
+    "EXPOSURE_MODE      3\n"
+    "   GAIN_LIMIT      9\n"
+    "   EXP.COMP.       -1\n"
+    "   SHUTTER         21\n"
+    "   IRIS            13\n"
+    "   GAIN            16\n"
+    "   BRIGHT          9\n"
+    "SLOW_SHUTTER       0\n"
+    "BLC                1\n"
+    "WDR                1\n"
+    "HR_MODE            0\n"
+    "IMAGE_STABILIZER   2\n"
+    "DAY/NIGHT          3\n"
+    "DAY/NIGHT_AUTO     1\n"
+    "   THRESHOLD       28\n"
+    "IMAGE_FLIP         0\n"
+    "DEFOG              2\n"
+    "PICTURE_EFFECT     4\n"
+    "HIGH_SENSITIVITY   1\n"
+    "NR                 5\n"
+    "GAMMA_MODE         1\n"
+    "APERTURE           15\n"
+    "FREEZE_IN_PRESET   1\n"
+    "PRESET_SPEED       125\n";
+
+// "%d" form: an optional minus, no leading zeros, no plus, nothing else.
+bool IsPlainDecimal(const std::string& text)
+{
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (first == text.size() || (text[first] == '0' && text.size() > first + 1))
+        return false;
+    return std::all_of(text.begin() + first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, const char* end = "\n")
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+
+// The known file with line n (from 1) replaced.
+std::string WithLine(int n, const std::string& line)
+{
+    std::vector<std::string> lines = SplitLines(kKnownFile);
+    lines[n - 1] = line;
+    return JoinLines(lines);
+}
+
+std::string WithoutLastLine()
+{
+    std::vector<std::string> lines = SplitLines(kKnownFile);
+    lines.pop_back();
+    return JoinLines(lines);
+}
+
+std::string WithForeignKeys()
+{
+    std::string text;
+    int n = 0;
+    for (const std::string& line : SplitLines(kKnownFile))
+    {
+        ++n;
+        text += (n % 2 ? "ENFOQUE_" : "x") + std::to_string(n) + " " + line.substr(PRESET_KEY_LENGTH) + "\n";
+    }
+    return text;
+}
+
+TEST(PresetFile, KnownRecordWritesTheFileTypedByHand)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cam.txt");
+    ASSERT_TRUE(WritePresetFile(KnownRecord(), path));
+    EXPECT_EQ(ReadAll(path), kKnownFile);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"cam.txt"});
+    // Each line: a 19-character key, blank-filled, then the number at once.
+    EXPECT_EQ(std::count(kKnownFile.begin(), kKnownFile.end(), '\n'), PRESET_LINE_COUNT);
+    for (int entry = 1; entry <= PRESET_LINE_COUNT; ++entry)
+    {
+        const std::string line = SplitLines(kKnownFile)[entry - 1];
+        EXPECT_EQ(line[PRESET_KEY_LENGTH - 1], ' ') << line;
+        EXPECT_TRUE(IsPlainDecimal(line.substr(PRESET_KEY_LENGTH))) << line;
+        EXPECT_EQ(std::string(PresetKey(entry)), line.substr(0, PRESET_KEY_LENGTH));
+    }
+}
+
+TEST(PresetFile, WrittenFileReadsBackEveryValueAndLogsTheNumbers)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cam.txt");
+    ASSERT_TRUE(WritePresetFile(KnownRecord(), path));
+    RecordingLog log;
+    CameraInfo read;
+    const PresetReadResult result = ReadPresetFile(path, read);
+    EXPECT_TRUE(result.Ok()) << result.Describe();
+    EXPECT_EQ(FileValues(read), FileValues(KnownRecord()));
+    EXPECT_EQ(read.m_address, "");
+    EXPECT_EQ(read.m_colorGain[0], 0);
+    EXPECT_EQ(read.m_seriesName, "");
+    // One line per number value, none for the switches.
+    ASSERT_EQ(log.Lines().size(), 26u);
+    EXPECT_EQ(log.Lines()[0], "PAN_POS: F060700");
+    EXPECT_TRUE(log.Contains("EXP.COMP.: FFFFFFFF"));
+    EXPECT_EQ(log.Lines().back(), "PRESET_SPEED: 7D");
+}
+
+struct MalformedCase
+{
+    const char* name;
+    std::string text;
+    PresetProblem problem;
+    int line;
+    int entry; // values before it are read; it and all after keep the caller's
+};
+
+std::ostream& operator<<(std::ostream& os, const MalformedCase& c)
+{
+    return os << c.name;
+}
+
+class PresetFileMalformed : public ::testing::TestWithParam<MalformedCase>
+{
+};
+
+TEST_P(PresetFileMalformed, ReadsTheValuesBeforeTheProblemAndSaysWhereItLies)
+{
+    const MalformedCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder.File("in.txt");
+    WriteAll(path, c.text);
+    CameraInfo callers; // what OPEN PRESET reads into
+    callers.m_presetSpeed = 77;
+    CameraInfo read = callers;
+    const PresetReadResult result = ReadPresetFile(path, read);
+    EXPECT_EQ(result.problem, c.problem) << result.Describe();
+    EXPECT_EQ(result.line, c.line);
+    EXPECT_EQ(result.entry, c.entry);
+    EXPECT_EQ(result.Ok(), c.problem == PresetProblem::None);
+
+    const std::vector<int> good = FileValues(KnownRecord());
+    std::vector<int> expected = FileValues(callers);
+    const int readCount = c.problem == PresetProblem::None ? PRESET_LINE_COUNT : c.entry - 1;
+    std::copy(good.begin(), good.begin() + readCount, expected.begin());
+    EXPECT_EQ(FileValues(read), expected);
+}
+
+const std::string kLongKey(200, 'K');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresetFileMalformed,
+    ::testing::Values(
+        MalformedCase{"Empty", "", PresetProblem::FileEnds, 1, 1},
+        MalformedCase{"ShortBy1Line", WithoutLastLine(), PresetProblem::FileEnds, 35, 35},
+        MalformedCase{"LastValueMissing", WithLine(35, "PRESET_SPEED       "), PresetProblem::FileEnds, 35, 35},
+        MalformedCase{"CarriageReturns", JoinLines(SplitLines(kKnownFile), "\r\n"), PresetProblem::None, 0, 0},
+        MalformedCase{"ForeignKeysGoodValues", WithForeignKeys(), PresetProblem::None, 0, 0},
+        MalformedCase{"BlankLinesBetween", JoinLines(SplitLines(kKnownFile), "\n\n"), PresetProblem::None, 0, 0},
+        MalformedCase{"KeyOf200Characters", WithLine(3, kLongKey + " 16909060"), PresetProblem::KeyTooLong, 3, 3},
+        MalformedCase{"NumberOf30Digits", WithLine(10, "   RED_GAIN        123456789012345678901234567890"),
+                      PresetProblem::NumberTooLarge, 10, 10},
+        MalformedCase{"OneBeyond32Bits", WithLine(1, "PAN_POS            2147483648"),
+                      PresetProblem::NumberTooLarge, 1, 1},
+        MalformedCase{"Lowest32BitNumberIsNoPosition", WithLine(2, "TILT_POS           -2147483648"),
+                      PresetProblem::OutOfRange, 2, 2},
+        MalformedCase{"NotANumber", WithLine(12, "EXPOSURE_MODE      3abc"), PresetProblem::NotANumber, 12, 12},
+        MalformedCase{"GainOf256", WithLine(11, "   BLUE_GAIN       256"), PresetProblem::OutOfRange, 11, 11},
+        MalformedCase{"WhiteBalanceModeNotListed", WithLine(9, "WHITE_BALANCE_MODE 10"),
+                      PresetProblem::OutOfRange, 9, 9},
+        MalformedCase{"FocusModeNotListed", WithLine(5, "FOCUS_MODE         4"), PresetProblem::OutOfRange, 5, 5},
+        MalformedCase{"SwitchOf2", WithLine(20, "BLC                2"), PresetProblem::OutOfRange, 20, 20},
+        MalformedCase{"BadNibbleInAPosition", WithLine(4, "FOCUS_POS          4096"),
+                      PresetProblem::OutOfRange, 4, 4},
+        MalformedCase{"NegativePosition", WithLine(1, "PAN_POS            -1"), PresetProblem::OutOfRange, 1, 1}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+TEST(PresetFile, ProblemIsDescribedWithLineAndKey)
+{
+    PresetReadResult result;
+    result.problem = PresetProblem::OutOfRange;
+    result.line = 14;
+    result.entry = 14;
+    EXPECT_EQ(result.Describe(), "line 14 (EXP.COMP.): the value is out of range");
+}
+
+TEST(PresetFile, EndlessFileWithoutBlanksEndsTheReadAtOnce)
+{
+    CameraInfo read;
+    const PresetReadResult result = ReadPresetFile("/dev/zero", read);
+    EXPECT_EQ(result.problem, PresetProblem::KeyTooLong);
+    EXPECT_EQ(result.line, 1);
+}
+
+TEST(PresetFile, MissingFileCannotBeOpened)
+{
+    ScratchFolder folder;
+    CameraInfo read;
+    const PresetReadResult result = ReadPresetFile(folder.File("none.txt"), read);
+    EXPECT_EQ(result.problem, PresetProblem::CannotOpen);
+    EXPECT_FALSE(result.Ok());
+}
+
+// Root writes into read-only folders, so the write is made to fail by a
+// file-size limit, which binds root as well: the new file cannot be written
+// in full.
+TEST(PresetFile, WriteThatCannotFinishLeavesTheOldFileAndNoOther)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cam.txt");
+    CameraInfo old = KnownRecord();
+    old.m_presetSpeed = 3;
+    ASSERT_TRUE(WritePresetFile(old, path));
+    const std::string before = ReadAll(path);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WritePresetFile(KnownRecord(), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"cam.txt"});
+}
+
+// Something that is no file stands where the file should go.
+TEST(PresetFile, WriteThatCannotTakeThePlaceFailsAndLeavesNoOtherFile)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cam.txt");
+    fs::create_directory(path);
+    WriteAll(folder.File("cam.txt/inside"), "kept");
+    EXPECT_FALSE(WritePresetFile(KnownRecord(), path));
+    EXPECT_EQ(ReadAll(folder.File("cam.txt/inside")), "kept");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"cam.txt"});
+}
+
+TEST(PresetFile, WriteIntoAMissingFolderFails)
+{
+    ScratchFolder folder;
+    EXPECT_FALSE(WritePresetFile(KnownRecord(), folder.File("no-such-folder/cam.txt")));
+}
+} // namespace
