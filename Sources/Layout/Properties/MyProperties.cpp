@@ -10,6 +10,9 @@
 
 #include "Common/Log.h"
 #include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Pages/MyTabAdvanced.h"
+#include "Layout/Pages/MyTabColor.h"
+#include "Layout/Pages/MyTabPreset.h"
 #include "Layout/Widgets/MyButton.h"
 
 namespace
@@ -138,9 +141,19 @@ void MyProperties::CreatePages(wxBoxSizer* sizer)
     const wxString texts[kPageCount] = {"Basic", "Preset", "Advanced", "Color"};
     for (int index = 0; index < kPageCount; ++index)
     {
-        auto* page = new MyControlTabBase;
-        page->Create(m_pSimpleBook, this);
-        page->FinishLayout();
+        MyControlTabBase* page = nullptr;
+        if (index == kPagePicture)
+            page = new MyTabPreset(m_pSimpleBook, this);
+        else if (index == kPageAdvanced)
+            page = new MyTabAdvanced(m_pSimpleBook, this);
+        else if (index == kPageColor)
+            page = new MyTabColor(m_pSimpleBook, this);
+        else
+        {
+            page = new MyControlTabBase;
+            page->Create(m_pSimpleBook, this);
+            page->FinishLayout();
+        }
         m_pPages[index] = page;
         m_pSimpleBook->AddPage(page, texts[index], index == kPageBasic);
     }
