@@ -1,0 +1,341 @@
+// The BASIC page in the properties panel with a selected simulated camera:
+// real slider drags, button, combo and label clicks checked at the simulator
+// and on screen, both jogs, and REVERT after the camera changed under it.
+#include <gtest/gtest.h>
+
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+#include "CamsimProcess.h"
+#include "Common/CameraTypes.h"
+#include "CoreTestSupport.h"
+#include "Discovery/MyCameraSource.h"
+#include "Layout/Pages/MyTabBasic.h"
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MyCombo.h"
+#include "Layout/Widgets/MySlider.h"
+#include "UdpTestPeer.h"
+#include "WidgetTestSupport.h"
+#include "support/GuiHarness.h"
+#include "support/RecordingLog.h"
+
+using namespace widgettest;
+using namespace veldran::test;
+using PacketList = std::vector<std::string>;
+
+namespace
+{
+const char* const kCameraA = "127.0.0.1:1";
+const char* const kCameraB = "127.0.0.1:2";
+
+class BasicPageWindow : public testing::Test
+{
+protected:
+    void Start(std::vector<std::string> cameraState = {})
+    {
+        CamsimConfig config;
+        config.replyToSource = false;
+        std::string error;
+        m_camera = CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(m_camera) << error;
+        for (const std::string& state : cameraState)
+            ASSERT_EQ(m_camera->MustControl(state), "");
+
+        m_frame = new TestFrame(wxPoint(20, 10), wxSize(320, 780));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_frame->SetSizer(sizer);
+        m_panel = new MyProperties(m_frame, wxSize(300, -1), 0, static_cast<unsigned short>(m_camera->UdpPort()));
+        sizer->Add(m_panel, 1, wxEXPAND);
+        ASSERT_EQ(m_camera->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
+        ShowOnScreen(m_frame);
+        FocusFrame(m_frame);
+        m_page = dynamic_cast<MyTabBasic*>(m_panel->Page(MyProperties::kPageBasic));
+        ASSERT_NE(m_page, nullptr);
+        AddAndSelect(kCameraA);
+        // The BASIC tab: block 0 read, snapshot, every label white.
+        ClickOn(m_panel->m_pBasicTab);
+        ASSERT_TRUE(gui::PumpUntil([&] { return Colour(9104) == *wxWHITE; }));
+        Mark();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame != nullptr)
+            m_frame->Destroy();
+        gui::PumpPending();
+    }
+
+    void AddAndSelect(const char* address)
+    {
+        Add(address);
+        ASSERT_TRUE(m_panel->Cameras().SelectCamera(address));
+        Settle();
+    }
+
+    void Add(const char* address)
+    {
+        MyCameraSource source;
+        source.m_type = CAMERA_TYPE_IP;
+        source.m_address = address;
+        ASSERT_TRUE(m_panel->Cameras().AddCamera(source));
+    }
+
+    CameraInfo& Record() { return *m_panel->Cameras().m_pCurrent; }
+
+    template <class T = wxWindow>
+    T* Control(int id)
+    {
+        T* control = dynamic_cast<T*>(m_page->FindControl(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+
+    // Scrolls the page so the control stands in view, then waits for the screen.
+    void Reveal(wxWindow* control)
+    {
+        if (control->GetParent() != m_page)
+            return;
+        int x = 0, y = 0;
+        m_page->CalcUnscrolledPosition(control->GetPosition().x, control->GetPosition().y, &x, &y);
+        m_page->Scroll(-1, std::max(0, y / 10 - 8));
+        // Scrolled by code, the labels (no windows of their own) are not
+        // repainted on this toolkit until the page is.
+        m_page->Refresh();
+        Settle();
+    }
+
+    void ClickOn(wxWindow* control, wxPoint at = wxDefaultPosition)
+    {
+        Reveal(control);
+        if (at == wxDefaultPosition)
+            at = wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2);
+        Click(control, at);
+        Settle();
+    }
+
+    // The thumb's x for a value of a plain slider.
+    static int ThumbX(MySlider* slider, int value)
+    {
+        return value * (slider->GetClientSize().x - 16) / slider->GetMax() + 8;
+    }
+
+    // Presses on the thumb, moves by the steps and lets go.
+    void Drag(int id, std::vector<int> xs, bool release = true)
+    {
+        MySlider* slider = Control<MySlider>(id);
+        Reveal(slider);
+        const int y = slider->GetClientSize().y / 2;
+        const int from = slider->IsCentreReturn() ? slider->GetClientSize().x / 2 : ThumbX(slider, slider->GetValue());
+        PointerTo(slider, wxPoint(from, y));
+        LeftDown();
+        Settle();
+        for (int x : xs)
+        {
+            PointerTo(slider, wxPoint(x, y));
+            Settle();
+        }
+        if (release)
+        {
+            LeftUp();
+            Settle();
+        }
+    }
+
+    wxColour Colour(int labelId) { return Control(labelId)->GetForegroundColour(); }
+    wxString ValueText(int id) { return Control<wxTextCtrl>(id)->GetValue(); }
+
+    void Mark()
+    {
+        m_mark = 0;
+        for (const CamsimLogRecord& r : m_camera->Log())
+            m_mark += r.dir == "rx";
+    }
+
+    PacketList Packets() const
+    {
+        PacketList packets;
+        size_t seen = 0;
+        for (const CamsimLogRecord& r : m_camera->Log())
+            if (r.dir == "rx" && seen++ >= m_mark && r.bytes.size() > 8)
+                packets.push_back(HexText(ByteVector(r.bytes.begin() + 8, r.bytes.end())));
+        return packets;
+    }
+
+    int SimValue(const std::string& name)
+    {
+        const std::string answer = m_camera->Control("get " + name);
+        return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
+    }
+
+    RecordingLog m_log;
+    std::unique_ptr<CamsimProcess> m_camera;
+    TestFrame* m_frame = nullptr;
+    MyProperties* m_panel = nullptr;
+    MyTabBasic* m_page = nullptr;
+    size_t m_mark = 0;
+};
+
+TEST_F(BasicPageWindow, SliderDragSendsOnReleaseAndPaintsTheLabel)
+{
+    Start();
+    ASSERT_EQ(Control<MySlider>(9166)->GetValue(), 2);
+    Drag(9166, {30, 10, 4});
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 1; }));
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 53 00 ff"});
+    EXPECT_EQ(SimValue("nr"), 0);
+    EXPECT_EQ(Record().m_nr, 0);
+    EXPECT_TRUE(gui::PumpUntil([&] { return ValueText(9167) == "OFF"; }));
+    EXPECT_EQ(Colour(9165), *wxRED);
+    EXPECT_EQ(Colour(9168), *wxWHITE);
+}
+
+TEST_F(BasicPageWindow, ButtonAndLabelClicks)
+{
+    Start();
+    ClickOn(Control(9106));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 1; }));
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 66 02 ff"});
+    EXPECT_EQ(SimValue("flip"), 2);
+    EXPECT_TRUE(Control<MyButton>(9106)->IsPressed());
+    EXPECT_FALSE(Control<MyButton>(9107)->IsPressed());
+    EXPECT_EQ(Colour(9104), *wxRED);
+
+    ASSERT_EQ(m_camera->MustControl("set aperture 12"), "");
+    Mark();
+    ClickOn(Control(9168), wxPoint(10, 10));
+    ASSERT_TRUE(gui::PumpUntil([&] { return ValueText(9170) == "12"; }));
+    EXPECT_EQ(Packets(), PacketList{"81 09 04 42 ff"});
+    EXPECT_EQ(Control<MySlider>(9169)->GetValue(), 12);
+    EXPECT_EQ(Colour(9168), *wxWHITE);
+}
+
+TEST_F(BasicPageWindow, ComboChoiceSendsAndReReadsTheExposure)
+{
+    Start();
+    MyCombo* box = Control<MyCombo>(9146);
+    ASSERT_EQ(box->GetValue(), "FULL AUTO");
+    EXPECT_FALSE(Control(9154)->IsEnabled());
+    // Opened with the pointer, the next item ("BRIGHT") taken with the keys.
+    ClickOn(box);
+    KeyDown(WXK_DOWN);
+    KeyUp(WXK_DOWN);
+    KeyDown(WXK_RETURN);
+    KeyUp(WXK_RETURN);
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 2; }));
+    EXPECT_EQ(Packets(), (PacketList{"81 01 04 39 0d ff", "81 19 7e 7e 00 ff"}));
+    EXPECT_EQ(Record().m_aeMode, 13);
+    EXPECT_EQ(box->GetValue(), "BRIGHT");
+    EXPECT_TRUE(Control(9163)->IsEnabled());
+    EXPECT_FALSE(Control(9154)->IsEnabled());
+    EXPECT_EQ(Colour(9145), *wxRED);
+}
+
+TEST_F(BasicPageWindow, FocusJogDrivesStopsAtTheCentreAndOnRelease)
+{
+    Start({"set focusMode 3"});
+    MySlider* jog = Control<MySlider>(9118);
+    ASSERT_TRUE(jog->IsEnabled());
+    const int centre = jog->GetClientSize().x / 2;
+    Drag(9118, {centre - 30, centre}, false);
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 2; }));
+    LeftUp();
+    Settle();
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 3; }));
+    const PacketList packets = Packets();
+    ASSERT_GE(packets.size(), 3u);
+    EXPECT_EQ(packets.front(), "81 01 04 08 34 ff"); // FOCUS NEAR at the record's speed 4
+    EXPECT_EQ(packets[packets.size() - 2], "81 01 04 08 00 ff"); // back at the centre
+    EXPECT_EQ(packets.back(), "81 01 04 08 00 ff");              // let go
+    EXPECT_EQ(std::count(packets.begin(), packets.end(), "81 01 04 08 00 ff"), 2);
+}
+
+TEST_F(BasicPageWindow, ZoomJogStopIsRetriedWhileTheDriveIsInFlight)
+{
+    Start();
+    // The drive's reply comes late; the release arrives meanwhile.
+    ASSERT_EQ(m_camera->MustControl("fault delay=400 match=010407 count=1"), "");
+    MySlider* jog = Control<MySlider>(9125);
+    Reveal(jog);
+    const int centre = jog->GetClientSize().x / 2;
+    PointerTo(jog, wxPoint(centre, 10));
+    LeftDown();
+    Settle();
+    OneShot release(100, [] { LeftUp(); });
+    PointerTo(jog, wxPoint(centre + 30, 10));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 2; }, std::chrono::seconds(3)));
+    const PacketList packets = Packets();
+    EXPECT_EQ(packets, (PacketList{"81 01 04 07 34 ff", "81 01 04 07 00 ff"})); // WIDE at speed 4, STOP
+    EXPECT_TRUE(gui::PumpUntil([&] { return jog->GetValue() == 1; }));
+}
+
+TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasSelectedSendsNothing)
+{
+    Start();
+    Add(kCameraB);
+    ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraA));
+    ClickOn(m_panel->m_pBasicTab); // camera A's snapshot
+    ClickOn(Control(9106));
+    // The page shows camera B and keeps camera A's snapshot.
+    ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraB));
+    Settle();
+    gui::ModalCatcher boxes(wxID_OK);
+    Mark();
+    m_log.Clear();
+    ClickOn(Control(9100));
+    gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(1));
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(Packets().empty());
+    EXPECT_EQ(m_log.Matching("REVERT"),
+              std::vector<wxString>{"REVERT: the saved values are not of 127.0.0.1:2; nothing sent."});
+}
+
+TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedSendsNothing)
+{
+    Start();
+    ClickOn(Control(9106));
+    // The new camera's block becomes BASIC's snapshot while camera A is shown.
+    Add(kCameraB);
+    Settle();
+    gui::ModalCatcher boxes(wxID_OK);
+    Mark();
+    m_log.Clear();
+    ClickOn(Control(9100));
+    gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(1));
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(Packets().empty());
+    EXPECT_EQ(m_log.Matching("REVERT"),
+              std::vector<wxString>{"REVERT: the saved values are not of 127.0.0.1:1; nothing sent."});
+    EXPECT_EQ(SimValue("flip"), 2);
+}
+
+TEST_F(BasicPageWindow, RevertOfTheSameCameraAsksAndSendsTheDifference)
+{
+    Start();
+    ClickOn(Control(9106));
+    gui::ModalCatcher boxes(wxID_OK);
+    Mark();
+    ClickOn(Control(9100));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 1; }));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Revert values");
+    EXPECT_EQ(boxes.Seen()[0].message, "Revert to saved values?");
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 66 03 ff"});
+    EXPECT_EQ(SimValue("flip"), 3);
+    EXPECT_TRUE(Control<MyButton>(9107)->IsPressed());
+    EXPECT_EQ(Colour(9104), *wxWHITE);
+}
+
+TEST_F(BasicPageWindow, Screenshot)
+{
+    Start({"set aeMode 3", "set wbMode 5"});
+    ClickOn(m_panel->m_pBasicTab);
+    ClickOn(Control(9106));
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "basic-page").empty());
+    Reveal(Control(9131));
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "basic-page-exposure").empty());
+}
+} // namespace
