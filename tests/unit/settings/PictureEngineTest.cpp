@@ -281,3 +281,20 @@ TEST_F(PicturePage, DetachedSliderLeavesItsValueText)
     EXPECT_TRUE(Packets().empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(PicturePage, TheTableRunsAtAColumnsIdBase)
+{
+    constexpr int kBase = 300;
+    EngineSetup setup;
+    setup.idBase = kBase;
+    Start(MakePicturePage(), setup);
+    Click(ID_D_ZOOM + 1 + kBase);
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 06 02 ff"});
+    EXPECT_TRUE(m_view.IsPressed(ID_D_ZOOM + 1 + kBase));
+    EXPECT_EQ(m_view.Colour(ID_D_ZOOM - 1 + kBase), "red");
+    Slide(ID_NEAR_LIMIT + kBase, 14);
+    EXPECT_EQ(m_view.valueText[ID_NEAR_LIMIT + kBase + 1], "1cm");
+}
+} // namespace
