@@ -174,6 +174,14 @@ const PageCase kCases[] = {
      {"81 09 04 37 ff"}, PAGE_CHECK(EXPECT_EQ(p.m_view.comboText[10075], "HIGH"))},
     {"PictureEffectBw", {}, {}, PAGE_ACT(p.Choose(10077, "B/W")), {"81 01 04 63 04 ff"},
      PAGE_CHECK(EXPECT_EQ(p.Record().m_pictureEffect, 4))},
+    {"PictureEffectOddCodeShowsItsPair", {}, {}, PAGE_ACT({
+         p.Record().m_pictureEffect = 3;
+         p.Reattach();
+         EXPECT_EQ(p.m_view.comboText[10077], "NEG.ART");
+         p.Record().m_pictureEffect = 6;
+         p.Reattach();
+     }),
+     {}, PAGE_CHECK(EXPECT_EQ(p.m_view.comboText[10077], ""))},
     {"NrOffSendsLevelZero", {}, {}, PAGE_ACT(p.Slide(10083, 0)), {"81 01 04 53 00 ff"}, PAGE_CHECK({
          EXPECT_EQ(p.Record().m_nr, 0);
          EXPECT_EQ(p.m_view.valueText[10084], "OFF");
@@ -268,6 +276,14 @@ TEST_F(PicturePage, RevertSendsBlcWhateverTheExposureMode)
     m_engine->Revert();
     EXPECT_EQ(Packets(), PacketList{"81 01 04 33 02 ff"});
     EXPECT_TRUE(Record().m_blc);
+}
+
+TEST_F(PicturePage, RevertSendsAnyStabilizerCodeTheCameraGave)
+{
+    StartPicture();
+    m_snapshot.m_imageStabilizer = 1;
+    m_engine->Revert();
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 34 01 ff"});
 }
 
 TEST_F(PicturePage, DetachedSliderLeavesItsValueText)
