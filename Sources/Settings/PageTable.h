@@ -17,6 +17,10 @@ struct PageTable
     std::vector<int> resetLabelIds;
     wxString revertCaption = "Revert values";
     int revertGapMs = 0; // waited before each REVERT send
+    // Whether REVERT ends by showing the record with every label white; a page
+    // without it shows each row it sent back (white when it went, red when not)
+    // and leaves the other labels as they were.
+    bool resetAfterRevert = true;
     std::vector<std::unique_ptr<RowHooks>> hooks;
 
     const SettingRow* Row(int id) const;

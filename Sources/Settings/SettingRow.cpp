@@ -10,6 +10,8 @@ int RecordField::Get(const CameraInfo& record) const
         return (record.*m_bool) ? 1 : 0;
     if (m_array != nullptr)
         return (record.*m_array)[m_index];
+    if (m_get != nullptr)
+        return m_get(record);
     return 0;
 }
 
@@ -21,6 +23,8 @@ void RecordField::Set(CameraInfo& record, int value) const
         record.*m_bool = value != 0;
     else if (m_array != nullptr)
         (record.*m_array)[m_index] = value;
+    else if (m_set != nullptr)
+        m_set(record, value);
 }
 
 SettingRow SettingRow::Switch(const char* name, int rowId, int section, RecordField field,

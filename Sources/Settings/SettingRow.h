@@ -42,8 +42,17 @@ public:
         , m_index(index)
     {
     }
+    // A setting kept in more than one field, read and written as one code.
+    RecordField(int (*get)(const CameraInfo&), void (*set)(CameraInfo&, int))
+        : m_get(get)
+        , m_set(set)
+    {
+    }
 
-    bool IsSet() const { return m_int != nullptr || m_bool != nullptr || m_array != nullptr; }
+    bool IsSet() const
+    {
+        return m_int != nullptr || m_bool != nullptr || m_array != nullptr || m_get != nullptr;
+    }
     int Get(const CameraInfo& record) const;
     void Set(CameraInfo& record, int value) const;
     // The colour index of an array element, 0 otherwise.
@@ -54,6 +63,8 @@ private:
     bool CameraInfo::*m_bool = nullptr;
     int (CameraInfo::*m_array)[CameraInfo::COLOR_COUNT] = nullptr;
     int m_index = 0;
+    int (*m_get)(const CameraInfo&) = nullptr;
+    void (*m_set)(CameraInfo&, int) = nullptr;
 };
 
 // Where a command carries the code.

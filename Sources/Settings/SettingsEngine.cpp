@@ -255,11 +255,18 @@ void SettingsEngine::Revert()
         if (ok)
         {
             row.field.Set(*m_state.record, saved);
+            if (!m_table.resetAfterRevert)
+            {
+                ShowRow(row);
+                PaintLabel(row, LabelColour::White);
+            }
             continue;
         }
         PaintLabel(row, LabelColour::Red);
         failed.push_back(&row);
     }
+    if (!m_table.resetAfterRevert)
+        return;
     SetCamera(m_state.record, true);
     // A row that did not go back must not end looking reverted.
     for (const SettingRow* row : failed)

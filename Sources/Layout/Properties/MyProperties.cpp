@@ -10,7 +10,10 @@
 
 #include "Common/Log.h"
 #include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Pages/MyTabAdvanced.h"
 #include "Layout/Pages/MyTabBasic.h"
+#include "Layout/Pages/MyTabColor.h"
+#include "Layout/Pages/MyTabPreset.h"
 #include "Layout/Widgets/MyButton.h"
 
 namespace
@@ -142,12 +145,12 @@ void MyProperties::CreatePages(wxBoxSizer* sizer)
         MyControlTabBase* page = nullptr;
         if (index == kPageBasic)
             page = new MyTabBasic(m_pSimpleBook, this);
+        else if (index == kPagePicture)
+            page = new MyTabPreset(m_pSimpleBook, this);
+        else if (index == kPageAdvanced)
+            page = new MyTabAdvanced(m_pSimpleBook, this);
         else
-        {
-            page = new MyControlTabBase;
-            page->Create(m_pSimpleBook, this);
-            page->FinishLayout();
-        }
+            page = new MyTabColor(m_pSimpleBook, this);
         m_pPages[index] = page;
         m_pSimpleBook->AddPage(page, texts[index], index == kPageBasic);
     }

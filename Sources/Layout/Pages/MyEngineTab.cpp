@@ -1,0 +1,110 @@
+#include "Layout/Pages/MyEngineTab.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "Common/Events.h"
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MyCombo.h"
+#include "Settings/SettingsEngine.h"
+
+namespace
+{
+const wxColour kLabelGrey(220, 220, 220);
+const wxColour kBoxBackground(120, 120, 120);
+} // namespace
+
+wxArrayString PageChoices(std::initializer_list<const char*> texts)
+{
+    wxArrayString items;
+    for (const char* text : texts)
+        items.Add(text);
+    return items;
+}
+
+MyEngineTab::MyEngineTab()
+    : m_view(*this)
+    , m_services(this)
+{
+}
+
+MyEngineTab::~MyEngineTab() = default;
+
+void MyEngineTab::StartEngine(PageTable table, Events events)
+{
+    m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
+                                                PageState{m_address, m_pCamera, m_saved}, m_idOffset);
+    RegisterLabels(m_engine->Table().resetLabelIds);
+    BindLabelClicks();
+    Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
+    if (events == SLIDERS_ONLY)
+        return;
+    Bind(wxEVT_COMBOBOX, &MyEngineTab::OnComboSelected, this);
+    Bind(wxEVT_BUTTON, &MyEngineTab::OnButton, this);
+}
+
+MyCombo* MyEngineTab::AddComboRow(wxSizer* sizer, int id, const wxString& label, const wxArrayString& choices,
+                                  const wxString& initial, const wxFont& labelFont, const wxFont& boxFont)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* text = new wxStaticText(this, id - 1, label, wxDefaultPosition, wxSize(110, 24), 0, "staticText");
+    text->SetForegroundColour(kLabelGrey);
+    text->SetFont(labelFont);
+    row->Add(text, 0, wxLEFT, 4);
+    auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(152, 20), choices,
+                              wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
+    combo->SetBackgroundColour(kBoxBackground);
+    combo->SetForegroundColour(kLabelGrey);
+    if (boxFont.IsOk())
+        combo->SetFont(boxFont);
+    row->Add(combo, 0, wxLEFT | wxRIGHT, 2);
+    sizer->Add(row, 0, wxEXPAND | wxALL, 2);
+    return combo;
+}
+
+void MyEngineTab::SelectSwitch(int rowId, int index)
+{
+    if (auto* button = dynamic_cast<MyButton*>(FindControl(rowId + m_idOffset + 1 + index)))
+        button->Select();
+}
+
+void MyEngineTab::BindLabelClicks()
+{
+    for (const SettingRow& row : m_engine->Table().rows)
+    {
+        if (!row.labelClickable)
+            continue;
+        const int labelId = row.id - 1 + m_idOffset;
+        if (wxWindow* label = FindControl(labelId))
+            label->Bind(wxEVT_LEFT_DOWN, [this, labelId](wxMouseEvent& event) {
+                m_engine->OnLabelClicked(labelId);
+                event.Skip();
+            });
+    }
+}
+
+void MyEngineTab::ShowRecord()
+{
+    m_engine->ShowRecord();
+}
+
+void MyEngineTab::OnRevert()
+{
+    m_engine->Revert();
+}
+
+void MyEngineTab::OnSliderChanged(wxCommandEvent& event)
+{
+    m_engine->OnSlider(event.GetId(), event.GetInt(), event.GetString());
+}
+
+void MyEngineTab::OnComboSelected(wxCommandEvent& event)
+{
+    m_engine->OnCombo(event.GetId(), event.GetString());
+}
+
+void MyEngineTab::OnButton(wxCommandEvent& event)
+{
+    m_engine->OnButton(event.GetId());
+}

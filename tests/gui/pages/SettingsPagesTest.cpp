@@ -1,0 +1,339 @@
+// The PICTURE, ADVANCED and COLOR pages in the properties panel with a
+// selected simulated camera, driven with the real pointer: the tab's read
+// fills the page, a change turns its label red, SAVE whitens it and REVERT
+// brings the camera back; a serial camera that stops answering leaves every
+// control at the record's value.
+#include <gtest/gtest.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+#include "Camera/CameraControl.h"
+#include "CamsimProcess.h"
+#include "Discovery/MyCameraSource.h"
+#include "Layout/Pages/MyEngineTab.h"
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MyCombo.h"
+#include "Layout/Widgets/MySlider.h"
+#include "Layout/Widgets/SliderMath.h"
+#include "Platform/Serial/SerialPort.h"
+#include "Settings/ColorPage.h"
+#include "Settings/LabelTable.h"
+#include "Settings/SettingsEngine.h"
+#include "WidgetTestSupport.h"
+#include "support/GuiHarness.h"
+
+using namespace widgettest;
+using namespace std::chrono_literals;
+
+namespace
+{
+const wxColour kRed(255, 0, 0);
+const wxColour kWhite(255, 255, 255);
+
+class SettingsPagesTest : public testing::Test
+{
+protected:
+    void Start(const std::vector<std::string>& state, bool serial = false)
+    {
+        veldran::test::CamsimConfig config;
+        config.replyToSource = false;
+        if (serial)
+        {
+            config.udp = false;
+            config.pty = true;
+        }
+        std::string error;
+        m_camera = veldran::test::CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(m_camera) << error;
+        for (const std::string& s : state)
+            Sim(s);
+
+        m_frame = new TestFrame(wxPoint(0, 0), wxSize(420, 790));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_frame->SetSizer(sizer);
+        m_panel = new MyProperties(m_frame, wxSize(420, 790), 0,
+                                   static_cast<unsigned short>(serial ? 52381 : m_camera->UdpPort()));
+        sizer->Add(m_panel, 1, wxEXPAND);
+        m_frame->Layout();
+        ShowOnScreen(m_frame);
+        CameraControl& cameras = m_panel->Cameras();
+        if (!serial)
+            Sim("set reply-port " + std::to_string(cameras.ListeningPort()));
+
+        MyCameraSource source;
+        source.m_type = CAMERA_TYPE_IP;
+        source.m_address = "127.0.0.1:1";
+        if (serial)
+        {
+            constexpr int kCom = 9;
+            SerialPort::RegisterDevice(kCom, m_camera->SerialPath());
+            m_port = SerialPort::Open(kCom);
+            ASSERT_NE(m_port, nullptr);
+            ASSERT_TRUE(m_port->SetLine(9600));
+            source.m_type = CAMERA_TYPE_SERIAL;
+            source.m_address = "COM9:81";
+            source.m_comHandle = m_port.get();
+        }
+        ASSERT_TRUE(cameras.AddCamera(source));
+        m_record = &cameras.m_cameras[0];
+        ASSERT_TRUE(cameras.SelectCamera(m_record->m_address));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        if (m_frame != nullptr)
+            m_frame->Destroy();
+        gui::PumpPending();
+        m_camera.reset();
+    }
+
+    void Sim(const std::string& command) { ASSERT_EQ(m_camera->MustControl(command), "") << command; }
+    int SimValue(const std::string& name)
+    {
+        const std::string answer = m_camera->Control("get " + name);
+        return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
+    }
+
+    // Opens a page by its tab, as the operator does, and waits for its read.
+    MyEngineTab* OpenTab(MyButton* tab, int index)
+    {
+        ClickCentre(tab);
+        auto* page = dynamic_cast<MyEngineTab*>(m_panel->Page(index));
+        EXPECT_NE(page, nullptr);
+        gui::PumpUntil([&] { return page->IsShownOnScreen() && page->m_pCamera == m_record; });
+        Settle();
+        return page;
+    }
+
+    void ClickCentre(wxWindow* window)
+    {
+        const wxSize size = window->GetClientSize();
+        Click(window, wxPoint(size.x / 2, size.y / 2));
+        Settle();
+        gui::PumpPending();
+    }
+
+    // Grabs the thumb and drags it dx pixels, then lets go.
+    void Drag(MySlider* slider, int dx)
+    {
+        const wxSize size = slider->GetClientSize();
+        const int x = slidermath::ThumbX(size.x, slider->GetValue(), slider->GetMax());
+        const int y = size.y / 2;
+        PointerTo(slider, wxPoint(x, y));
+        Settle();
+        LeftDown();
+        Settle();
+        const int target = std::max(9, std::min(size.x - 9, x + dx));
+        for (int step = 1; step <= 4; ++step)
+        {
+            PointerTo(slider, wxPoint(x + (target - x) * step / 4, y));
+            Settle();
+        }
+        LeftUp();
+        Settle();
+        gui::PumpPending();
+        Settle();
+    }
+
+    template <class T>
+    T* Control(MyEngineTab* page, int id)
+    {
+        auto* window = dynamic_cast<T*>(page->FindControl(id));
+        EXPECT_NE(window, nullptr) << id;
+        return window;
+    }
+    wxColour LabelColour(MyEngineTab* page, int labelId) { return page->FindControl(labelId)->GetForegroundColour(); }
+    wxString ValueText(MyEngineTab* page, int id) { return Control<wxTextCtrl>(page, id)->GetValue(); }
+    // The page's button with that id and text (COLOR's SAVE and REVERT share an id).
+    MyButton* Button(MyEngineTab* page, int id, const wxString& text)
+    {
+        for (wxWindow* child : page->GetChildren())
+            if (child->GetId() == id && child->GetLabel() == text)
+                return dynamic_cast<MyButton*>(child);
+        ADD_FAILURE() << text;
+        return nullptr;
+    }
+
+    // Every slider and switch pair of the page shows the attached record.
+    void ExpectControlsShowTheRecord(MyEngineTab* page)
+    {
+        for (const SettingRow& row : page->Engine().Table().rows)
+        {
+            if (!row.field.IsSet())
+                continue;
+            const int code = row.field.Get(*m_record);
+            if (row.kind == RowKind::Slider)
+            {
+                auto* slider = Control<MySlider>(page, row.id);
+                const int position = row.PositionOfCode(*m_record, code);
+                if (position >= 0 && position <= slider->GetMax())
+                {
+                    EXPECT_EQ(slider->GetValue(), position) << row.name;
+                }
+            }
+            else if (row.kind == RowKind::Switch)
+            {
+                const Choice* shown = row.ChoiceForCode(code);
+                for (size_t i = 0; i < row.choices.size() && shown != nullptr; ++i)
+                    EXPECT_EQ(Control<MyButton>(page, row.id + 1 + static_cast<int>(i))->IsPressed(),
+                              &row.choices[i] == shown)
+                        << row.name;
+            }
+        }
+    }
+
+    std::unique_ptr<veldran::test::CamsimProcess> m_camera;
+    std::unique_ptr<SerialPort> m_port;
+    TestFrame* m_frame = nullptr;
+    MyProperties* m_panel = nullptr;
+    CameraInfo* m_record = nullptr;
+};
+
+TEST_F(SettingsPagesTest, PictureReadChangeSaveRevert)
+{
+    Start({"set nearLimit 0x4000", "set aeMode 3"});
+    MyEngineTab* page = OpenTab(m_panel->m_pPictureTab, MyProperties::kPagePicture);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Control<MyCombo>(page, 10028)->GetValue(), "MANUAL");
+    auto* nearLimit = Control<MySlider>(page, 10004);
+    ASSERT_GT(m_record->m_nearLimit, 1);
+    EXPECT_EQ(nearLimit->GetValue(), m_record->m_nearLimit - 1);
+    EXPECT_EQ(ValueText(page, 10005), FocusDistancesA.At(m_record->m_nearLimit - 1));
+    EXPECT_EQ(LabelColour(page, 10003), kWhite);
+
+    Drag(nearLimit, -200);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_record->m_nearLimit == 1; }));
+    EXPECT_EQ(nearLimit->GetValue(), 0);
+    EXPECT_EQ(SimValue("nearLimit") >> 12, 1);
+    EXPECT_EQ(ValueText(page, 10005), "Over Inf");
+    EXPECT_EQ(LabelColour(page, 10003), kRed);
+
+    ClickCentre(Button(page, 9999, "SAVE"));
+    EXPECT_EQ(LabelColour(page, 10003), kWhite);
+    EXPECT_EQ(page->m_saved.m_nearLimit, 1);
+
+    ClickCentre(Control<MyButton>(page, 10011)); // D-ZOOM ON
+    ASSERT_TRUE(gui::PumpUntil([&] { return SimValue("digitalZoom") == 2; }));
+    EXPECT_EQ(LabelColour(page, 10009), kRed);
+    gui::SaveScreenshot(m_frame, "settings-picture");
+
+    gui::ModalCatcher catcher(wxID_OK);
+    ClickCentre(Button(page, 10000, "REVERT"));
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].title, "Revert values");
+    EXPECT_EQ(SimValue("digitalZoom"), 3);
+    EXPECT_TRUE(Control<MyButton>(page, 10012)->IsPressed());
+    EXPECT_EQ(LabelColour(page, 10009), kWhite);
+}
+
+TEST_F(SettingsPagesTest, AdvancedReadChangeSaveRevert)
+{
+    Start({"set gammaOffsetSign 1", "set gammaOffset 4"});
+    MyEngineTab* page = OpenTab(m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced);
+    ASSERT_NE(page, nullptr);
+    auto* gamma = Control<MySlider>(page, 11010);
+    EXPECT_EQ(gamma->GetValue(), 12);
+    EXPECT_EQ(ValueText(page, 11011), "-4");
+
+    Drag(gamma, 400);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_record->m_gammaOffset > 0; }));
+    const int offset = gamma->GetValue() - 16;
+    EXPECT_EQ(m_record->m_gammaOffset, offset);
+    EXPECT_EQ(SimValue("gammaOffset"), offset);
+    EXPECT_EQ(SimValue("gammaOffsetSign"), 0);
+    EXPECT_EQ(ValueText(page, 11011), wxString::Format("%d", offset));
+    EXPECT_EQ(LabelColour(page, 11009), kRed);
+
+    ClickCentre(Button(page, 10999, "SAVE"));
+    EXPECT_EQ(LabelColour(page, 11009), kWhite);
+
+    ClickCentre(Control<MyButton>(page, 11014)); // ACTION LOCK ON
+    ASSERT_TRUE(gui::PumpUntil([&] { return SimValue("actionLock") == 2; }));
+    EXPECT_EQ(LabelColour(page, 11012), kRed);
+    gui::SaveScreenshot(m_frame, "settings-advanced");
+
+    gui::ModalCatcher catcher(wxID_OK);
+    ClickCentre(Button(page, 11000, "REVERT"));
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(SimValue("actionLock"), 3);
+    EXPECT_TRUE(Control<MyButton>(page, 11015)->IsPressed());
+    EXPECT_EQ(LabelColour(page, 11012), kWhite);
+}
+
+TEST_F(SettingsPagesTest, ColorReadChangeSaveRevert)
+{
+    Start({"set colorGain0 0xff", "set colorHue1 0x40"});
+    MyEngineTab* page = OpenTab(m_panel->m_pColorTab, MyProperties::kPageColor);
+    ASSERT_NE(page, nullptr);
+    auto* master = Control<MySlider>(page, color::GainId(0));
+    EXPECT_EQ(master->GetValue(), 200);
+    EXPECT_EQ(ValueText(page, color::GainId(0) + 1), "200");
+    EXPECT_EQ(ValueText(page, color::HueId(1) + 1), "-64");
+
+    Drag(master, -60);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_record->m_colorGain[0] != 255; }));
+    EXPECT_EQ(SimValue("colorGain0"), ColorGainOfPosition(master->GetValue()));
+    EXPECT_EQ(ValueText(page, color::GainId(0) + 1), wxString::Format("%d", master->GetValue()));
+    EXPECT_EQ(LabelColour(page, color::GainId(0) - 1), kRed);
+
+    gui::SaveScreenshot(m_frame, "settings-color");
+
+    ClickCentre(Button(page, color::ID_COLOR_SAVE_REVERT, "SAVE"));
+    EXPECT_EQ(LabelColour(page, color::GainId(0) - 1), kWhite);
+
+    auto* magentaHue = Control<MySlider>(page, color::HueId(1));
+    page->Scroll(0, 1000); // the hues lie below the book's visible part
+    Settle();
+    Drag(magentaHue, 100);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_record->m_colorHue[1] != 0x40; }));
+    EXPECT_EQ(LabelColour(page, color::HueId(1) - 1), kRed);
+    page->Scroll(0, 0);
+    Settle();
+
+    gui::ModalCatcher catcher(wxID_OK);
+    ClickCentre(Button(page, color::ID_COLOR_SAVE_REVERT, "REVERT"));
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].title, "Revert color gain and hue");
+    EXPECT_EQ(SimValue("colorHue1"), 0x40);
+    EXPECT_EQ(magentaHue->GetValue(), 0x40);
+    EXPECT_EQ(LabelColour(page, color::HueId(1) - 1), kWhite);
+}
+
+TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
+{
+    Start({}, true);
+    struct Step
+    {
+        MyButton* MyProperties::*tab;
+        int index;
+        int slider;
+        int button; // 0: none
+    };
+    const Step steps[] = {
+        {&MyProperties::m_pPictureTab, MyProperties::kPagePicture, 10004, 10011},
+        {&MyProperties::m_pAdvancedTab, MyProperties::kPageAdvanced, 11010, 11014},
+        {&MyProperties::m_pColorTab, MyProperties::kPageColor, color::GainId(0), 0},
+    };
+    for (const Step& step : steps)
+    {
+        MyEngineTab* page = OpenTab(m_panel->*step.tab, step.index);
+        ASSERT_NE(page, nullptr);
+        Sim("fault silence");
+        Drag(Control<MySlider>(page, step.slider), -200);
+        if (step.button != 0)
+            ClickCentre(Control<MyButton>(page, step.button));
+        gui::PumpUntil([&] { return !m_panel->Cameras().IsBusy(); });
+        Settle();
+        gui::PumpPending();
+        ExpectControlsShowTheRecord(page);
+        for (int label : page->LabelIds())
+            EXPECT_EQ(LabelColour(page, label), kWhite) << label;
+        Sim("clear-faults");
+    }
+}
+} // namespace
