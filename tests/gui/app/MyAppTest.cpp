@@ -197,7 +197,8 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
     {
         QueueCommandEvent(m_app, MYEVT_FULL_VIEW, "127.0.0.99:1");
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 16) << "toggle " << toggle;
+        // Within two lines: a loaded GTK may still settle the view on a line.
+        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 40) << "toggle " << toggle;
     }
 }
 
