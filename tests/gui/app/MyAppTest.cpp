@@ -188,8 +188,13 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("line 399\n"); }));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     log->ShowPosition(log->XYToPosition(0, 150));
-    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-    const int place = log->GetScrollPos(wxVERTICAL);
+    // GTK scrolls there over several frames: wait until the view rests.
+    int place = -1;
+    for (int settled = 0; settled < 15 && place != log->GetScrollPos(wxVERTICAL); ++settled)
+    {
+        place = log->GetScrollPos(wxVERTICAL);
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
     ASSERT_GT(place, 0) << "the log is scrolled into its middle";
     // An address the frame does not list: the request changes nothing and
     // logs nothing, so only the handling itself could move the log.
@@ -197,8 +202,7 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
     {
         QueueCommandEvent(m_app, MYEVT_FULL_VIEW, "127.0.0.99:1");
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-        // Within two lines: a loaded GTK may still settle the view on a line.
-        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 40) << "toggle " << toggle;
+        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 16) << "toggle " << toggle;
     }
 }
 
