@@ -22,7 +22,7 @@ constexpr long kSecondDatagramWaitMs = 1000; // the listening socket's read time
 constexpr long kBusyPauseMs = 60;
 constexpr int kSocketTimeoutSeconds = 1;
 constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
-constexpr int kMinimumReplyLength = 11; // header, address, type, FF
+constexpr int kReplyTypeByte = 9; // after the header and the address byte
 constexpr int kVersionAttempts = 11;
 constexpr long kVersionPauseMs = 50;
 constexpr wxSocketEventFlags kListenEvents =
@@ -36,20 +36,22 @@ bool IsExemptOnSerial(int id)
            id == VISCA_GROUP_RCL || id == VISCA_PT_STOP;
 }
 
-// The reply type is payload byte 1, datagram byte 9, taken as a signed byte.
+// The reply type is payload byte 1, datagram byte 9, taken as a signed byte;
+// it counts whatever the datagram's length, so a short error is no success.
 bool IsErrorReply(const unsigned char* datagram, int count)
 {
-    if (count < kMinimumReplyLength)
+    if (count <= kReplyTypeByte)
         return false;
-    const signed char type = static_cast<signed char>(datagram[9]);
+    const signed char type = static_cast<signed char>(datagram[kReplyTypeByte]);
     return type >= 0x60; // a signed byte ends at 0x7F
 }
 
+// Only a whole message (its FF too) announces that a second datagram follows.
 bool IsCompletion(const unsigned char* datagram, int count)
 {
-    if (count < kMinimumReplyLength)
+    if (count <= kReplyTypeByte + 1)
         return false;
-    const signed char type = static_cast<signed char>(datagram[9]);
+    const signed char type = static_cast<signed char>(datagram[kReplyTypeByte]);
     return type >= 0x51 && type <= 0x5F;
 }
 
@@ -206,6 +208,10 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         return -2;
     }
     camera.Service(m_cameraPort);
+    // A camera address of this machine loops the command back to the
+    // listening socket: that datagram comes from the sending port.
+    wxIPV4address sendingPort;
+    sender.GetLocal(sendingPort);
 
     QuietSocket quiet(*m_pSocket);
     DrainLateDatagrams();
@@ -223,7 +229,8 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
     }
 
     unsigned char* reply = transport.m_buffer;
-    int count = ReceiveFromCamera(reply, camera, kReplyWaitMs);
+    const Peer peer{camera, sendingPort.Service()};
+    int count = ReceiveFromCamera(reply, peer, kReplyWaitMs);
     if (count < 0)
         return -1;
     for (int datagram = 1;; ++datagram)
@@ -243,7 +250,7 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         // next datagram decides.
         if (datagram > 1 || !IsCompletion(reply, count))
             break;
-        count = ReceiveFromCamera(reply, camera, kSecondDatagramWaitMs);
+        count = ReceiveFromCamera(reply, peer, kSecondDatagramWaitMs);
         if (count < 0)
             count = 0;
     }
@@ -277,8 +284,7 @@ int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& ad
                           p.p[12], p.p[13], p.p[14], p.p[15], p.p[16]);
 }
 
-int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address& camera,
-                                     long timeoutMs)
+int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs)
 {
     const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
     for (;;)
@@ -293,12 +299,15 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const wxIPV4address&
         const int count = static_cast<int>(m_pSocket->LastCount());
         if (count == 0)
             return 0;
-        if (from.IPAddress() == camera.IPAddress())
+        const bool sameHost = from.IPAddress() == peer.camera.IPAddress();
+        if (sameHost && from.Service() != peer.sendingPort)
         {
             std::memcpy(buffer, m_scratch, count);
             return count;
         }
-        PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
+        // Our own command is already in the log as its "[0] TX: " line.
+        if (!sameHost)
+            PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
                                    m_scratch, count));
         if (left == 0)
             return -1;
@@ -502,13 +511,10 @@ void CameraControl::ReleaseCamera(const wxString& address)
 {
     if (DeferRelease(false, address))
         return;
-    if (m_pCurrent != nullptr && m_pCurrent->m_address == address)
-        m_pCurrent = nullptr;
-    CameraInfo* slot = nullptr;
-    for (CameraInfo& camera : m_cameras)
-        if (!address.empty() && camera.m_address == address)
-            slot = &camera;
-    if (slot != nullptr && slot->m_transport == m_pVisca)
+    CameraInfo* slot = FindCamera(address);
+    if (slot != nullptr && slot == m_pCurrent)
+        ForgetCurrent();
+    else if (slot != nullptr && slot->m_transport == m_pVisca)
     {
         m_pVisca = nullptr;
         m_address.clear();
@@ -528,9 +534,27 @@ void CameraControl::ReleaseAllCameras()
     for (CameraInfo& slot : m_cameras)
         slot.Reset();
     m_cameraCount = 0;
+    ForgetCurrent();
+    EnableControls(false);
+}
+
+void CameraControl::ForgetCurrent()
+{
+    // A freed slot is taken by the next camera added, which must not become
+    // current without being selected.
+    m_pCurrent = nullptr;
     m_pVisca = nullptr;
     m_address.clear();
-    EnableControls(false);
+}
+
+CameraInfo* CameraControl::FindCamera(const wxString& address)
+{
+    if (address.empty())
+        return nullptr;
+    for (CameraInfo& camera : m_cameras)
+        if (camera.m_address == address)
+            return &camera;
+    return nullptr;
 }
 
 bool CameraControl::DeferRelease(bool all, const wxString& address)
@@ -543,14 +567,71 @@ bool CameraControl::DeferRelease(bool all, const wxString& address)
 
 void CameraControl::SendEnded()
 {
-    if (m_pendingReleases.empty() || m_releaseScheduled)
+    if ((m_pendingReleases.empty() && m_pendingStops.Empty()) || m_afterSendScheduled)
         return;
     // After the handler that made the send has finished with its transport.
-    m_releaseScheduled = true;
+    m_afterSendScheduled = true;
     CallAfter([this] {
-        m_releaseScheduled = false;
+        m_afterSendScheduled = false;
+        SendPendingStops();
         RunPendingReleases();
     });
+}
+
+bool CameraControl::WouldTurnAway(const MyVISCA& transport, int id) const
+{
+    if (m_commandQueue.empty())
+        return false;
+    return transport.m_type == CAMERA_TYPE_IP || !IsExemptOnSerial(id);
+}
+
+int CameraControl::SendHeldControl(const CameraInfo& camera, const PendingStops::Stop& command)
+{
+    return SendCommand(camera.m_transport, command.id, camera.m_address, VISCA_UDP_PORT,
+                       static_cast<signed char>(command.p1), 0, 0, 0, 0, 0, 0, 0,
+                       static_cast<unsigned char>(command.p9), static_cast<unsigned char>(command.p10));
+}
+
+int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, int p10)
+{
+    const CameraInfo* camera = FindCamera(address);
+    if (camera == nullptr || camera->m_transport == nullptr)
+        return -2;
+    if (m_pendingStops.Has(address))
+        return -1;
+    return SendHeldControl(*camera, {address, id, p1, p9, p10, {}});
+}
+
+int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)
+{
+    const CameraInfo* camera = FindCamera(address);
+    if (camera == nullptr || camera->m_transport == nullptr)
+        return -2;
+    const PendingStops::Stop stop{address, id, p1, p9, p10, PendingStops::Clock::now() + PendingStops::kRetryFor};
+    if (WouldTurnAway(*camera->m_transport, id))
+    {
+        m_pendingStops.Keep(stop);
+        return 0;
+    }
+    m_pendingStops.Drop(address);
+    return SendHeldControl(*camera, stop);
+}
+
+void CameraControl::SendPendingStops()
+{
+    for (const PendingStops::Stop& stop : m_pendingStops.TakeAll())
+    {
+        const CameraInfo* camera = FindCamera(stop.address);
+        if (camera == nullptr || camera->m_transport == nullptr)
+            continue;
+        if (PendingStops::Clock::now() > stop.giveUpAt)
+            PostLogMessage(wxString::Format("The stop for %s was not sent.", stop.address));
+        // A send that started meanwhile ends with another attempt.
+        else if (IsBusy() || WouldTurnAway(*camera->m_transport, stop.id))
+            m_pendingStops.Keep(stop);
+        else
+            SendHeldControl(*camera, stop);
+    }
 }
 
 void CameraControl::RunPendingReleases()

@@ -7,8 +7,9 @@
 //
 // Everything runs on the GUI thread. The reply waits run the event loop, so
 // other handlers run inside an exchange; the guard refuses their commands
-// (except the five exempt recalls and the pan-tilt stop on a serial line),
-// and releasing cameras waits until no send is under way.
+// (except the five exempt recalls and the pan-tilt stop on a serial line);
+// the stop of a released control and the release of cameras wait until no
+// send is under way.
 // No window code: the core runs under a console event loop as well.
 #include <deque>
 #include <memory>
@@ -20,6 +21,7 @@
 
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCAoverIP.h"
+#include "Camera/PendingStops.h"
 
 class CameraPage;
 class CameraPanelView;
@@ -48,7 +50,8 @@ public:
     // an id without a packet, a socket failure, no reply in 1.5 s or an error
     // reply; 0 a datagram that is not a whole VISCA reply; otherwise the
     // reply's payload length plus 8, the reply left in transport->m_buffer.
-    // Only datagrams from the camera's own address count as its reply.
+    // Only datagrams from the camera's own address count as its reply, and
+    // never the command itself looped back from this machine.
     // Serial camera: -2 no transport, -1 busy, else what the transport's Send
     // returns. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
     int SendCommand(MyVISCA* transport, int id, wxString address, int port,
@@ -58,6 +61,22 @@ public:
                     unsigned char p10 = 0, unsigned char p11 = 0, unsigned char p12 = 0,
                     unsigned char p13 = 0, unsigned char p14 = 0, unsigned char p15 = 0,
                     unsigned char p16 = 0, unsigned char p17 = 0, unsigned char p18 = 0);
+
+    // The drives and stops of a held control (an arrow key, an overlay knob,
+    // a jog slider) for the camera with that address, sent through its own
+    // slot's transport: P1 carries the zoom or focus speed, P9 and P10 the
+    // pan and tilt speeds. A stop the sender would turn away because another
+    // exchange is in flight is kept and goes out as soon as that exchange has
+    // ended, tried again for up to PendingStops::kRetryFor ("The stop for %s
+    // was not sent." when time is up); while it waits, drives for that camera
+    // are dropped, so a released control never leaves its camera moving.
+    // SendDrive: the sender's result; -1 when dropped; -2 for an address
+    // that is not in the table.
+    int SendDrive(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0);
+    // SendStop: the sender's result when it went out now; 0 while it waits;
+    // -2 for an address that is not in the table.
+    int SendStop(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0);
+    bool HasPendingStop(const wxString& address) const { return m_pendingStops.Has(address); }
 
     // Logs a datagram that arrived outside an exchange, as "[2] RX: ".
     virtual void OnSocketEvent(wxSocketEvent& event);
@@ -83,11 +102,17 @@ public:
 
     void EnableControls(bool on);
 
-    // Frees the camera's slot and deletes its transport (an untick). While a
-    // send is under way, this waits until it has ended.
+    // Frees the camera's slot and deletes its transport (an untick); when it
+    // was the current camera, there is no current record, transport and
+    // address any more until the next selection. While a send is under way,
+    // this waits until it has ended.
     void ReleaseCamera(const wxString& address);
-    // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
+    // Frees every slot (a rescan, the window closing) and forgets the
+    // current camera; waits like ReleaseCamera.
     void ReleaseAllCameras();
+
+    // The slot of the camera with that address; null when none has it.
+    CameraInfo* FindCamera(const wxString& address);
 
     // The settings blocks, read from the record's own camera into the record.
     // False, with the record unchanged, unless a 16-byte reply came.
@@ -136,14 +161,27 @@ private:
     // Keeps a release for the end of the send under way; true when it did.
     bool DeferRelease(bool all, const wxString& address);
     void RunPendingReleases();
+    void ForgetCurrent();
+    // Whether SendCommand would refuse the id for the transport because an
+    // exchange is in flight.
+    bool WouldTurnAway(const MyVISCA& transport, int id) const;
+    int SendHeldControl(const CameraInfo& camera, const PendingStops::Stop& command);
+    void SendPendingStops();
     void SendEnded();
 
     int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
     int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
+    // Who the reply of an exchange may come from: the camera's host, but not
+    // the exchange's own sending port (its command looped back).
+    struct Peer
+    {
+        wxIPV4address camera;
+        unsigned short sendingPort;
+    };
     // One datagram from the camera into buffer within timeoutMs; others are
-    // logged and dropped. The count read (0: a read that returned nothing),
-    // or -1 when none came in time.
-    int ReceiveFromCamera(unsigned char* buffer, const wxIPV4address& camera, long timeoutMs);
+    // dropped (those of other hosts logged). The count read (0: a read that
+    // returned nothing), or -1 when none came in time.
+    int ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs);
     // Reads one datagram into m_scratch without waiting; its length, 0 if none.
     int ReadWithoutWaiting(wxIPV4address& from);
     // Logs and drops whatever is queued, so no stale datagram passes as a reply.
@@ -157,5 +195,6 @@ private:
     MyProperties* m_pOwner = nullptr;
     CameraPanelView* m_pView = nullptr;
     std::vector<PendingRelease> m_pendingReleases;
-    bool m_releaseScheduled = false;
+    PendingStops m_pendingStops;
+    bool m_afterSendScheduled = false;
 };

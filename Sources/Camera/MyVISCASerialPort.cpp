@@ -61,6 +61,28 @@ bool IsErrorReply(const unsigned char* reply, int length)
 {
     return length >= 2 && reply[1] >= 0x60 && reply[1] <= 0x7F;
 }
+
+// The settings blocks answer with 16 bytes whose value bytes may be FF, so
+// they are read by their length; 0 for every other id.
+int KnownReplyLength(ViscaCommandId id)
+{
+    return id >= VISCA_INQ_BLOCK_0 && id <= VISCA_INQ_BLOCK_4 ? 16 : 0;
+}
+
+// A camera's reply address byte: 90 to F0 (the sender in the high nibble).
+bool IsReplyAddress(unsigned char byte)
+{
+    return byte >= 0x90 && (byte & 0x0F) == 0;
+}
+
+// Where the message starting at start ends: its FF, or the last byte there is.
+int MessageEnd(const unsigned char* bytes, int start, int count)
+{
+    int end = start;
+    while (end < count - 1 && bytes[end] != 0xFF)
+        ++end;
+    return end;
+}
 } // namespace
 
 MyVISCASerialPort::MyVISCASerialPort(SerialPort* port)
@@ -127,7 +149,8 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
         AwaitingReply awaiting(m_hPort);
         YieldIfNeeded();
         SleepMs(10);
-        r = ReadReply();
+        const int known = KnownReplyLength(id);
+        r = known > 0 ? ReadReplyOfLength(known) : ReadReply();
     }
     if (IsErrorReply(m_buffer, r))
     {
@@ -172,6 +195,56 @@ int MyVISCASerialPort::ReadReply()
             std::memmove(m_buffer, m_buffer + lastStart, static_cast<size_t>(length));
             return length;
         }
+    }
+    return last;
+}
+
+int MyVISCASerialPort::ReadReplyOfLength(int length)
+{
+    int kept = 0; // the start of an answer whose tail is still on the way
+    int last = 0;
+    for (int poll = 1; poll <= kReplyPolls; ++poll)
+    {
+        const int got = m_hPort->BytesWaiting() > 0 ? m_hPort->Read(m_buffer + kept, BUFFER_SIZE - kept) : 0;
+        if (got <= 0)
+        {
+            SleepMs(100);
+            continue;
+        }
+        const int count = kept + got;
+        kept = 0;
+        for (int start = 0; start < count;)
+        {
+            const int left = count - start;
+            const bool answer = IsReplyAddress(m_buffer[start]) && (left == 1 || m_buffer[start + 1] == 0x50);
+            if (answer && left < length)
+            {
+                std::memmove(m_buffer, m_buffer + start, static_cast<size_t>(left));
+                kept = left;
+                break;
+            }
+            const int end = answer ? start + length - 1 : MessageEnd(m_buffer, start, count);
+            const int size = end + 1 - start;
+            PostLogMessage(FormatTrafficLine("RX: ", m_buffer + start, size));
+            last = size;
+            if (answer || IsErrorReply(m_buffer + start, size))
+            {
+                for (int rest = end + 1; rest < count;)
+                {
+                    const int restEnd = MessageEnd(m_buffer, rest, count);
+                    PostLogMessage(FormatTrafficLine("RX: ", m_buffer + rest, restEnd + 1 - rest));
+                    rest = restEnd + 1;
+                }
+                std::memmove(m_buffer, m_buffer + start, static_cast<size_t>(size));
+                return size;
+            }
+            start = end + 1;
+        }
+    }
+    if (kept > 0)
+    {
+        PostLogMessage(FormatTrafficLine("RX: ", m_buffer, kept));
+        return kept;
     }
     return last;
 }

@@ -40,6 +40,12 @@ public:
     // The reply read of Send: up to 10 polls of the line, 100 ms apart while
     // nothing waits; each message (ending in FF) logged as an "RX: " line.
     int ReadReply();
+    // The reply read of an inquiry whose answer has a known length (the
+    // settings blocks): the answer (y0 50 ...) is taken whole by its length,
+    // so value bytes of FF never end it; messages before it (another camera's
+    // late completion) are logged and passed over. The answer's length, at
+    // byte 0 of m_buffer; an error reply's length; else what came last.
+    int ReadReplyOfLength(int length);
 
     // Logs whatever arrived since the last tick; stops after about 30 s of silence.
     virtual void OnPollTimer(wxTimerEvent& event);

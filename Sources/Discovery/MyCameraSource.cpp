@@ -1,6 +1,7 @@
 #include "Discovery/MyCameraSource.h"
 
-#include "Platform/Serial/SerialPort.h"
+#include "Common/Log.h"
+#include "Platform/Serial/SharedSerialLines.h"
 
 MyCameraSource::MyCameraSource()
 {
@@ -32,25 +33,20 @@ bool MyCameraSource::OpenSerialPort(bool* unavailable)
         *unavailable = false;
     if (m_comHandle || m_comPort < 1 || m_baudRate < 1)
         return false;
-    std::unique_ptr<SerialPort> port = SerialPort::Open(m_comPort);
-    if (!port)
-    {
-        if (unavailable)
-            *unavailable = true;
-        return false;
-    }
-    if (!port->SetLine(m_baudRate))
-        return false;
-    port->Purge();
-    m_comHandle = port.release();
-    return true;
+    SharedSerialLines::Failure why = SharedSerialLines::Failure::kNone;
+    m_comHandle = SharedSerialLines::Acquire(m_comPort, m_baudRate, &why);
+    if (why == SharedSerialLines::Failure::kUnavailable && unavailable)
+        *unavailable = true;
+    if (why == SharedSerialLines::Failure::kOtherRate)
+        PostLogMessage(wxString::Format("COM%d is in use at %d baud.", m_comPort,
+                                        SharedSerialLines::BaudRate(m_comPort)));
+    return m_comHandle != nullptr;
 }
 
 void MyCameraSource::CloseSerialPort()
 {
     if (!m_comHandle)
         return;
-    m_comHandle->Purge();
-    delete m_comHandle;
+    SharedSerialLines::Release(m_comHandle);
     m_comHandle = nullptr;
 }

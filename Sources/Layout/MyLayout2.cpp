@@ -386,9 +386,13 @@ void MyLayout2::UntickRow(long row)
         return;
     CloseFullView();
     MyCameraSource& entry = m_sources[row];
+    const CameraControl* table = CameraTable();
+    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == entry.m_address;
     m_pSimpleWindow->RemoveSource(entry.m_address);
     if (m_pSimpleWindow->m_pGrid->m_count == 0)
         DisableCameraButtons();
+    else if (wasCurrent)
+        DisableSelectionButtons();
     if (entry.m_type != CAMERA_TYPE_IP)
         entry.CloseSerialPort();
     Update();
@@ -463,6 +467,14 @@ void MyLayout2::DisableCameraButtons()
         button->Disable();
 }
 
+void MyLayout2::DisableSelectionButtons()
+{
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
+             m_pToolbar->m_pFullViewButton})
+        button->Disable();
+}
+
 bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
 {
     // The property list offers the same menu; its rows are no camera entries.
@@ -502,11 +514,26 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
         return;
     MyCameraSource& entry = m_sources[row];
     entry.m_address = m_pCameraList->GetItemText(row, 0);
+    RunUpdateDialog("Update " + entry.m_name, &entry);
+}
+
+void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* source)
+{
     MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                        "dialogBox");
-    dialog.SetTitle("Update " + entry.m_name);
-    dialog.InitSerial(&entry);
+    dialog.SetTitle(title);
+    dialog.SetPortHolders([this](int comPort) { return SourcesHoldingPort(comPort); });
+    dialog.InitSerial(source);
     dialog.ShowModal();
+}
+
+wxArrayString MyLayout2::SourcesHoldingPort(int comPort) const
+{
+    wxArrayString holders;
+    for (int i = 0; i < m_sourceCount; ++i)
+        if (m_sources[i].m_type != CAMERA_TYPE_IP && m_sources[i].m_comPort == comPort && m_sources[i].m_comHandle)
+            holders.push_back(m_sources[i].m_name);
+    return holders;
 }
 
 // ---- Camera selection and view modes ---------------------------------------
@@ -624,6 +651,7 @@ void MyLayout2::Rescan()
     QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
     CloseFullView();
     m_pSimpleWindow->ClearAll();
+    DisableCameraButtons();
     CloseSerialPorts();
     for (int i = 0; i < m_sourceCount; ++i)
         m_sources[i].Clear();
@@ -679,13 +707,7 @@ void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
     CameraControl* table = CameraTable();
     if (table)
         table->NotifyLateDatagrams(false);
-    {
-        MyUpdateDlg dialog(this, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize,
-                           wxDEFAULT_DIALOG_STYLE, "dialogBox");
-        dialog.SetTitle("Update");
-        dialog.InitSerial(nullptr);
-        dialog.ShowModal();
-    }
+    RunUpdateDialog("Update", nullptr);
     if (table)
         table->NotifyLateDatagrams(true);
 }

@@ -8,6 +8,7 @@
 // Handlers that run camera exchanges let the event loop run while they wait;
 // a close, a rescan or a tick or untick that arrives meanwhile waits until the
 // exchange has ended.
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -73,6 +74,8 @@ public:
     MyCameraSource& GetSource(int index) { return m_sources[index]; }
     // Index of the first used entry with that ADDRESS, or -1.
     int FindSource(const wxString& address) const;
+    // NAMEs of the serial sources that hold COM port comPort open (ticked cameras).
+    wxArrayString SourcesHoldingPort(int comPort) const;
     MyCameraSource* GetCurrentSource() const { return m_pCurrentSource; }
 
     // A camera was selected on a tile: it becomes current and the buttons that
@@ -156,8 +159,13 @@ private:
     CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
     void DisableCameraButtons();
+    // The released camera was the selected one: the buttons that act on the
+    // selected camera wait for the next selection.
+    void DisableSelectionButtons();
     // Closes the port of every serial source that holds one.
     void CloseSerialPorts();
+    // Shows the update dialog for the source (null: the dialog lists the ports).
+    void RunUpdateDialog(const wxString& title, const MyCameraSource* source);
 
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;

@@ -79,12 +79,16 @@ bool MyUpdateWeb::RequestLogin()
 void MyUpdateWeb::OnLogin(wxCommandEvent&)
 {
     // The check's waits dispatch events, so a second press can arrive meanwhile.
-    if (m_client.IsBusy())
+    if (m_client.IsBusy() || m_loginInProgress)
         return;
+    m_loginInProgress = true;
     if (m_client.PostCheckLogin(m_host, m_user->GetValue(), m_password->GetValue(), m_port))
+    {
         QueueCommandEvent(m_sink, MYEVT_WEB_LOGGED_IN);
-    else
-        PostLogMessage("ERR: Login failed.");
+        return;
+    }
+    m_loginInProgress = false;
+    PostLogMessage("ERR: Login failed.");
 }
 
 bool MyUpdateWeb::PostUpload(const wxString& host, const wxString& path)

@@ -35,10 +35,16 @@ public:
 
     MyUpdateWebClient& Client() { return m_client; }
 
+    // From a Login press until the check failed or, for an accepted login,
+    // until the owner has ended the upload that follows (EndLogin). Another
+    // press meanwhile is ignored.
+    bool LoginInProgress() const { return m_loginInProgress; }
+    void EndLogin() { m_loginInProgress = false; }
+
 protected:
     // The Login button: checks the fields' user ID and password; queues
     // MYEVT_WEB_LOGGED_IN, or logs "ERR: Login failed.". A press while an
-    // exchange runs is ignored.
+    // exchange or a login is in progress is ignored.
     virtual void OnLogin(wxCommandEvent& event);
 
 private:
@@ -53,5 +59,6 @@ private:
     wxString m_host;
     wxString m_filePath;
     unsigned short m_port = DEFAULT_UPDATE_HTTP_PORT;
+    bool m_loginInProgress = false;
     MyUpdateWebClient m_client;
 };

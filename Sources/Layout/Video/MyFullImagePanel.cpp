@@ -47,7 +47,7 @@ MyFullImagePanel::~MyFullImagePanel()
 
 MyPtzTarget MyFullImagePanel::Target() const
 {
-    return MyPtzTarget(m_pCameras, m_pCameraInfo, m_pSourceTile->m_source.m_address);
+    return m_pSourceTile->Target();
 }
 
 void MyFullImagePanel::CalcLayout()
@@ -176,10 +176,11 @@ void MyFullImagePanel::OnLeftDClick(wxMouseEvent& event)
 
 void MyFullImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    if (!m_pCameraInfo)
+    const MyPtzTarget target = Target();
+    const CameraInfo* record = target.Record();
+    if (!record)
         return;
-    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), m_pCameraInfo->m_ptSpeed, m_pCameraInfo->m_zoomSpeed,
-                   Target());
+    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), record->m_ptSpeed, record->m_zoomSpeed, target);
 }
 
 void MyFullImagePanel::OnKeyUp(wxKeyEvent&)

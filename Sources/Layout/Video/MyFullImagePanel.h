@@ -18,8 +18,6 @@
 #include "Layout/Video/MyPtzOverlay.h"
 #include "Layout/Video/MyPtzTarget.h"
 
-class CameraControl;
-class CameraInfo;
 class MyImagePanel;
 
 constexpr int ID_FULL_VIEW_TIMER = 6100;
@@ -36,11 +34,9 @@ public:
     void Render(wxDC& dc);
 
     uint64_t ShownFrameCount() const { return m_shownFrames; }
-    // The record, the camera table and the tile's ADDRESS.
+    // The tile's camera: its record, the camera table and the tile's ADDRESS.
     MyPtzTarget Target() const;
 
-    CameraInfo* m_pCameraInfo = nullptr; // the tile's record when the view opened
-    CameraControl* m_pCameras = nullptr;
     MyImagePanel* const m_pSourceTile;
     MyPtzOverlay m_overlay;
     MyPtzKeys m_keys;

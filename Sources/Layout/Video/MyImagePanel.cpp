@@ -106,7 +106,7 @@ void MyImagePanel::StopRepaintTimer()
     m_pTimer = nullptr;
 }
 
-void MyImagePanel::BorrowPicture(MyImagePanel* lender, CameraInfo* record)
+void MyImagePanel::BorrowPicture(MyImagePanel* lender)
 {
     if (!lender || lender == this || lender->m_bBorrowed)
         return;
@@ -120,7 +120,7 @@ void MyImagePanel::BorrowPicture(MyImagePanel* lender, CameraInfo* record)
     SetCameraSource(&lender->m_source);
     CalcLayout();
     m_bSelected = false;
-    m_pCameraInfo = record;
+    m_pCameras = lender->m_pCameras;
     m_surface.Reset();
     StartRepaintTimer();
 }
@@ -139,7 +139,6 @@ void MyImagePanel::ReturnPicture()
     m_surface.Reset();
     SetCameraSource(nullptr);
     m_bSelected = false;
-    m_pCameraInfo = nullptr;
 }
 
 void MyImagePanel::DetachBorrowers()
@@ -240,11 +239,12 @@ void MyImagePanel::OnIgnoredMouse(wxMouseEvent&) {}
 void MyImagePanel::OnMotion(wxMouseEvent& event)
 {
     m_overlay.m_bOverlay = true;
-    if (!m_pCameraInfo)
+    const CameraInfo* record = Target().Record();
+    if (!record)
         return;
     if (event.ButtonIsDown(wxMOUSE_BTN_ANY))
     {
-        if (!m_pCameraInfo->m_transport)
+        if (!record->m_transport)
             return;
         const MyPtzOverlay::Step step = m_overlay.Drag(event.GetX(), event.GetY());
         if (step.part == MyPtzOverlay::Part::kFocus)
@@ -308,15 +308,16 @@ void MyImagePanel::OnLeftDClick(wxMouseEvent&)
 // The char hook: the tile keeps every key.
 void MyImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    if (!m_pCameraInfo)
+    const MyPtzTarget target = Target();
+    const CameraInfo* record = target.Record();
+    if (!record)
         return;
-    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), m_pCameraInfo->m_ptSpeed, m_pCameraInfo->m_zoomSpeed,
-                   Target());
+    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), record->m_ptSpeed, record->m_zoomSpeed, target);
 }
 
 void MyImagePanel::OnKeyUp(wxKeyEvent&)
 {
-    m_keys.KeyUp(HasSource() ? Target() : MyPtzTarget(nullptr, nullptr, wxString()));
+    m_keys.KeyUp(HasSource() ? Target() : MyPtzTarget(nullptr, wxString()));
 }
 
 void MyImagePanel::OnPaint(wxPaintEvent&)

@@ -27,7 +27,6 @@
 #include "Layout/Video/MyTileVideo.h"
 
 class CameraControl;
-class CameraInfo;
 class MyFullImagePanel;
 
 constexpr int ID_TILE_REPAINT_TIMER = 24998;
@@ -67,9 +66,9 @@ public:
     // Draws the tile: picture, overlay, serial text, selection frame.
     void Render(wxDC& dc);
 
-    // Shows the lender's picture until ReturnPicture; record is the camera
-    // record the borrower steers with.
-    void BorrowPicture(MyImagePanel* lender, CameraInfo* record);
+    // Shows the lender's picture until ReturnPicture, and steers the lender's
+    // camera.
+    void BorrowPicture(MyImagePanel* lender);
     void ReturnPicture();
     // The video this tile shows: its own or its lender's; null for a borrowing
     // tile that has returned its picture.
@@ -79,12 +78,12 @@ public:
 
     // Pictures painted that had not been painted before.
     uint64_t ShownFrameCount() const { return m_shownFrames; }
-    // Where this tile's VISCA commands go.
-    MyPtzTarget Target() const { return MyPtzTarget(m_pCameras, m_pCameraInfo, m_source.m_address); }
+    // Where this tile's VISCA commands go: its own camera (the lender's for a
+    // borrowing tile), whichever camera is selected.
+    MyPtzTarget Target() const { return MyPtzTarget(m_pCameras, m_source.m_address); }
 
     MyCameraSource m_source;
-    CameraInfo* m_pCameraInfo = nullptr; // the current camera's record; survives closing
-    CameraControl* m_pCameras = nullptr;  // the camera table that holds it and sends its commands
+    CameraControl* m_pCameras = nullptr; // the camera table: the record it steers with and the sender
     bool m_bSelected = false;
     MyFullImagePanel* m_pFullView = nullptr;
     wxTimer* m_pTimer = nullptr;

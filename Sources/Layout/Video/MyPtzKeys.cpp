@@ -5,19 +5,20 @@
 #include "Camera/ViscaCommandId.h"
 #include "Layout/Video/MyPtzTarget.h"
 
-namespace {
-
-// Sends a drive unless its latch is set; an arrow latches on a positive
-// result, a zoom key on any non-zero one (a refused -1 too).
-void Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target, int id, int p1, int p9, int p10)
+void MyPtzKeys::Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target, int id, int p1, int p9, int p10)
 {
     if (*latch)
         return;
-    const int result = target.Send(id, p1, p9, p10);
+    const unsigned releasesBefore = m_releases;
+    m_pInFlight = latch;
+    const int result = target.Drive(id, p1, p9, p10);
+    m_pInFlight = nullptr;
+    // A release handled while the drive waited for its reply has already
+    // stopped the camera: the key is up, its latch stays clear.
+    if (m_releases != releasesBefore)
+        return;
     *latch = anyNonZero ? result != 0 : result > 0;
 }
-
-} // namespace
 
 void MyPtzKeys::KeyDown(int keyCode, bool control, int ptSpeed, int zoomSpeed, const MyPtzTarget& target)
 {
@@ -53,12 +54,13 @@ void MyPtzKeys::KeyDown(int keyCode, bool control, int ptSpeed, int zoomSpeed, c
 
 void MyPtzKeys::KeyUp(const MyPtzTarget& target)
 {
+    ++m_releases;
     if (target.CanSend())
     {
-        if (m_bKeyZoom)
-            target.Send(VISCA_ZOOM_STOP);
+        if (m_bKeyZoom || m_pInFlight == &m_bKeyZoom)
+            target.Stop(VISCA_ZOOM_STOP);
         else
-            target.Send(VISCA_PT_STOP, 0, 1, 1);
+            target.Stop(VISCA_PT_STOP, 0, 1, 1);
     }
     m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = false;
 }

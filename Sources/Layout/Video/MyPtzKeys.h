@@ -2,7 +2,9 @@
 // Keyboard PTZ over VISCA, the same for a tile and the enlarged view: arrows
 // drive pan and tilt, Ctrl with up and down zoom, Enter confirms in the
 // camera's menu. A key's latch keeps the auto-repeat of a held key from
-// sending its drive again; any key release stops the camera.
+// sending its drive again; any key release stops the camera, also when the
+// release comes while a drive still waits for its reply (the stop then goes
+// out when that exchange ends).
 class MyPtzTarget;
 
 class MyPtzKeys
@@ -20,4 +22,12 @@ public:
     bool m_bKeyLeft = false;
     bool m_bKeyRight = false;
     bool m_bKeyZoom = false;
+
+private:
+    // Sends a drive unless its latch is set; an arrow latches on a positive
+    // result, a zoom key on any non-zero one (a refused -1 too).
+    void Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target, int id, int p1, int p9, int p10);
+
+    unsigned m_releases = 0;        // key releases so far
+    bool* m_pInFlight = nullptr;    // the latch of the drive waiting for its reply
 };

@@ -1,7 +1,9 @@
 #pragma once
-// Where a tile's or the enlarged view's VISCA commands go: the camera table's
-// sender, with the transport of the record the window steers with, to the
-// window's ADDRESS on port 52381.
+// Where a tile's or the enlarged view's VISCA commands go: the camera the
+// window shows (a borrowing tile's lender's camera), through that camera's own
+// record and transport in the camera table, to its ADDRESS on port 52381.
+// The record is looked up at each send, so the window steers its camera from
+// the moment it is ticked, whichever camera is selected.
 #include <wx/string.h>
 
 class CameraControl;
@@ -10,15 +12,20 @@ class CameraInfo;
 class MyPtzTarget
 {
 public:
-    MyPtzTarget(CameraControl* cameras, CameraInfo* record, const wxString& address);
+    MyPtzTarget(CameraControl* cameras, const wxString& address);
 
+    // The camera's record in the table; null when it is not there.
+    CameraInfo* Record() const;
     // A record with a transport, and a sender.
     bool CanSend() const;
-    // The sender's result; -2 when nothing could be sent.
+    // A plain command: the sender's result; -2 when nothing could be sent.
     int Send(int id, int p1 = 0, int p9 = 0, int p10 = 0) const;
+    // A held control's drive and stop: a stop turned away by an exchange in
+    // flight goes out when it ends, and drives meanwhile are dropped.
+    int Drive(int id, int p1 = 0, int p9 = 0, int p10 = 0) const;
+    int Stop(int id, int p1 = 0, int p9 = 0, int p10 = 0) const;
 
 private:
     CameraControl* m_pCameras;
-    CameraInfo* m_pRecord;
     wxString m_address;
 };

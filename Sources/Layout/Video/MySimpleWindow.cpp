@@ -37,7 +37,7 @@ MySimpleWindow::~MySimpleWindow()
     }
     m_pGrid->CloseAll();
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_pCameraInfo = nullptr;
+        tile->m_pCameras = nullptr;
 }
 
 void MySimpleWindow::CreateControls()
@@ -80,6 +80,9 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
     delete m_pReadyTimer;
     m_pReadyTimer = nullptr;
     m_pCameraTable = std::make_unique<CameraControl>(m_viscaListenPort, m_viscaCameraPort);
+    // A tile steers its own camera from its tick on, before any selection.
+    for (MyImagePanel* tile : m_pGrid->m_pTiles)
+        tile->m_pCameras = m_pCameraTable.get();
 }
 
 bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
@@ -92,11 +95,7 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
         return false;
     }
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-    {
-        tile->m_pCameraInfo = m_pCameraTable->m_pCurrent;
-        tile->m_pCameras = m_pCameraTable.get();
         tile->m_bSelected = tile->HasSource() && tile->m_source.m_address == source->m_address;
-    }
     m_pGrid->Refresh();
     m_pGrid->Update();
     Layout();
@@ -123,8 +122,6 @@ int MySimpleWindow::ToggleFullView(const wxString& address)
     {
         auto* view = new MyFullImagePanel(m_pBook, tile, wxDefaultPosition, wxDefaultSize);
         tile->m_pFullView = view;
-        view->m_pCameraInfo = tile->m_pCameraInfo;
-        view->m_pCameras = tile->m_pCameras;
         view->SetFocus();
         m_pBook->AddPage(view, _("Full"), true);
     }

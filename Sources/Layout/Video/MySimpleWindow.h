@@ -28,10 +28,10 @@ public:
     // Closes the four tiles.
     ~MySimpleWindow() override;
 
-    // Makes the source's camera current in the camera table and gives every
-    // tile its record (only its own tile is selected). False without a
-    // camera table, and with "%s doesn't support VISCA over IP" when the
-    // table refuses the camera.
+    // Makes the source's camera current in the camera table and frames its
+    // tile (each tile steers its own camera whichever is selected). False
+    // without a camera table, and with "%s doesn't support VISCA over IP"
+    // when the table refuses the camera.
     bool SelectCamera(const MyCameraSource* source);
     // Closes the open enlarged view (0), or opens that of the tile with the
     // ADDRESS (1, also when no tile has it or the tile has one already); the

@@ -41,15 +41,15 @@ void SteerSerial(const MyPtzOverlay::Step& step, float focusValue, const MyPtzTa
     case Part::kNone:
         return;
     }
-    target.Send(drive.id, drive.p1, drive.p9, drive.p10);
+    target.Drive(drive.id, drive.p1, drive.p9, drive.p10);
 }
 
 void StopNetwork(Part released, MyTileVideo* video, const MyPtzTarget& fallback)
 {
     if (released == Part::kJoystick && !(video && video->PtzPanTiltSpeed(0.0f, 0.0f)))
-        fallback.Send(VISCA_PT_STOP);
+        fallback.Stop(VISCA_PT_STOP);
     else if (released == Part::kZoom && !(video && video->PtzZoomSpeed(0.0f)))
-        fallback.Send(VISCA_ZOOM_STOP);
+        fallback.Stop(VISCA_ZOOM_STOP);
 }
 
 void StopSerial(Part released, const MyPtzTarget& target)
@@ -57,13 +57,13 @@ void StopSerial(Part released, const MyPtzTarget& target)
     switch (released)
     {
     case Part::kFocus:
-        target.Send(VISCA_FOCUS_STOP);
+        target.Stop(VISCA_FOCUS_STOP);
         break;
     case Part::kJoystick:
-        target.Send(VISCA_PT_STOP);
+        target.Stop(VISCA_PT_STOP);
         break;
     case Part::kZoom:
-        target.Send(VISCA_ZOOM_STOP);
+        target.Stop(VISCA_ZOOM_STOP);
         break;
     case Part::kNone:
         break;

@@ -90,6 +90,13 @@ NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
             else
                 NdiLog(where + "a group name has 1 to 64 characters");
         }
+        else if (key == "serial")
+        {
+            if (!value.empty() && value[0] == '/')
+                config.serialDevices.push_back(value);
+            else
+                NdiLog(where + "a serial device is an absolute path: " + value);
+        }
         else
         {
             NdiLog(where + "unknown setting: " + key);

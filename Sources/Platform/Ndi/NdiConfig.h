@@ -18,6 +18,9 @@ struct NdiConfig
     std::vector<uint32_t> hosts;
     std::vector<Subnet> subnets;
     std::string group = "public";
+    // Devices the serial port list offers besides the machine's own ports
+    // (pseudo-terminals, network serial bridges): absolute paths as written.
+    std::vector<std::string> serialDevices;
 
     // Bad lines are logged ("NDI configuration <origin> line N: ...") and skipped.
     static NdiConfig Parse(const std::string& text, const std::string& origin);

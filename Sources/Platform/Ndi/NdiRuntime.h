@@ -15,6 +15,8 @@
 //   host = 10.1.2.3         query this IPv4 host by unicast (repeatable)
 //   subnet = 10.1.2.0/24    query this subnet by broadcast into it (repeatable)
 //   group = studio          see only sources of this group (default "public")
+//   serial = /dev/pts/3     offer this device in the serial port list too
+//                           (repeatable; read by SerialPortList, not the runtime)
 // A missing file means the defaults; a bad line is logged and skipped.
 #include <cstdint>
 

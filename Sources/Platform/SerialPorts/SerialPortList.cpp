@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Common/Log.h"
+#include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Serial/SerialPort.h"
 
 namespace {
@@ -77,6 +80,37 @@ std::vector<std::string> FindDevices(const std::string& sysClassTty, const std::
     return paths;
 }
 
+// Opening without waiting for a carrier and without becoming our controlling
+// terminal changes nothing on the line.
+bool IsTerminal(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = isatty(fd) == 1;
+    close(fd);
+    return terminal;
+}
+
+// The devices the operator named that are there and are terminals; one log
+// line for each that is skipped.
+std::vector<std::string> UsableConfiguredDevices(const std::vector<std::string>& configured)
+{
+    std::vector<std::string> usable;
+    for (const std::string& path : configured)
+    {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0)
+            PostLogMessage(wxString::Format("Serial port %s skipped: it does not exist.", wxString::FromUTF8(path)));
+        else if (!S_ISCHR(st.st_mode) || !IsTerminal(path))
+            PostLogMessage(wxString::Format("Serial port %s skipped: it is not a terminal device.",
+                                            wxString::FromUTF8(path)));
+        else
+            usable.push_back(path);
+    }
+    return usable;
+}
+
 wxString DeviceName(const std::string& path)
 {
     const std::string dev = "/dev/";
@@ -87,10 +121,11 @@ wxString DeviceName(const std::string& path)
 
 void EnumerateSerialPorts(wxArrayString& ports)
 {
-    EnumerateSerialPorts(ports, "/sys/class/tty", "/dev");
+    EnumerateSerialPorts(ports, "/sys/class/tty", "/dev", NdiConfig::Load(NdiConfig::DefaultPath()).serialDevices);
 }
 
-void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir)
+void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir,
+                          const std::vector<std::string>& configuredDevices)
 {
     ports.clear();
     std::set<std::string> known;
@@ -104,8 +139,11 @@ void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, 
             used.insert(n);
         }
     }
+    std::vector<std::string> devices = FindDevices(sysClassTty, devDir);
+    for (const std::string& path : UsableConfiguredDevices(configuredDevices))
+        devices.push_back(path);
     int next = 1;
-    for (const std::string& path : FindDevices(sysClassTty, devDir))
+    for (const std::string& path : devices)
     {
         if (known.count(path))
             continue;

@@ -8,12 +8,18 @@
 #include <wx/arrstr.h>
 
 #include <string>
+#include <vector>
 
 // Empties the array and fills it, in COM-number order. Logs "No serial ports
-// were found." when there is none.
+// were found." when there is none. Besides the machine's ports it offers the
+// devices named by "serial = /dev/..." lines of the runtime's configuration
+// file (NdiConfig): virtual ports such as pseudo-terminals.
 void EnumerateSerialPorts(wxArrayString& ports);
 
 // The same over other roots than /sys/class/tty and /dev: USB (ttyUSB*), ACM
 // (ttyACM*) and on-board UARTs (ttyS* whose UART type is known, ttyAMA*) that
-// have a device behind them and a node in devDir.
-void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir);
+// have a device behind them and a node in devDir; then the configured devices.
+// A configured device that does not exist or is not a terminal is skipped with
+// one log line; one seen for the first time gets the next free number too.
+void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir,
+                          const std::vector<std::string>& configuredDevices = {});

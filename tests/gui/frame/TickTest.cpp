@@ -130,6 +130,45 @@ TEST_F(TickTest, TickOpensThePortTakesATileAndIdentifiesTheCamera)
     EXPECT_FALSE(m_frame->GetToolbar()->m_pEnterAdvancedButton->IsEnabled());
 }
 
+TEST_F(TickTest, CamerasOnOneLineShareItUntilTheLastUntick)
+{
+    CamsimConfig three;
+    three.cameras = {1, 2, 3};
+    CamsimProcess& line = SerialCamera(3, three);
+    const wxString addresses[] = {"COM3:81", "COM3:82", "COM3:83"};
+    gui::ModalCatcher boxes;
+    for (long row = 0; row < 3; ++row)
+        Tick(row);
+    EXPECT_TRUE(boxes.Seen().empty()) << "no \"Port connection Error.\" for the second and third camera";
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    for (long row = 0; row < 3; ++row)
+    {
+        EXPECT_TRUE(IsTicked(row)) << row;
+        ASSERT_TRUE(SlotOf(addresses[row])) << row;
+        EXPECT_TRUE(SlotOf(addresses[row])->m_identified) << row;
+        const uint8_t byte = static_cast<uint8_t>(0x81 + row);
+        EXPECT_EQ(Count(line.Log(), {byte, 0x09, 0x00, 0x02, 0xFF}), 1) << row;
+        // A command to each camera goes out with its own address byte.
+        EXPECT_GT(table->SendCommand(SlotOf(addresses[row])->m_transport, VISCA_POWER_ON, addresses[row],
+                                     VISCA_UDP_PORT),
+                  0)
+            << row;
+        EXPECT_EQ(Count(line.Log(), {byte, 0x01, 0x04, 0x00, 0x02, 0xFF}), 1) << row;
+    }
+    EXPECT_FALSE(PortIsFree(3));
+
+    // Unticked out of order: the line stays open for the others.
+    Untick(1);
+    EXPECT_FALSE(PortIsFree(3));
+    EXPECT_GT(table->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
+    Untick(0);
+    EXPECT_FALSE(PortIsFree(3));
+    EXPECT_GT(table->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
+    Untick(2);
+    EXPECT_TRUE(PortIsFree(3)) << "closed after the last camera on it";
+    EXPECT_FALSE(m_log.Contains("Unable to open the port."));
+}
+
 TEST_F(TickTest, PortHeldElsewhereRemovesTheTick)
 {
     SerialCamera(3);
@@ -359,6 +398,44 @@ TEST_F(TickTest, NetworkCameraFullViewAndWebPage)
                                                           bar->m_pEnterAdvancedButton, bar->m_pExitAdvancedButton,
                                                           bar->m_pFullViewButton})
         EXPECT_FALSE(off->IsEnabled());
+}
+
+TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSelection)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    AddNetworkSource("SIM (Cam 2)", "127.0.0.1:5962");
+    Tick(0);
+    Tick(1);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    MyToolbar* bar = m_frame->GetToolbar();
+    const auto selectionButtons = {bar->m_pWebButton, bar->m_pOsdButton, bar->m_pEnterAdvancedButton,
+                                   bar->m_pFullViewButton};
+    for (auto* button : selectionButtons)
+        ASSERT_TRUE(button->IsEnabled());
+
+    // The selected camera unticked while another stays: nothing is current.
+    Untick(0);
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    EXPECT_EQ(table->m_pCurrent, nullptr);
+    for (auto* button : selectionButtons)
+        EXPECT_FALSE(button->IsEnabled());
+
+    // Rescan, then the cameras listed and ticked again: none is current
+    // until one is selected, and the full view stays off meanwhile.
+    m_frame->CameraSelected(&m_frame->GetSource(1));
+    Press(bar->m_pRescanButton);
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    EXPECT_EQ(table->m_pCurrent, nullptr);
+    EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled());
+    EXPECT_FALSE(bar->m_pOsdButton->IsEnabled());
+    EXPECT_FALSE(bar->m_pWebButton->IsEnabled());
+    m_log.Clear();
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    EXPECT_EQ(table->m_pCurrent, SlotOf("127.0.0.1:5961"));
+    Press(bar->m_pFullViewButton);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_FULL);
+    EXPECT_FALSE(m_log.Contains("doesn't support VISCA over IP"));
 }
 
 TEST_F(TickTest, WebPageRefusesAHostWithShellCharacters)

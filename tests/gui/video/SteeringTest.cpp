@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -132,14 +133,23 @@ protected:
         m_selected.clear();
         return m_area->m_pGrid->FindPanel(source.m_address);
     }
-    MyImagePanel* TickSerial()
+    static MyCameraSource SerialSource(int com, SerialPort* port)
     {
         MyCameraSource source;
         source.m_type = CAMERA_TYPE_SERIAL;
-        source.m_comPort = kCom;
+        source.m_comPort = com;
         source.m_baudRate = 9600;
-        source.m_address = source.m_name = source.m_url = wxString::Format("COM%d:81", kCom);
-        source.m_comHandle = m_port.get();
+        source.m_address = source.m_name = source.m_url = wxString::Format("COM%d:81", com);
+        source.m_comHandle = port;
+        return source;
+    }
+    MyImagePanel* TickSerial() { return Tick(SerialSource(kCom, m_port.get())); }
+    // A network camera without video: its keys still go over VISCA.
+    MyImagePanel* TickNetworkWithoutVideo()
+    {
+        MyCameraSource source;
+        source.m_type = CAMERA_TYPE_IP;
+        source.m_address = source.m_name = source.m_url = "127.0.0.1:5961";
         return Tick(source);
     }
     // The simulator's video found by discovery, its URL the tile's ADDRESS.
@@ -307,7 +317,7 @@ TEST_F(Steering, LeftHeldSendsOneDriveAndItsReleaseTheStop)
 TEST_F(Steering, CtrlUpZoomsTeleAtTheZoomSpeedAndItsReleaseStopsTheZoom)
 {
     MyImagePanel* tile = TickNetwork();
-    ASSERT_EQ(tile->m_pCameraInfo->m_zoomSpeed, 4);
+    ASSERT_EQ(tile->Target().Record()->m_zoomSpeed, 4);
     Click(tile, {10, 10});
     ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
     const size_t mark = Commands(*m_network).size();
@@ -382,6 +392,116 @@ TEST_F(Steering, DoubleClickOpensTheEnlargedViewWithLiveVideoAndAgainReturnsToTh
     const uint64_t shown = tile->ShownFrameCount();
     ASSERT_TRUE(gui::PumpUntil([&] { return tile->ShownFrameCount() > shown + 3; }, 10s)) << "the grid is live again";
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "video-grid-after-enlarged-view").empty());
+}
+
+// Each tile drives its own camera through its own line, whichever
+// camera is selected (the zoom knob does not select).
+TEST_F(Steering, TileDrivesGoOutOnItsOwnCamerasLineWhicheverIsSelected)
+{
+    constexpr int kOtherCom = 10;
+    CamsimConfig config;
+    config.udp = false;
+    config.pty = true;
+    std::string error;
+    std::unique_ptr<CamsimProcess> other = CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(other) << error;
+    SerialPort::RegisterDevice(kOtherCom, other->SerialPath());
+    std::unique_ptr<SerialPort> otherPort = SerialPort::Open(kOtherCom);
+    ASSERT_NE(otherPort, nullptr);
+    ASSERT_TRUE(otherPort->SetLine(9600));
+
+    const MyCameraSource selected = SerialSource(kCom, m_port.get());
+    TickSerial();
+    MyImagePanel* tile = Tick(SerialSource(kOtherCom, otherPort.get()));
+    ASSERT_TRUE(m_area->SelectCamera(&selected));
+    const size_t markSelected = Commands(*m_serial).size();
+    const size_t mark = Commands(*other).size();
+
+    PointerTo(tile, {236, 100});
+    PointerTo(tile, {236, 120});
+    LeftDown();
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->m_overlay.m_bZoomDrag; }));
+    PointerTo(tile, {236, 90});
+    EXPECT_EQ(WaitForCommands(*other, mark, 1), std::vector<std::string>{"81 01 04 07 24 ff"});
+    LeftUp();
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+    KeyDown(WXK_LEFT);
+    KeyUp(WXK_LEFT);
+    EXPECT_EQ(WaitForCommands(*other, mark, 4),
+              (std::vector<std::string>{"81 01 04 07 24 ff", "81 01 04 07 00 ff", "81 01 06 01 09 09 01 03 ff",
+                                        kKeyStop}));
+    EXPECT_EQ(Commands(*m_serial, const_cast<size_t*>(&markSelected)), std::vector<std::string>{})
+        << "nothing on the selected camera's line";
+    m_area->ClearAll();
+}
+
+// The press's selection is queued; a key that comes before it is handled
+// still drives the tile's camera.
+TEST_F(Steering, FirstKeyHoldAfterTheTickAndAClickDrivesTheCamera)
+{
+    MyCameraSource source = SerialSource(kCom, m_port.get());
+    ASSERT_TRUE(m_area->m_pGrid->AddCamera(source));
+    ASSERT_TRUE(Table()->AddCamera(source));
+    MyImagePanel* tile = m_area->m_pGrid->FindPanel(source.m_address);
+    const size_t mark = Commands(*m_serial).size();
+    Click(tile, {10, 10});
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+    ASSERT_EQ(Table()->m_pCurrent, nullptr) << "the selection is the application's, later";
+    KeyDown(WXK_LEFT);
+    KeyUp(WXK_LEFT);
+    EXPECT_EQ(WaitForCommands(*m_serial, mark, 2), (std::vector<std::string>{"81 01 06 01 09 09 01 03 ff", kKeyStop}));
+}
+
+// A key released while its drive still waits for a slow or silent camera
+// stops the camera as soon as that exchange ends, and the key works again.
+TEST_F(Steering, KeyReleasedWhileItsDriveWaitsStillStopsTheCamera)
+{
+    MyImagePanel* tile = TickNetworkWithoutVideo();
+    Click(tile, {10, 10});
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+    struct Case
+    {
+        const char* name;
+        const char* setup;
+        bool control;
+        int key;
+        std::string drive;
+        std::string stop;
+    };
+    const Case cases[] = {
+        {"slow camera", "set reply-delay 400", false, WXK_LEFT, "81 01 06 01 09 09 01 03 ff", kKeyStop},
+        {"silent camera", "fault silence match=010601 count=1", false, WXK_RIGHT, "81 01 06 01 09 09 02 03 ff",
+         kKeyStop},
+        {"slow zoom", "set reply-delay 400", true, WXK_UP, "81 01 04 07 24 ff", "81 01 04 07 00 ff"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(m_network->MustControl("set reply-delay 0"), "");
+        ASSERT_EQ(m_network->MustControl(c.setup), "") << c.name;
+        const size_t mark = Commands(*m_network).size();
+        wxUIActionSimulator input;
+        if (c.control)
+            input.KeyDown(WXK_CONTROL);
+        // Both reach the tile before the drive's reply: the release is handled
+        // while the drive still waits.
+        input.KeyDown(c.key, c.control ? wxMOD_CONTROL : wxMOD_NONE);
+        input.KeyUp(c.key, c.control ? wxMOD_CONTROL : wxMOD_NONE);
+        if (c.control)
+            input.KeyUp(WXK_CONTROL);
+        Settle();
+        const std::vector<std::string> sent = WaitForCommands(*m_network, mark, 2);
+        ASSERT_GE(sent.size(), 2u) << c.name << ": the camera was never stopped";
+        EXPECT_EQ(sent[0], c.drive) << c.name;
+        EXPECT_EQ(sent[1], c.stop) << c.name;
+        ASSERT_TRUE(gui::PumpUntil([&] { return !Table()->IsBusy() && !Table()->HasPendingStop("127.0.0.1:5961"); }));
+        m_network->MustControl("clear-faults");
+    }
+    // The key is not left latched: the next hold drives again.
+    ASSERT_EQ(m_network->MustControl("set reply-delay 0"), "");
+    const size_t mark = Commands(*m_network).size();
+    KeyDown(WXK_LEFT);
+    KeyUp(WXK_LEFT);
+    EXPECT_EQ(WaitForCommands(*m_network, mark, 2), (std::vector<std::string>{"81 01 06 01 09 09 01 03 ff", kKeyStop}));
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST_F(VideoArea, BorrowingTileShowsTheLendersPictureAndClosingItLeavesThePictur
     }));
     auto* borrower = new MyImagePanel(m_frame, wxID_ANY, wxDefaultPosition, wxSize(420, 236),
                                       wxTAB_TRAVERSAL | wxBORDER_NONE);
-    borrower->BorrowPicture(lender, nullptr);
+    borrower->BorrowPicture(lender);
     EXPECT_TRUE(borrower->m_bBorrowed);
     EXPECT_EQ(borrower->Video(), lender->Video());
     EXPECT_EQ(borrower->m_source.m_address, lender->m_source.m_address);
@@ -273,7 +273,7 @@ TEST_F(VideoArea, BorrowingTileShowsTheLendersPictureAndClosingItLeavesThePictur
         return lender->ShownFrameCount() > before;
     }));
 
-    borrower->BorrowPicture(lender, nullptr);
+    borrower->BorrowPicture(lender);
     Grid()->RemoveCamera(lender->m_source.m_address);
     EXPECT_EQ(borrower->Video(), nullptr) << "closing the lender detaches its borrowers";
     borrower->Refresh();
@@ -281,7 +281,7 @@ TEST_F(VideoArea, BorrowingTileShowsTheLendersPictureAndClosingItLeavesThePictur
     borrower->Destroy();
 }
 
-TEST_F(VideoArea, SelectionGivesEveryTileTheCurrentRecordAndFramesOnlyItsTile)
+TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
 {
     UseFakeNetwork();
     std::string error;
@@ -308,10 +308,9 @@ TEST_F(VideoArea, SelectionGivesEveryTileTheCurrentRecordAndFramesOnlyItsTile)
     CameraInfo* current = m_area->GetCameraTable()->m_pCurrent;
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_EQ(Tile(i)->m_pCameraInfo, current) << "tile " << i << ", in use or not";
         EXPECT_EQ(Tile(i)->m_bSelected, i == 1) << "tile " << i;
-    }
+    EXPECT_EQ(Tile(1)->Target().Record(), current);
+    EXPECT_EQ(Tile(0)->Target().Record(), nullptr) << "the serial tile's camera is not in the table";
 
     m_log.Clear();
     MyCameraSource unknown = NetworkSource("127.0.0.1:9");
@@ -320,7 +319,8 @@ TEST_F(VideoArea, SelectionGivesEveryTileTheCurrentRecordAndFramesOnlyItsTile)
     EXPECT_TRUE(Tile(1)->m_bSelected) << "a refused selection leaves the tiles as they were";
 
     m_area->ClearAll();
-    EXPECT_EQ(Tile(1)->m_pCameraInfo, current) << "the record pointer survives closing";
+    EXPECT_EQ(Tile(1)->Target().Record(), nullptr) << "a closed tile steers nothing";
+    EXPECT_EQ(m_area->GetCameraTable()->m_pCurrent, nullptr);
     EXPECT_EQ(m_area->GetCameraTable()->m_cameraCount, 0);
 }
 

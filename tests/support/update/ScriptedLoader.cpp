@@ -1,5 +1,7 @@
 #include "support/update/ScriptedLoader.h"
 
+#include <algorithm>
+
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -96,7 +98,14 @@ void ScriptedLoader::Run()
         while (!pending.empty())
         {
             const unsigned char first = pending[0];
-            const std::size_t length = first == 0x01 ? 133 : first == 0x02 ? 1029 : 1;
+            std::size_t length = first == 0x01 ? 133 : first == 0x02 ? 1029 : 1;
+            if (wakeUps == 0 && (first & 0xF0) == 0x80)
+            {
+                const auto end = std::find(pending.begin(), pending.end(), 0xFF);
+                if (end == pending.end())
+                    break;
+                length = static_cast<std::size_t>(end - pending.begin()) + 1;
+            }
             if (pending.size() < length)
                 break;
             Event e{std::vector<unsigned char>(pending.begin(), pending.begin() + length),

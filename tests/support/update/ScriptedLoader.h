@@ -15,10 +15,13 @@ class ScriptedLoader
 public:
     struct Event
     {
-        // A block (starting with SOH or STX, complete) or a single other byte.
+        // A block (starting with SOH or STX, complete), a VISCA packet that came
+        // before the first wake-up (the device's normal firmware takes it), or a
+        // single other byte.
         std::vector<unsigned char> bytes;
         std::chrono::steady_clock::time_point at;
-        bool IsBlock() const { return bytes.size() > 1; }
+        bool IsBlock() const { return bytes.size() > 1 && (bytes[0] == 0x01 || bytes[0] == 0x02); }
+        bool IsVisca() const { return bytes.size() > 1 && (bytes[0] & 0xF0) == 0x80; }
     };
     // What the loader writes back after the wake-up number n (from 0).
     using OnWakeUp = std::function<std::vector<unsigned char>(int n)>;

@@ -299,6 +299,33 @@ TEST_F(Sender, DatagramFromAnotherHostIsDroppedAndTheCameraAnswerCounts)
                              }));
 }
 
+// A camera address of this machine: the command reaches the program's own
+// listening socket too, from the sending port, and is no reply.
+TEST(SenderLoopback, OwnCommandLoopedBackIsNotTheReply)
+{
+    RecordingLog log;
+    int port = 0;
+    {
+        UdpTestPeer probe;
+        ASSERT_TRUE(probe.Ok());
+        port = probe.Port();
+    }
+    CameraControl control(static_cast<unsigned short>(port), static_cast<unsigned short>(port));
+    ASSERT_EQ(control.ListeningPort(), port);
+    UdpTestPeer camera;
+    ASSERT_TRUE(camera.Ok());
+    MyVISCAoverIP transport;
+    transport.m_type = CAMERA_TYPE_IP;
+    g_viscaSequence = 5;
+    OneShot answer(200, [&] { camera.SendTo(port, HexBytes("01 11 00 03 00 00 00 05 90 41 ff")); });
+    EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, "127.0.0.1", VISCA_UDP_PORT), 11);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                               "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                               "[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+                           }));
+    EXPECT_EQ(g_viscaSequence, 6);
+}
+
 TEST_F(Sender, CameraAnsweringFromAnotherAddressIsNotHeard)
 {
     CamsimConfig config;
@@ -383,6 +410,11 @@ const ScriptedCase kScriptedCases[] = {
      {"01 11 00 02 00 00 00 00 90 51"},
      10,
      {"[1] RX: 01 11 00 02 00 00 00 05 90 51 "}},
+    // An error code fails the exchange whatever the datagram's length.
+    {"ShortErrorDatagramFails",
+     {"01 11 00 02 00 00 00 00 90 60"},
+     -1,
+     {"[1] RX: 01 11 00 02 00 00 00 05 90 60 ", "Error"}},
     {"DatagramShorterThanItsHeaderIsNoReply", {"01 11 00 03 00 00 00 00 90"}, 0, {"[1] RX: 01 11 00 03 00 00 00 05 90 "}},
     {"DatagramShorterThanAHeaderIsNoReply", {"01 11 00"}, 0, {"[1] RX: 01 11 00 "}},
 };

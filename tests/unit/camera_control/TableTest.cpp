@@ -191,8 +191,11 @@ TEST_F(Table, ReleasingTheWholeTableEmptiesEverySlot)
         EXPECT_EQ(slot.m_zoomSpeed, 4);
         EXPECT_EQ(slot.m_focusSpeed, 4);
     }
-    // The current record still names its slot, now free.
-    EXPECT_EQ(m_control->m_pCurrent, &m_control->m_cameras[1]);
+    // The freed slot is no current camera: the next one added is not selected.
+    EXPECT_EQ(m_control->m_pCurrent, nullptr);
+    EXPECT_TRUE(m_control->m_address.empty());
+    ASSERT_TRUE(Add("127.0.0.1:3"));
+    EXPECT_EQ(m_control->m_pCurrent, nullptr);
 }
 
 TEST_F(Table, ReleasingAnotherCameraKeepsTheCurrentOneButDisablesTheControls)
@@ -211,7 +214,10 @@ TEST_F(Table, ReleasingAnotherCameraKeepsTheCurrentOneButDisablesTheControls)
     m_control->ReleaseCamera("127.0.0.1:1");
     EXPECT_EQ(m_control->m_pCurrent, nullptr);
     EXPECT_EQ(m_control->m_pVisca, nullptr);
+    EXPECT_TRUE(m_control->m_address.empty());
     EXPECT_EQ(m_control->m_cameraCount, 0);
+    ASSERT_TRUE(Add("127.0.0.1:3"));
+    EXPECT_EQ(m_control->m_pCurrent, nullptr) << "a camera added into the freed slot is not selected";
 }
 
 TEST_F(Table, SelectingAnIdentifiedCameraHandsItToTheCurrentPage)

@@ -48,18 +48,23 @@ TEST_F(NdiConfigTest, HostsSubnetsAndGroupAreReadAndBadLinesSkippedWithALogLine)
                                               "host = camera.local\n"
                                               "subnet = 10.0.0.0/31\n"
                                               "subnet = 10.0.0.0\n"
-                                              "colour = blue\n",
+                                              "colour = blue\n"
+                                              "serial = /dev/pts/7\n"
+                                              "serial = ttyUSB0\n"
+                                              "serial=/tmp/bridge  # socat\n",
                                               "test.conf");
     EXPECT_EQ(config.hosts, (std::vector<uint32_t>{Ip("10.231.5.2"), Ip("10.231.6.2")}));
     ASSERT_EQ(config.subnets.size(), 1u);
     EXPECT_EQ(config.subnets[0].network, Ip("10.231.7.0"));
     EXPECT_EQ(config.subnets[0].Broadcast(), Ip("10.231.7.255"));
     EXPECT_EQ(config.group, "studio-a");
+    EXPECT_EQ(config.serialDevices, (std::vector<std::string>{"/dev/pts/7", "/tmp/bridge"}));
     EXPECT_EQ(m_log, (std::vector<std::string>{
                          "NDI configuration test.conf line 6: not an IPv4 address: camera.local",
                          "NDI configuration test.conf line 7: not an IPv4 subnet (a.b.c.d/8..30): 10.0.0.0/31",
                          "NDI configuration test.conf line 8: not an IPv4 subnet (a.b.c.d/8..30): 10.0.0.0",
                          "NDI configuration test.conf line 9: unknown setting: colour",
+                         "NDI configuration test.conf line 11: a serial device is an absolute path: ttyUSB0",
                      }));
 }
 

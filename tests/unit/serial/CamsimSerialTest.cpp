@@ -127,3 +127,41 @@ TEST_F(CamsimSerialTest, ErrorRepliesFail)
         TearDown();
     }
 }
+
+// Value bytes of FF inside a settings block (brightness 31 with noise
+// reduction 7, a gamma offset of -127, top speeds) must not end its reply.
+TEST_F(CamsimSerialTest, SettingsBlockWithFfValueBytesIsReadWhole)
+{
+    struct Case
+    {
+        ViscaCommandId id;
+        std::vector<std::string> settings;
+        int ffAt;
+    };
+    const Case cases[] = {
+        {VISCA_INQ_BLOCK_0, {"bright 31", "nr 7"}, 13},
+        {VISCA_INQ_BLOCK_1, {"bright 31", "nr 7"}, 13},
+        {VISCA_INQ_BLOCK_2, {"gammaOffsetSign 1", "gammaOffset 127"}, 3},
+        {VISCA_INQ_BLOCK_2, {"presetSpeed 255"}, 7},
+        {VISCA_INQ_BLOCK_2, {"ptMaxSpeed 255"}, 8},
+    };
+    StartLine();
+    for (const Case& c : cases)
+    {
+        for (const std::string& setting : c.settings)
+            ASSERT_EQ(sim->MustControl("set " + setting + " camera=3"), "") << setting;
+        log.Clear();
+        const int r = SendTo(*camera, c.id, "COM5:83");
+        const Bytes answer = [&] {
+            const std::vector<CamsimLogRecord> records = sim->Log();
+            return Bytes(records.back().bytes.begin(), records.back().bytes.end());
+        }();
+        ASSERT_EQ(answer.size(), 16u);
+        ASSERT_EQ(answer[c.ffAt], 0xFF) << c.settings[0];
+        EXPECT_EQ(r, 16) << c.settings[0];
+        EXPECT_EQ(Bytes(camera->m_buffer, camera->m_buffer + 16), answer) << c.settings[0];
+        EXPECT_EQ(log.Matching("RX: ").size(), 1u) << "one message, not split at its value bytes";
+        for (const std::string& setting : c.settings)
+            sim->MustControl("set " + setting.substr(0, setting.find(' ')) + " 0 camera=3");
+    }
+}

@@ -6,6 +6,7 @@
 #include "Discovery/MyCameraSource.h"
 #include "Platform/Serial/SerialPort.h"
 #include "PtyPair.h"
+#include "support/RecordingLog.h"
 
 namespace {
 
@@ -61,19 +62,48 @@ TEST(CameraSourcePort, SecondOpenOfTheSameSourceLeavesTheHandle)
     source.CloseSerialPort();
 }
 
-TEST(CameraSourcePort, PortHeldByAnotherSourceIsUnavailableUntilClosed)
+TEST(CameraSourcePort, CamerasOnOnePortShareTheLineUntilTheLastCloses)
 {
     PtyPair pty(4);
     MyCameraSource first = SerialSource(4, 9600);
     MyCameraSource second = SerialSource(4, 9600);
+    second.m_address = "COM4:82";
     ASSERT_TRUE(first.OpenSerialPort());
-    bool unavailable = false;
-    EXPECT_FALSE(second.OpenSerialPort(&unavailable));
-    EXPECT_TRUE(unavailable);
-    EXPECT_EQ(second.m_comHandle, nullptr);
+    bool unavailable = true;
+    ASSERT_TRUE(second.OpenSerialPort(&unavailable));
+    EXPECT_FALSE(unavailable);
+    EXPECT_EQ(second.m_comHandle, first.m_comHandle);
+    EXPECT_EQ(SerialPort::Open(4), nullptr) << "still held against everyone else";
     first.CloseSerialPort();
-    EXPECT_TRUE(second.OpenSerialPort());
+    EXPECT_EQ(first.m_comHandle, nullptr);
+    EXPECT_EQ(SerialPort::Open(4), nullptr) << "the second camera still uses it";
     second.CloseSerialPort();
+    EXPECT_NE(SerialPort::Open(4), nullptr) << "closed after the last camera";
+}
+
+TEST(CameraSourcePort, PortHeldElsewhereOrOpenAtAnotherRateIsRefused)
+{
+    PtyPair pty(4);
+    {
+        std::unique_ptr<SerialPort> elsewhere = SerialPort::Open(4);
+        ASSERT_NE(elsewhere, nullptr);
+        MyCameraSource source = SerialSource(4, 9600);
+        bool unavailable = false;
+        EXPECT_FALSE(source.OpenSerialPort(&unavailable));
+        EXPECT_TRUE(unavailable);
+    }
+    RecordingLog log;
+    MyCameraSource slow = SerialSource(4, 9600);
+    MyCameraSource fast = SerialSource(4, 115200);
+    ASSERT_TRUE(slow.OpenSerialPort());
+    bool unavailable = true;
+    EXPECT_FALSE(fast.OpenSerialPort(&unavailable));
+    EXPECT_FALSE(unavailable);
+    EXPECT_EQ(fast.m_comHandle, nullptr);
+    EXPECT_TRUE(log.Contains("COM4 is in use at 9600 baud."));
+    slow.CloseSerialPort();
+    EXPECT_TRUE(fast.OpenSerialPort());
+    fast.CloseSerialPort();
 }
 
 TEST(CameraSourcePort, MissingPortIsUnavailable)

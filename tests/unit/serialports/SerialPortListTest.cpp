@@ -8,9 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Serial/SerialPort.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 #include "PtyPair.h"
@@ -48,6 +50,7 @@ public:
             Plug(name);
     }
     void Plug(const std::string& name) { std::ofstream(Dev() + "/" + name); }
+    std::string Root() const { return m_root; }
     void Unplug(const std::string& name) { unlink((Dev() + "/" + name).c_str()); }
 
 private:
@@ -142,6 +145,87 @@ TEST(SerialPortList, MachineListHoldsOnlyDevicesThatExist)
         struct stat st;
         EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     }
+}
+
+// A pseudo-terminal that nobody has registered, as socat or a serial bridge makes one.
+class UnregisteredPty
+{
+public:
+    UnregisteredPty()
+    {
+        char name[128] = {};
+        if (openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0)
+            m_path = name;
+    }
+    ~UnregisteredPty()
+    {
+        close(m_slave);
+        close(m_master);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_path;
+};
+
+// The operator's configuration file names three devices: only the terminal is offered.
+class ConfiguredPorts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_pty.Path().empty());
+        m_missing = m_tree.Root() + "/dev/ttyGONE";
+        m_regular = m_tree.Root() + "/plain-file";
+        std::ofstream(m_regular) << "not a terminal\n";
+        m_config = m_tree.Root() + "/ndi.conf";
+        std::ofstream(m_config) << "host = 10.77.201.2\n"
+                                << "serial = " << m_pty.Path() << "\n"
+                                << "serial = " << m_missing << "\n"
+                                << "serial = " << m_regular << "\n";
+        setenv("VELDRAN_NDI_CONFIG", m_config.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("VELDRAN_NDI_CONFIG"); }
+
+    FakeTtyTree m_tree;
+    UnregisteredPty m_pty;
+    std::string m_missing, m_regular, m_config;
+};
+
+TEST_F(ConfiguredPorts, OnlyThePseudoTerminalIsOfferedUnderTheNextFreeNumber)
+{
+    m_tree.Add("ttyUSB0", true, -1, true);
+    RecordingLog log;
+    wxArrayString ports;
+    EnumerateSerialPorts(ports, m_tree.Sys(), m_tree.Dev(), NdiConfig::Load(NdiConfig::DefaultPath()).serialDevices);
+    EXPECT_EQ(Entries(ports), (std::vector<std::string>{"COM1:ttyUSB0", "COM2:" + m_pty.Path().substr(5)}));
+    EXPECT_EQ(SerialPort::DevicePath(2), m_pty.Path());
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                               "Serial port " + m_missing + " skipped: it does not exist.",
+                               "Serial port " + m_regular + " skipped: it is not a terminal device.",
+                           }));
+    // The configured port opens like any other.
+    EXPECT_NE(SerialPort::Open(2), nullptr);
+}
+
+TEST_F(ConfiguredPorts, TheMachineListOffersTheConfiguredTerminal)
+{
+    RecordingLog log;
+    wxArrayString ports;
+    EnumerateSerialPorts(ports);
+    const wxString entry = ":" + m_pty.Path().substr(5);
+    int offered = 0;
+    for (const wxString& port : ports)
+    {
+        EXPECT_EQ(port.Find(m_missing), wxNOT_FOUND);
+        EXPECT_EQ(port.Find("plain-file"), wxNOT_FOUND);
+        if (port.EndsWith(entry))
+            ++offered;
+    }
+    EXPECT_EQ(offered, 1) << "no entry ending in " << entry;
+    EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "Update/UpdateModeCommand.h"
+
+#include <cstring>
+#include <memory>
+
+#include <wx/socket.h>
+
+#include "Camera/MyVISCASerialPort.h"
+#include "Camera/MyVISCAoverIP.h"
+#include "Camera/TrafficLine.h"
+#include "Common/Log.h"
+#include "Platform/Serial/SerialPort.h"
+#include "Platform/SerialPorts/PortEntry.h"
+
+namespace {
+// The device takes this long to leave normal operation once the command is in.
+constexpr int kRestartWaitMs = 1000;
+constexpr unsigned char kNetworkAddress = 0x81;
+}
+
+UpdateModeCommand::UpdateModeCommand(UpdateClock& clock) : m_clock(clock)
+{
+}
+
+ViscaCommandId UpdateModeCommand::CommandOfMode(int mode)
+{
+    switch (mode)
+    {
+    case MODE_RS232C:
+        return VISCA_FW_UPDATE_RS232;
+    case MODE_RS422:
+        return VISCA_FW_UPDATE_RS422;
+    case MODE_TFTP:
+    case MODE_WEB:
+        return VISCA_FW_UPDATE_IP;
+    default:
+        return 0;
+    }
+}
+
+int UpdateModeCommand::PortNumberOfText(const wxString& portText)
+{
+    if (!portText.Contains("COM"))
+        return 0;
+    const int number = PortNumberOfEntry(portText);
+    return number < 0 ? 0 : number;
+}
+
+bool UpdateModeCommand::SendSerial(ViscaCommandId id, int comPort, int baudRate, const wxString& address,
+                                   const std::function<void()>& portUnavailable)
+{
+    if (comPort < 1 || baudRate < 1)
+        return false;
+    std::unique_ptr<SerialPort> port = SerialPort::Open(comPort);
+    if (!port && portUnavailable)
+        portUnavailable();
+    if (!port || !port->SetLine(baudRate))
+    {
+        PostLogMessage("ERR: The serial port is not opened.");
+        return false;
+    }
+    port->Purge();
+
+    bool sent;
+    {
+        MyVISCASerialPort transport(port.get());
+        sent = transport.Send(id, address, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) >= 0;
+    }
+    if (sent)
+        m_clock.Sleep(kRestartWaitMs);
+    port->Purge();
+    return sent;
+}
+
+bool UpdateModeCommand::SendDatagram(const wxString& host, unsigned short port)
+{
+    MyVISCAoverIP framing;
+    int length = 0;
+    const unsigned char* packet = framing.MakeCommand(VISCA_FW_UPDATE_IP, &length);
+    if (!packet || length <= 0 || MyVISCA::HEADER_SIZE + length > MyVISCA::BUFFER_SIZE)
+    {
+        PostLogMessage("ERR: command not defined.");
+        return false;
+    }
+    unsigned char* datagram = framing.m_buffer;
+    std::memcpy(datagram + MyVISCA::HEADER_SIZE, packet, static_cast<size_t>(length));
+    datagram[MyVISCA::HEADER_SIZE] = kNetworkAddress;
+    const int size = MyVISCA::HEADER_SIZE + length;
+
+    wxIPV4address local;
+    local.AnyAddress();
+    local.Service(0);
+    wxDatagramSocket socket(local, wxSOCKET_NOWAIT);
+    if (!socket.IsOk())
+    {
+        PostLogMessage("Failed to create UDP socket.");
+        return false;
+    }
+    wxIPV4address remote;
+    // An empty name is no address (the toolkit would assert on it).
+    if (host.empty() || !remote.Hostname(host) || !remote.Service(port))
+    {
+        PostLogMessage("Invalid address: " + host);
+        return false;
+    }
+    socket.SendTo(remote, datagram, static_cast<wxUint32>(size));
+    const bool whole = !socket.Error() && socket.LastCount() == static_cast<wxUint32>(size);
+    if (whole)
+        PostLogMessage(FormatTrafficLine("[0] TX: ", datagram, size));
+    else
+        PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
+    socket.Close();
+    return whole;
+}

@@ -1,0 +1,187 @@
+// The two ways the main frame opens the update dialog: the tool bar's
+// firmware button (the dialog lists the ports) and the camera list's
+// F/W UPDATE for one camera; with serial cameras simulated on pseudo-terminals.
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/bmpbuttn.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <memory>
+
+#include "CamsimProcess.h"
+#include "FrameFixture.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/MyToolbar.h"
+#include "Layout/Update/MyUpdateDlg.h"
+#include "Platform/Serial/SerialPort.h"
+#include "UpdateDialogDriver.h"
+#include "support/update/ScriptedLoader.h"
+#include "support/update/TestFiles.h"
+
+using namespace updatetest;
+using namespace veldran::test;
+
+namespace {
+constexpr int kCom = 44;
+const std::vector<uint8_t> kRs232Command{0x81, 0x01, 0x14, 0x08, 0x01, 0xFF};
+
+class UpdateEntry : public FrameFixture
+{
+protected:
+    // A serial simulator on a pseudo-terminal registered as COM<com>, with a
+    // camera list row for each of its cameras.
+    CamsimProcess& SerialCamera(int com, std::vector<int> cameras = {1})
+    {
+        CamsimConfig config;
+        config.udp = false;
+        config.pty = true;
+        config.cameras = cameras;
+        std::string error;
+        m_serial.push_back(CamsimProcess::Start(config, &error));
+        EXPECT_TRUE(m_serial.back()) << error;
+        SerialPort::RegisterDevice(com, m_serial.back()->SerialPath());
+        for (int id : cameras)
+            AddSerialSource(wxString::Format("COM%d", com), com, id);
+        return *m_serial.back();
+    }
+    wxString MakeFile()
+    {
+        const std::string path = m_dir.File("fw.bin");
+        EXPECT_TRUE(WriteBytes(path, PatternBytes(2000)));
+        return wxString::FromUTF8(path);
+    }
+    static void SelectPort(MyUpdateDlg* dialog, int com)
+    {
+        wxChoice* ports = dialog->GetPortChoice();
+        for (unsigned i = 0; i < ports->GetCount(); ++i)
+            if (ports->GetString(i).StartsWith(wxString::Format("COM%d:", com)))
+                ports->SetSelection(static_cast<int>(i));
+    }
+    static void ShootEachMode(MyUpdateDlg* dialog, const wxString& prefix)
+    {
+        gui::SaveScreenshot(dialog, prefix + "-rs232c");
+        updatetest::Press(dialog->GetModeButton(ID_UPDATE_RS422));
+        gui::SaveScreenshot(dialog, prefix + "-rs422");
+        updatetest::Press(dialog->GetModeButton(ID_UPDATE_WEB));
+        gui::SaveScreenshot(dialog, prefix + "-web");
+    }
+    static int Received(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
+    {
+        int n = 0;
+        for (const CamsimLogRecord& record : log)
+            n += record.dir == "rx" && record.bytes == bytes;
+        return n;
+    }
+
+    std::vector<std::unique_ptr<CamsimProcess>> m_serial;
+    TempDir m_dir;
+};
+} // namespace
+
+TEST_F(UpdateEntry, ToolBarOpensTheDialogOverThePortList)
+{
+    ScriptedLoader line(kCom);
+    DialogAnswers answers;
+    bool shown = false;
+    answers.scenario = [&](MyUpdateDlg* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Update");
+        EXPECT_TRUE(dialog->m_hasPortList);
+        EXPECT_TRUE(dialog->GetPortChoice()->IsEnabled());
+        EXPECT_NE(dialog->GetPortChoice()->FindString(dialog->GetPortChoice()->GetStringSelection()), wxNOT_FOUND);
+        ShootEachMode(dialog, "update-from-toolbar");
+        updatetest::Press(dialog->GetCloseButton());
+    };
+    Press(m_frame->GetToolbar()->m_pFirmwareButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_log.Contains("Close"));
+}
+
+TEST_F(UpdateEntry, CameraListOpensTheDialogForOneCamera)
+{
+    AddSerialSource("COM43", 43, 2, 115200);
+    DialogAnswers answers;
+    bool shown = false;
+    answers.scenario = [&](MyUpdateDlg* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Update COM43:82");
+        EXPECT_EQ(dialog->m_portSpec, "COM43:82");
+        EXPECT_EQ(dialog->m_baudRate, 115200);
+        EXPECT_FALSE(dialog->GetPortChoice()->IsEnabled());
+        ShootEachMode(dialog, "update-from-camera-list");
+        updatetest::Press(dialog->GetCloseButton());
+    };
+    m_frame->GetCameraList()->RunMenuCommand(0, MyListCtrl::ID_MENU_FW_UPDATE);
+    gui::PumpPending();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(UpdateEntry, ToolBarRunIntoTheLoaderWaitsForTheDeviceToRestart)
+{
+    ScriptedLoader loader(kCom);
+    DialogAnswers answers(MakeFile());
+    answers.scenario = [&](MyUpdateDlg* dialog) {
+        SelectPort(dialog, kCom);
+        ChooseFile(dialog);
+        updatetest::Press(dialog->GetUpdateButton());
+        updatetest::Press(dialog->GetCloseButton());
+    };
+    Press(m_frame->GetToolbar()->m_pFirmwareButton);
+    const auto events = loader.Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].bytes, std::vector<unsigned char>(kRs232Command.begin(), kRs232Command.end()));
+    EXPECT_EQ(events[1].bytes, std::vector<unsigned char>{'1'});
+    // The command's reply wait and 1 s, the device's 3 s, the loader's 1 s.
+    EXPECT_GE(events[1].at - events[0].at, std::chrono::seconds(5));
+    EXPECT_TRUE(m_log.Contains("The update succeeded."));
+}
+
+TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheToolBar)
+{
+    CamsimProcess& camera = SerialCamera(kCom);
+    ASSERT_TRUE(WaitForTable());
+    Tick(0);
+    ASSERT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
+    DialogAnswers answers(MakeFile());
+    answers.scenario = [&](MyUpdateDlg* dialog) {
+        SelectPort(dialog, kCom);
+        ChooseFile(dialog);
+        updatetest::Press(dialog->GetUpdateButton());
+        const auto lines = LogLines(dialog->GetLog());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
+                                         kOrangeRed}));
+        gui::SaveScreenshot(dialog, "update-line-in-use");
+        updatetest::Press(dialog->GetCloseButton());
+    };
+    Press(m_frame->GetToolbar()->m_pFirmwareButton);
+    EXPECT_TRUE(answers.Boxes().empty()) << answers.Boxes().front();
+    EXPECT_TRUE(m_log.Contains("ERR: Failed to reboot the device."));
+    EXPECT_EQ(Received(camera.Log(), kRs232Command), 0);
+    EXPECT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
+}
+
+TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheCameraList)
+{
+    CamsimProcess& camera = SerialCamera(kCom, {1, 2});
+    ASSERT_TRUE(WaitForTable());
+    Tick(0);
+    ASSERT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
+    DialogAnswers answers(MakeFile());
+    answers.scenario = [&](MyUpdateDlg* dialog) {
+        EXPECT_EQ(dialog->m_portSpec, "COM44:82");
+        ChooseFile(dialog);
+        updatetest::Press(dialog->GetUpdateButton());
+        const auto lines = LogLines(dialog->GetLog());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
+                                         kOrangeRed}));
+        updatetest::Press(dialog->GetCloseButton());
+    };
+    m_frame->GetCameraList()->RunMenuCommand(1, MyListCtrl::ID_MENU_FW_UPDATE);
+    gui::PumpPending();
+    EXPECT_TRUE(answers.Boxes().empty());
+    EXPECT_TRUE(m_log.Contains("ERR: Failed to reboot the device."));
+    EXPECT_EQ(Received(camera.Log(), {0x82, 0x01, 0x14, 0x08, 0x01, 0xFF}), 0);
+}

@@ -1,0 +1,112 @@
+// Drives and stops of held controls against the camera simulator: a stop
+// asked for while a drive still waits for a slow or silent camera goes out
+// as soon as that exchange has ended, and drives meanwhile are dropped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Camera/ViscaCommandId.h"
+#include "TableFixture.h"
+#include "UdpTestPeer.h"
+#include "support/ConsoleLoop.h"
+
+using namespace veldran::test;
+using namespace std::chrono_literals;
+
+namespace
+{
+const std::string kAddress = "127.0.0.1:1";
+const std::string kPanLeft = "81 01 06 01 09 09 01 03 ff";
+const std::string kPanTiltStop = "81 01 06 01 01 01 03 03 ff";
+
+class HeldControl : public Table
+{
+protected:
+    void StartWith(const std::vector<std::string>& faults, int replyDelayMs)
+    {
+        Start();
+        ASSERT_TRUE(Add(kAddress));
+        ASSERT_EQ(m_camera->MustControl("set reply-delay " + std::to_string(replyDelayMs)), "");
+        for (const std::string& fault : faults)
+            ASSERT_EQ(m_camera->MustControl("fault " + fault), "");
+        m_mark = Received(*m_camera).size();
+    }
+
+    // The VISCA packets (after the 8-byte header) the camera got since the mark,
+    // with the time each arrived.
+    std::vector<std::string> Packets(std::vector<int64_t>* times = nullptr) const
+    {
+        std::vector<std::string> packets;
+        const std::vector<CamsimLogRecord> rx = Received(*m_camera);
+        for (size_t i = m_mark; i < rx.size(); ++i)
+        {
+            packets.push_back(HexText(ByteVector(rx[i].bytes.begin() + 8, rx[i].bytes.end())));
+            if (times)
+                times->push_back(rx[i].tUs);
+        }
+        return packets;
+    }
+
+    int Drive() { return m_control->SendDrive(kAddress, VISCA_PT_LEFT, 0, 9, 9); }
+    int Stop() { return m_control->SendStop(kAddress, VISCA_PT_STOP, 0, 1, 1); }
+
+    size_t m_mark = 0;
+};
+
+TEST_F(HeldControl, StopDuringASlowDrivesWaitGoesOutWhenItEndsAndLaterDrivesAreDropped)
+{
+    StartWith({}, 400);
+    int stop = 99;
+    int lateDrive = 99;
+    bool waitingMeanwhile = false;
+    OneShot release(100, [&] {
+        stop = Stop();
+        waitingMeanwhile = m_control->HasPendingStop(kAddress);
+        lateDrive = Drive(); // the auto-repeat of the released key
+    });
+    EXPECT_EQ(Drive(), 11);
+    EXPECT_EQ(stop, 0) << "kept, not refused";
+    EXPECT_TRUE(waitingMeanwhile);
+    EXPECT_EQ(lateDrive, -1) << "dropped while the stop waits";
+    const int64_t driveEndedUs = CamsimNowUs();
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    std::vector<int64_t> times;
+    EXPECT_EQ(Packets(&times), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+    EXPECT_LT(times[1] - driveEndedUs, 300000) << "the stop follows the end of the drive's exchange at once";
+    EXPECT_FALSE(m_control->HasPendingStop(kAddress));
+    EXPECT_EQ(Drive(), 11) << "drives go out again once the stop has";
+}
+
+TEST_F(HeldControl, StopDuringASilentDrivesWaitGoesOutAfterItsTimeOut)
+{
+    StartWith({"silence match=010601 count=1"}, 0);
+    OneShot release(100, [&] { Stop(); });
+    EXPECT_EQ(Drive(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+}
+
+TEST_F(HeldControl, StopWithNothingInFlightGoesOutAtOnceAndUnknownCamerasGetNothing)
+{
+    StartWith({}, 0);
+    EXPECT_EQ(Stop(), 11);
+    EXPECT_EQ(Packets(), std::vector<std::string>{kPanTiltStop});
+    EXPECT_EQ(m_control->SendStop("127.0.0.1:2", VISCA_PT_STOP), -2);
+    EXPECT_EQ(m_control->SendDrive("127.0.0.1:2", VISCA_PT_LEFT), -2);
+}
+
+TEST_F(HeldControl, CameraUntickedDuringTheDriveIsStoppedBeforeItIsReleased)
+{
+    StartWith({}, 300);
+    OneShot release(100, [&] {
+        Stop();
+        m_control->ReleaseCamera(kAddress); // waits for the send's end
+    });
+    EXPECT_EQ(Drive(), 11);
+    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameraCount == 0; }, 3s));
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+    EXPECT_FALSE(m_control->HasPendingStop(kAddress));
+}
+} // namespace
