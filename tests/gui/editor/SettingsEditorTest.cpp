@@ -71,7 +71,7 @@ struct EditorCase
     // The packets the camera received, hex after the address byte.
     std::vector<std::string> received;
     std::function<bool(const CameraInfo&)> stored;
-    const char* valueText; // the slider's value text afterwards, null: not checked
+    const char* valueText; // the slider's value text or the combo's text afterwards, null: not checked
 };
 
 class SettingsEditorTest : public testing::Test
@@ -228,7 +228,11 @@ protected:
         {
             EXPECT_TRUE(c.stored(*m_record));
         }
-        if (c.valueText != nullptr)
+        if (c.valueText != nullptr && c.act == Act::Choose)
+        {
+            EXPECT_EQ(Control<MyCombo>(column, c.id)->GetValue(), c.valueText);
+        }
+        else if (c.valueText != nullptr)
         {
             EXPECT_EQ(ValueText(column, c.id), c.valueText);
         }
@@ -297,6 +301,23 @@ const EditorCase kCases[] = {
     {"DAY/NIGHT DAY clears it", [](CameraInfo& r) { r.m_dayNight = 0; r.m_dayNightAuto = true; }, nullptr,
      Act::Choose, ID_DAY_NIGHT, 0, "DAY", {"01040103FF"},
      [](const CameraInfo& r) { return !r.m_dayNightAuto && r.m_dayNight == 3; }, nullptr},
+    {"NEAR LIMIT of a ZQK model", [](CameraInfo& r) { r.m_seriesName = "ZQK-20"; }, nullptr, Act::Release,
+     ID_NEAR_LIMIT, 4, nullptr, {"01042808000000FF"}, [](const CameraInfo& r) { return r.m_nearLimit == 8; }, "2m"},
+    {"NEAR LIMIT of another model", [](CameraInfo& r) { r.m_seriesName = "PTZ-20"; }, nullptr, Act::Release,
+     ID_NEAR_LIMIT, 4, nullptr, {"01042805000000FF"}, [](const CameraInfo& r) { return r.m_nearLimit == 5; }, "4.2m"},
+    {"a refused colour gain puts the slider back",
+     [](CameraInfo& r) { r.m_colorAdjustable = true; r.m_colorGain[2] = 128; }, "not-executable match=01041F49 count=1",
+     Act::Release, color::GainId(2), 150, nullptr, {"01041F4900020B0FFF"}, [](const CameraInfo& r) { return r.m_colorGain[2] == 128; },
+     "100"},
+    {"WDR OFF", [](CameraInfo& r) { r.m_wdr = true; }, nullptr, Act::Click, ID_WDR + 2, 0, nullptr, {"01043D03FF"},
+     [](const CameraInfo& r) { return !r.m_wdr; }, nullptr},
+    {"FOCUS SEMIAUTO", [](CameraInfo& r) { r.m_focusMode = 2; }, nullptr, Act::Choose, ID_FOCUS_MODE, 0, "SEMIAUTO",
+     {"01043822FF"}, [](const CameraInfo& r) { return r.m_focusMode == 34; }, "SEMIAUTO"},
+    {"IMAGE STABILIZER HOLD", [](CameraInfo& r) { r.m_imageStabilizer = 3; }, nullptr, Act::Choose,
+     ID_IMAGE_STABILIZER, 0, "HOLD", {"01043400FF"}, [](const CameraInfo& r) { return r.m_imageStabilizer == 0; }, "HOLD"},
+    {"WHITE BALANCE MANUAL refused", [](CameraInfo& r) { r.m_wbMode = 0; }, "not-executable match=010435 count=1",
+     Act::Choose, ID_WB_MODE, 0, "MANUAL", {"01043505FF"}, [](const CameraInfo& r) { return r.m_wbMode == 0; },
+     "AUTO"},
     {"EXPOSURE MANUAL only re-enables", [](CameraInfo& r) { r.m_aeMode = 0; }, nullptr, Act::Choose, ID_AE_MODE, 0,
      "MANUAL", {"01043903FF"}, [](const CameraInfo& r) { return r.m_aeMode == 3; }, nullptr},
 };
