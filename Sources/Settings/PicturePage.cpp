@@ -93,8 +93,26 @@ public:
         }
     }
 
+    bool RevertRow(SettingsEngine& engine, const SettingRow& row, int saved, bool* ok) override
+    {
+        if (row.id != ID_IMAGE_STABILIZER)
+            return false;
+        // The command takes the camera's own code, whichever it is.
+        *ok = engine.Send(VISCA_IMAGE_STAB, saved) > 0;
+        return true;
+    }
+
     bool ShowRow(SettingsEngine& engine, const SettingRow& row) override
     {
+        if (row.id == ID_PICTURE_EFFECT)
+        {
+            // The effects take every other code: 0 and 1 read OFF, 2 and 3 NEG.ART, 4 and 5 B/W.
+            const int entry = engine.Record()->m_pictureEffect / 2;
+            const bool known = entry >= 0 && entry < static_cast<int>(row.choices.size());
+            engine.View().SetComboText(engine.Id(row.id),
+                                       known ? row.choices[static_cast<size_t>(entry)].text : wxString());
+            return true;
+        }
         if (row.id != ID_NEAR_LIMIT)
             return false;
         engine.View().SetSliderMaximum(engine.Id(row.id),
