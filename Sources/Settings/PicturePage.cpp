@@ -50,6 +50,11 @@ SettingRow Switch(const char* name, int rowId, int section, bool CameraInfo::*fi
 class PictureHooks : public RowHooks
 {
 public:
+    explicit PictureHooks(bool blcNeedsFullAuto)
+        : m_blcNeedsFullAuto(blcNeedsFullAuto)
+    {
+    }
+
     bool OnSlider(SettingsEngine& engine, int id, int position, const wxString&) override
     {
         if (id != ID_ZOOM_SPEED)
@@ -62,7 +67,7 @@ public:
 
     bool OnButton(SettingsEngine& engine, int id) override
     {
-        if ((id != ID_BLC + 1 && id != ID_BLC + 2) || engine.Record()->m_aeMode == 0)
+        if (!m_blcNeedsFullAuto || (id != ID_BLC + 1 && id != ID_BLC + 2) || engine.Record()->m_aeMode == 0)
             return false;
         engine.Services().Log(BLC_REFUSED);
         // The clicked button must not stay pressed over a state the camera does not have.
@@ -88,8 +93,26 @@ public:
         }
     }
 
+    bool RevertRow(SettingsEngine& engine, const SettingRow& row, int saved, bool* ok) override
+    {
+        if (row.id != ID_IMAGE_STABILIZER)
+            return false;
+        // The command takes the camera's own code, whichever it is.
+        *ok = engine.Send(VISCA_IMAGE_STAB, saved) > 0;
+        return true;
+    }
+
     bool ShowRow(SettingsEngine& engine, const SettingRow& row) override
     {
+        if (row.id == ID_PICTURE_EFFECT)
+        {
+            // The effects take every other code: 0 and 1 read OFF, 2 and 3 NEG.ART, 4 and 5 B/W.
+            const int entry = engine.Record()->m_pictureEffect / 2;
+            const bool known = entry >= 0 && entry < static_cast<int>(row.choices.size());
+            engine.View().SetComboText(engine.Id(row.id),
+                                       known ? row.choices[static_cast<size_t>(entry)].text : wxString());
+            return true;
+        }
         if (row.id != ID_NEAR_LIMIT)
             return false;
         engine.View().SetSliderMaximum(engine.Id(row.id),
@@ -99,6 +122,8 @@ public:
     }
 
 private:
+    bool m_blcNeedsFullAuto;
+
     static void ReadNearLimit(SettingsEngine& engine, const SettingRow& row)
     {
         const int result = engine.Send(row.inquiry);
@@ -164,7 +189,19 @@ public:
 };
 } // namespace
 
-PageTable MakePicturePage()
+ExposureOptions PictureExposure()
+{
+    ExposureOptions exposure;
+    // The camera settles the other exposure values before block 0 is read back.
+    exposure.aeWaitBeforeReread = true;
+    exposure.gainBrightWaitMs = 0;
+    // The picture block carries EXP. COMP.'s level but not whether it is on.
+    exposure.blockCarriesExpCompFlag = false;
+    exposure.revertsDirectValues = true;
+    return exposure;
+}
+
+PageTable MakePicturePage(const PictureOptions& options)
 {
     PageTable page;
     page.sectionCount = SECTION_COUNT;
@@ -209,15 +246,9 @@ PageTable MakePicturePage()
                        .Sends(VISCA_WB_BGAIN_DRT, ParamForm::NibblesInP1P2)
                        .LabelInert());
 
-    ExposureOptions exposure;
-    // The camera settles the other exposure values before block 0 is read back.
-    exposure.aeWaitBeforeReread = true;
-    exposure.gainBrightWaitMs = 0;
-    // The picture block carries EXP. COMP.'s level but not whether it is on.
-    exposure.blockCarriesExpCompFlag = false;
-    exposure.revertsDirectValues = true;
     AddExposureRows(page, EXPOSURE,
-                    {ID_AE_MODE, ID_GAIN_LIMIT, ID_EXP_COMP, ID_SHUTTER, ID_IRIS, ID_GAIN, ID_BRIGHT}, exposure);
+                    {ID_AE_MODE, ID_GAIN_LIMIT, ID_EXP_COMP, ID_SHUTTER, ID_IRIS, ID_GAIN, ID_BRIGHT},
+                    options.exposure);
 
     rows.push_back(Switch("SLOW SHUTTER", ID_SLOW_SHUTTER, PICTURE, &CameraInfo::m_slowShutter, VISCA_SL_SHUT_ON,
                           VISCA_SL_SHUT_OFF, VISCA_INQ_SLOW_SHUTTER));
@@ -270,8 +301,9 @@ PageTable MakePicturePage()
     rows.push_back(Switch("FREEZE IN PRESET", ID_FREEZE_IN_PRESET, IMAGE, &CameraInfo::m_freezeInPreset,
                           VISCA_FREEZE_ON, VISCA_FREEZE_OFF, VISCA_INQ_FREEZE));
 
-    page.hooks.push_back(std::make_unique<PictureHooks>());
-    page.hooks.push_back(std::make_unique<PictureWhiteBalance>(
-        WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN}));
+    page.hooks.push_back(std::make_unique<PictureHooks>(options.blcNeedsFullAuto));
+    if (options.pageWhiteBalance)
+        page.hooks.push_back(std::make_unique<PictureWhiteBalance>(
+            WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN}));
     return page;
 }

@@ -42,12 +42,12 @@ long ChosenNumber(wxCommandEvent& event)
 }
 } // namespace
 
-MyAdvancedPanel::MyAdvancedPanel(MyAdvancedWindow* window, OperationGuard& guard, const wxString& name)
+MyAdvancedPanel::MyAdvancedPanel(MyAdvancedWindow* window, int column, OperationGuard& guard, const wxString& name)
     : wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL, name),
-      m_pWindow(window)
+      m_pWindow(window), m_column(column)
 {
     SetBackgroundColour(wxColour(36, 36, 36));
-    m_pHolder = new MyAdvancedPresetPanel(this, guard);
+    m_pHolder = new MyAdvancedPresetPanel(this, column, guard);
     CreateControls();
     m_pKeypad->m_pGuard = &guard;
     Bind(wxEVT_PAINT, &MyAdvancedPanel::OnPaint, this);

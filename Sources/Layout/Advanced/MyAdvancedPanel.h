@@ -17,7 +17,7 @@ class OperationGuard;
 class MyAdvancedPanel : public wxPanel
 {
 public:
-    MyAdvancedPanel(MyAdvancedWindow* window, OperationGuard& guard, const wxString& name);
+    MyAdvancedPanel(MyAdvancedWindow* window, int column, OperationGuard& guard, const wxString& name);
     ~MyAdvancedPanel() override;
 
     // Ties the column to its slot and tile; the holder and keypad take the

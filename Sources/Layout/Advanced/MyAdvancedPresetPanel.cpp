@@ -17,12 +17,6 @@
 
 namespace
 {
-// Each holder's editor takes the next base, so the four editors' ids differ.
-int g_advancedIdCounter = 150;
-constexpr int ADVANCED_ID_STEP = 150;
-// The FOCUS MODE row's label: its colour is what a comparison restores.
-constexpr int FOCUS_MODE_LABEL_ID = 10001;
-
 // The real pause and the progress dialog of an apply.
 class DialogPacing : public ApplyPacing
 {
@@ -39,12 +33,12 @@ private:
 };
 } // namespace
 
-MyAdvancedPresetPanel::MyAdvancedPresetPanel(MyAdvancedPanel* column, OperationGuard& guard)
+MyAdvancedPresetPanel::MyAdvancedPresetPanel(MyAdvancedPanel* column, int columnNumber, OperationGuard& guard)
     : wxScrolledWindow(column, wxID_ANY, wxDefaultPosition, wxSize(412, -1),
                        wxHSCROLL | wxVSCROLL, "scrolledWindow"),
       m_pColumn(column), m_guard(guard)
 {
-    CreateControls();
+    CreateControls(columnNumber);
     Bind(wxEVT_PAINT, &MyAdvancedPresetPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedPresetPanel::OnSize, this);
     for (const wxEventTypeTag<wxScrollWinEvent>& type :
@@ -64,16 +58,16 @@ MyAdvancedPresetPanel::~MyAdvancedPresetPanel()
     }
 }
 
-void MyAdvancedPresetPanel::CreateControls()
+void MyAdvancedPresetPanel::CreateControls(int columnNumber)
 {
     SetBackgroundColour(wxColour(36, 36, 36));
     SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat SemiBold"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_idBase = g_advancedIdCounter;
-    m_pEditor = new MyAdvPreset(this, m_idBase);
+    // The four editors' ids never meet.
+    m_idBase = MyAdvPreset::IdBaseOfColumn(columnNumber);
+    m_pEditor = new MyAdvPreset(this, wxDefaultSize, m_idBase);
     m_pEditor->SetFont(GetFont());
     sizer->Add(m_pEditor, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
-    g_advancedIdCounter += ADVANCED_ID_STEP;
     SetSizer(sizer);
     Layout();
     SetScrollbars(10, 10, 1, 1);
@@ -88,6 +82,7 @@ void MyAdvancedPresetPanel::Attach(CameraInfo* live, CameraControl* sender)
     if (live && live->m_identified)
         m_pLive = live;
     m_pSender = sender;
+    m_pEditor->SetSender(m_pLive ? sender : nullptr);
     m_pEditor->SetCamera(m_pLive);
 }
 
@@ -99,7 +94,12 @@ bool MyAdvancedPresetPanel::ReadFromCamera()
     if (!hold)
         return false;
     wxBusyCursor busy;
+    // No editor or keypad of any column sends meanwhile.
+    wxWindow* window = m_pColumn->GetParent();
+    const bool wasEnabled = window->IsEnabled();
+    window->Disable();
     const bool read = ReadCameraSettings(*m_pSender, *m_pLive, *hold);
+    window->Enable(wasEnabled);
     m_pEditor->SetCamera(m_pLive);
     return read;
 }
@@ -118,22 +118,12 @@ void MyAdvancedPresetPanel::ApplyToCamera(const CameraInfo& record)
     m_pEditor->SetCamera(m_pLive);
 }
 
-void MyAdvancedPresetPanel::PaintRows(int idBase, const wxColour& colour, const std::vector<int>& rows)
-{
-    for (int row : rows)
-        if (wxWindow* label = wxWindow::FindWindowById(idBase + row))
-        {
-            label->SetForegroundColour(colour);
-            label->Refresh();
-        }
-}
-
 void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPresetPanel* other)
 {
     if (!m_pLive || !other || other == this)
         return;
-    // A label already red from an earlier comparison must not become the
-    // colour this one restores.
+    // Either side may be in another comparison: end it, or its red labels
+    // would outlive it.
     EndCompare();
     other->EndCompare();
     m_comparing = other->m_comparing = true;
@@ -142,13 +132,9 @@ void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPre
     // Contents and bar together, so both show their first rows.
     Scroll(0, 0);
     other->Scroll(0, 0);
-    wxWindow* focusLabel = wxWindow::FindWindowById(m_idBase + FOCUS_MODE_LABEL_ID);
-    m_savedLabelColour = focusLabel ? focusLabel->GetForegroundColour() : wxColour(220, 220, 220);
-    other->m_savedLabelColour = m_savedLabelColour;
     const std::vector<int> differing = DifferingRows(*m_pLive, otherRecord);
-    const wxColour red(255, 0, 0);
-    PaintRows(m_idBase, red, differing);
-    PaintRows(other->m_idBase, red, differing);
+    m_pEditor->PaintCompared(differing, true);
+    other->m_pEditor->PaintCompared(differing, true);
     Refresh();
     other->Refresh();
 }
@@ -158,8 +144,7 @@ void MyAdvancedPresetPanel::EndCompare()
     if (!m_comparing)
         return;
     m_comparing = false;
-    const int(&rows)[COMPARED_ROW_COUNT] = ComparedRows();
-    PaintRows(m_idBase, m_savedLabelColour, std::vector<int>(std::begin(rows), std::end(rows)));
+    m_pEditor->ClearCompared();
     Refresh();
     MyAdvancedPresetPanel* peer = m_pPeer;
     m_pPeer = nullptr;

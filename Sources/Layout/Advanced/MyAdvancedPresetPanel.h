@@ -5,7 +5,8 @@
 // another record to it under a progress dialog, compare with another column.
 //
 // Reads and applies take the advanced window's operation guard and refuse to
-// start while another operation runs.
+// start while another operation runs; the whole window is disabled during
+// either, so no editor or keypad sends meanwhile.
 #include <vector>
 
 #include <wx/scrolwin.h>
@@ -19,7 +20,7 @@ class OperationGuard;
 class MyAdvancedPresetPanel : public wxScrolledWindow
 {
 public:
-    MyAdvancedPresetPanel(MyAdvancedPanel* column, OperationGuard& guard);
+    MyAdvancedPresetPanel(MyAdvancedPanel* column, int columnNumber, OperationGuard& guard);
     ~MyAdvancedPresetPanel() override;
 
     // Ties the holder to its camera's slot and the sender every exchange goes
@@ -46,8 +47,7 @@ public:
     MyAdvancedPresetPanel* Peer() const { return m_pPeer; }
 
 private:
-    void CreateControls();
-    void PaintRows(int idBase, const wxColour& colour, const std::vector<int>& rows);
+    void CreateControls(int columnNumber);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
@@ -62,5 +62,4 @@ private:
     int m_idBase = 0;
     bool m_comparing = false;
     MyAdvancedPresetPanel* m_pPeer = nullptr;
-    wxColour m_savedLabelColour;
 };

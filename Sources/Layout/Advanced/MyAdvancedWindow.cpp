@@ -16,10 +16,11 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSiz
     auto* outer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxGridSizer(1, kColumnCount, 1, 1);
     outer->Add(grid, 1, wxEXPAND | wxALL, 2);
-    for (ColumnRecord& column : m_columns)
+    for (int i = 0; i < kColumnCount; ++i)
     {
+        ColumnRecord& column = m_columns[i];
         column.tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(420, 236), wxBORDER_SUNKEN);
-        column.panel = new MyAdvancedPanel(this, m_operations, "scrolledWindow");
+        column.panel = new MyAdvancedPanel(this, i, m_operations, "scrolledWindow");
         column.sizer = new wxBoxSizer(wxVERTICAL);
         column.sizer->Add(column.tile, 0, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
         column.sizer->Add(column.panel, 1, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);

@@ -164,3 +164,20 @@ TEST_F(ColorPage, RevertShowsEachRowItSentAndResetsNothingElse)
     EXPECT_TRUE(m_services.sleeps.empty());
 }
 } // namespace
+
+namespace
+{
+// The advanced-mode editor runs the same tables with a column's id base.
+TEST_F(ColorPage, TheTableRunsAtAColumnsIdBase)
+{
+    constexpr int kBase = 150;
+    EngineSetup setup;
+    setup.idBase = kBase;
+    Start(MakeColorPage(), setup);
+    Slide(GainId(2) + kBase, 20);
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 1f 49 00 02 01 0a ff"});
+    EXPECT_EQ(m_view.valueText[GainId(2) + kBase + 1], "20");
+    EXPECT_EQ(m_view.Colour(GainId(2) + kBase - 1), "red");
+    EXPECT_EQ(m_view.Colour(GainId(2) - 1), "grey");
+}
+} // namespace

@@ -174,6 +174,14 @@ const PageCase kCases[] = {
      {"81 09 04 37 ff"}, PAGE_CHECK(EXPECT_EQ(p.m_view.comboText[10075], "HIGH"))},
     {"PictureEffectBw", {}, {}, PAGE_ACT(p.Choose(10077, "B/W")), {"81 01 04 63 04 ff"},
      PAGE_CHECK(EXPECT_EQ(p.Record().m_pictureEffect, 4))},
+    {"PictureEffectOddCodeShowsItsPair", {}, {}, PAGE_ACT({
+         p.Record().m_pictureEffect = 3;
+         p.Reattach();
+         EXPECT_EQ(p.m_view.comboText[10077], "NEG.ART");
+         p.Record().m_pictureEffect = 6;
+         p.Reattach();
+     }),
+     {}, PAGE_CHECK(EXPECT_EQ(p.m_view.comboText[10077], ""))},
     {"NrOffSendsLevelZero", {}, {}, PAGE_ACT(p.Slide(10083, 0)), {"81 01 04 53 00 ff"}, PAGE_CHECK({
          EXPECT_EQ(p.Record().m_nr, 0);
          EXPECT_EQ(p.m_view.valueText[10084], "OFF");
@@ -270,6 +278,14 @@ TEST_F(PicturePage, RevertSendsBlcWhateverTheExposureMode)
     EXPECT_TRUE(Record().m_blc);
 }
 
+TEST_F(PicturePage, RevertSendsAnyStabilizerCodeTheCameraGave)
+{
+    StartPicture();
+    m_snapshot.m_imageStabilizer = 1;
+    m_engine->Revert();
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 34 01 ff"});
+}
+
 TEST_F(PicturePage, DetachedSliderLeavesItsValueText)
 {
     StartPicture();
@@ -279,5 +295,22 @@ TEST_F(PicturePage, DetachedSliderLeavesItsValueText)
     Slide(10083, 4, "MouseReleased");
     EXPECT_EQ(m_view.valueText[10084], before);
     EXPECT_TRUE(Packets().empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PicturePage, TheTableRunsAtAColumnsIdBase)
+{
+    constexpr int kBase = 300;
+    EngineSetup setup;
+    setup.idBase = kBase;
+    Start(MakePicturePage(), setup);
+    Click(ID_D_ZOOM + 1 + kBase);
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 06 02 ff"});
+    EXPECT_TRUE(m_view.IsPressed(ID_D_ZOOM + 1 + kBase));
+    EXPECT_EQ(m_view.Colour(ID_D_ZOOM - 1 + kBase), "red");
+    Slide(ID_NEAR_LIMIT + kBase, 14);
+    EXPECT_EQ(m_view.valueText[ID_NEAR_LIMIT + kBase + 1], "1cm");
 }
 } // namespace
