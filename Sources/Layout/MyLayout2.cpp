@@ -464,7 +464,7 @@ void MyLayout2::OnPendingTimer(wxTimerEvent&)
 bool MyLayout2::IsBusy() const
 {
     const CameraControl* table = CameraTable();
-    return m_busy > 0 || (table && table->IsBusy());
+    return m_busy > 0 || (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
 }
 
 CameraControl* MyLayout2::CameraTable() const
@@ -631,7 +631,8 @@ void MyLayout2::EnterAdvancedMode()
 
 void MyLayout2::OnExitAdvancedMode(wxCommandEvent&)
 {
-    LeaveAdvancedMode();
+    // An apply in a column keeps its window until it ends.
+    m_pAdvancedWindow->Operations().WhenIdle([this] { LeaveAdvancedMode(); });
 }
 
 void MyLayout2::LeaveAdvancedMode()

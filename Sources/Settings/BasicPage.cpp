@@ -62,24 +62,7 @@ PageTable MakeBasicPage()
                                       OnOff(VISCA_D_ZOOM_ON, VISCA_D_ZOOM_OFF))
                        .Reads(VISCA_INQ_DZOOM, ReplyDecode::Byte2Is2));
 
-    rows.push_back(SettingRow::Combo("WB MODE", ID_WB_MODE, WHITE_BALANCE, &CameraInfo::m_wbMode,
-                                     {{"AUTO", 0, VISCA_WB_AUTO},
-                                      {"INDOOR", 1, VISCA_WB_INDOOR},
-                                      {"OUTDOOR", 2, VISCA_WB_OUTDOOR},
-                                      {"ONE PUSH", 3, VISCA_WB_ONE_PUSH},
-                                      {"ATW", 4, VISCA_WB_ATW},
-                                      {"MANUAL", 5, VISCA_WB_MANUAL},
-                                      {"OUT AUTO", 6, VISCA_WB_OUT_AUTO},
-                                      {"SODIUM AUTO", 7, VISCA_WB_SDM_AUTO},
-                                      {"SODIUM", 8, VISCA_WB_SODIUM},
-                                      {"SODIUM OUT AUTO", 9, VISCA_WB_SDM_O_AUTO}})
-                       .Reads(VISCA_INQ_WB_MODE, ReplyDecode::Byte2));
-    rows.push_back(SettingRow::Slider("R GAIN", ID_R_GAIN, WHITE_BALANCE, &CameraInfo::m_redGain, 255)
-                       .Sends(VISCA_WB_RGAIN_DRT, ParamForm::NibblesInP1P2)
-                       .LabelInert());
-    rows.push_back(SettingRow::Slider("B GAIN", ID_B_GAIN, WHITE_BALANCE, &CameraInfo::m_blueGain, 255)
-                       .Sends(VISCA_WB_BGAIN_DRT, ParamForm::NibblesInP1P2)
-                       .LabelInert());
+    AddWhiteBalanceRows(page, WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN});
 
     ExposureOptions exposure;
     exposure.aeWaitBeforeReread = true;

@@ -42,6 +42,9 @@ class ColorHooks : public RowHooks
 public:
     bool ShowRow(SettingsEngine& engine, const SettingRow& row) override
     {
+        // The table may be joined to another page's rows.
+        if (row.id < ID_FIRST_GAIN || row.id >= ID_COLOR_SAVE_REVERT)
+            return false;
         const bool adjustable = engine.Record()->m_colorAdjustable;
         const bool gain = row.id < ID_FIRST_HUE;
         const int maximum = !adjustable ? FIXED_POSITIONS_MAX : gain ? GAIN_POSITIONS_MAX : HUE_POSITIONS_MAX;

@@ -1,5 +1,7 @@
 #include "Settings/ExposureRows.h"
 
+#include <vector>
+
 #include "Camera/CameraControl.h"
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
@@ -54,7 +56,10 @@ public:
             return true;
         }
         if (NeedsSwitchingOn(record))
-            Store(engine, row, code, engine.Send(VISCA_EXP_COMP_ON) > 0);
+        {
+            const bool on = engine.Send(VISCA_EXP_COMP_ON) > 0;
+            Store(engine, row, code, on && m_options.storesOnSwitchingOn);
+        }
         *ok = engine.Send(row.CommandFor(code)) > 0;
         Store(engine, row, code, *ok);
         return true;
@@ -63,6 +68,11 @@ public:
     void AfterChange(SettingsEngine& engine, const SettingRow& row, bool ok) override
     {
         CameraInfo* record = engine.Record();
+        if (row.id == m_ids.aeMode && !m_options.aeModeRereads)
+        {
+            EnableByMode(engine);
+            return;
+        }
         if (row.id == m_ids.aeMode)
         {
             // The camera settles the other exposure values for the new mode.
@@ -75,6 +85,11 @@ public:
         }
         if (!ok)
             return;
+        if (!m_options.rereadsBlock)
+        {
+            ReadBack(engine, row.id);
+            return;
+        }
         if (row.id == m_ids.gain)
         {
             if (m_options.gainBrightWaitMs > 0)
@@ -134,8 +149,13 @@ public:
 
     void AfterRefresh(SettingsEngine& engine, int section) override
     {
-        if (section != m_section)
-            return;
+        if (section == m_section && m_options.enablesOnRefresh)
+            EnableByMode(engine);
+    }
+
+private:
+    void EnableByMode(SettingsEngine& engine) const
+    {
         bool shutter = false, iris = false, gain = false, bright = false;
         switch (engine.Record()->m_aeMode)
         {
@@ -143,6 +163,7 @@ public:
             break;
         case kAeManual:
             shutter = iris = gain = true;
+            bright = m_options.manualEnablesBright;
             break;
         case kAeShutterPriority:
             shutter = true;
@@ -162,7 +183,41 @@ public:
         EnableSlider(engine, m_ids.bright, bright);
     }
 
-private:
+    // The values the camera moves with the stored one, in the order it settles them.
+    void ReadBack(SettingsEngine& engine, int id) const
+    {
+        static constexpr ViscaCommandId kBright = VISCA_INQ_BRIGHT, kGain = VISCA_INQ_GAIN,
+                                        kIris = VISCA_INQ_IRIS, kShutter = VISCA_INQ_SHUTTER;
+        std::vector<ViscaCommandId> reads;
+        if (id == m_ids.gainLimit)
+            reads = {kBright, kGain};
+        else if (id == m_ids.expComp)
+            reads = {kBright, kGain, kIris, kGain};
+        else if (id == m_ids.shutter)
+            reads = {kBright, kIris, kGain};
+        else if (id == m_ids.iris)
+            reads = {kBright, kShutter, kGain};
+        else if (id == m_ids.gain)
+            reads = {kBright};
+        else if (id == m_ids.bright)
+            reads = {kGain, kIris};
+        CameraInfo& record = *engine.Record();
+        for (ViscaCommandId inquiry : reads)
+        {
+            int value = 0;
+            if (!engine.Inquire(inquiry, ReplyDecode::NibblesAt4And5, &value))
+                continue;
+            if (inquiry == kBright)
+                record.m_bright = value;
+            else if (inquiry == kGain)
+                record.m_gain = value;
+            else if (inquiry == kIris)
+                record.m_iris = value;
+            else
+                record.m_shutter = value;
+        }
+    }
+
     bool NeedsSwitchingOn(const CameraInfo& record) const
     {
         return record.m_expComp == kExpCompOff || !m_options.blockCarriesExpCompFlag;

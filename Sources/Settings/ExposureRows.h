@@ -26,6 +26,20 @@ struct ExposureOptions
     bool blockCarriesExpCompFlag = true;
     // Whether REVERT sends SHUTTER, IRIS, GAIN and BRIGHT.
     bool revertsDirectValues = false;
+
+    // The advanced-mode editor's differences:
+    // whether an AE MODE change re-reads block 0 (the editor only re-enables);
+    bool aeModeRereads = true;
+    // whether a stored slider re-reads block 0 or only the values the camera
+    // moves with it, one inquiry each;
+    bool rereadsBlock = true;
+    // whether the mode rule runs on every refresh or only after a mode choice;
+    bool enablesOnRefresh = true;
+    // whether MANUAL enables BRIGHT too;
+    bool manualEnablesBright = false;
+    // whether the level counts as stored once compensation was switched on,
+    // before the level itself was accepted.
+    bool storesOnSwitchingOn = true;
 };
 
 // Appends the seven rows (in screen order) and their hooks to the table.

@@ -50,6 +50,11 @@ SettingRow Switch(const char* name, int rowId, int section, bool CameraInfo::*fi
 class PictureHooks : public RowHooks
 {
 public:
+    explicit PictureHooks(bool blcNeedsFullAuto)
+        : m_blcNeedsFullAuto(blcNeedsFullAuto)
+    {
+    }
+
     bool OnSlider(SettingsEngine& engine, int id, int position, const wxString&) override
     {
         if (id != ID_ZOOM_SPEED)
@@ -62,7 +67,7 @@ public:
 
     bool OnButton(SettingsEngine& engine, int id) override
     {
-        if ((id != ID_BLC + 1 && id != ID_BLC + 2) || engine.Record()->m_aeMode == 0)
+        if (!m_blcNeedsFullAuto || (id != ID_BLC + 1 && id != ID_BLC + 2) || engine.Record()->m_aeMode == 0)
             return false;
         engine.Services().Log(BLC_REFUSED);
         // The clicked button must not stay pressed over a state the camera does not have.
@@ -117,6 +122,8 @@ public:
     }
 
 private:
+    bool m_blcNeedsFullAuto;
+
     static void ReadNearLimit(SettingsEngine& engine, const SettingRow& row)
     {
         const int result = engine.Send(row.inquiry);
@@ -182,7 +189,19 @@ public:
 };
 } // namespace
 
-PageTable MakePicturePage()
+ExposureOptions PictureExposure()
+{
+    ExposureOptions exposure;
+    // The camera settles the other exposure values before block 0 is read back.
+    exposure.aeWaitBeforeReread = true;
+    exposure.gainBrightWaitMs = 0;
+    // The picture block carries EXP. COMP.'s level but not whether it is on.
+    exposure.blockCarriesExpCompFlag = false;
+    exposure.revertsDirectValues = true;
+    return exposure;
+}
+
+PageTable MakePicturePage(const PictureOptions& options)
 {
     PageTable page;
     page.sectionCount = SECTION_COUNT;
@@ -208,34 +227,11 @@ PageTable MakePicturePage()
                        .NotReverted()
                        .LabelInert());
 
-    rows.push_back(SettingRow::Combo("WB MODE", ID_WB_MODE, WHITE_BALANCE, &CameraInfo::m_wbMode,
-                                     {{"AUTO", 0, VISCA_WB_AUTO},
-                                      {"INDOOR", 1, VISCA_WB_INDOOR},
-                                      {"OUTDOOR", 2, VISCA_WB_OUTDOOR},
-                                      {"ONE PUSH", 3, VISCA_WB_ONE_PUSH},
-                                      {"ATW", 4, VISCA_WB_ATW},
-                                      {"MANUAL", 5, VISCA_WB_MANUAL},
-                                      {"OUT AUTO", 6, VISCA_WB_OUT_AUTO},
-                                      {"SODIUM AUTO", 7, VISCA_WB_SDM_AUTO},
-                                      {"SODIUM", 8, VISCA_WB_SODIUM},
-                                      {"SODIUM OUT AUTO", 9, VISCA_WB_SDM_O_AUTO}})
-                       .Reads(VISCA_INQ_WB_MODE, ReplyDecode::Byte2));
-    rows.push_back(SettingRow::Slider("R GAIN", ID_R_GAIN, WHITE_BALANCE, &CameraInfo::m_redGain, 255)
-                       .Sends(VISCA_WB_RGAIN_DRT, ParamForm::NibblesInP1P2)
-                       .LabelInert());
-    rows.push_back(SettingRow::Slider("B GAIN", ID_B_GAIN, WHITE_BALANCE, &CameraInfo::m_blueGain, 255)
-                       .Sends(VISCA_WB_BGAIN_DRT, ParamForm::NibblesInP1P2)
-                       .LabelInert());
+    AddWhiteBalanceRows(page, WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN});
 
-    ExposureOptions exposure;
-    // The camera settles the other exposure values before block 0 is read back.
-    exposure.aeWaitBeforeReread = true;
-    exposure.gainBrightWaitMs = 0;
-    // The picture block carries EXP. COMP.'s level but not whether it is on.
-    exposure.blockCarriesExpCompFlag = false;
-    exposure.revertsDirectValues = true;
     AddExposureRows(page, EXPOSURE,
-                    {ID_AE_MODE, ID_GAIN_LIMIT, ID_EXP_COMP, ID_SHUTTER, ID_IRIS, ID_GAIN, ID_BRIGHT}, exposure);
+                    {ID_AE_MODE, ID_GAIN_LIMIT, ID_EXP_COMP, ID_SHUTTER, ID_IRIS, ID_GAIN, ID_BRIGHT},
+                    options.exposure);
 
     rows.push_back(Switch("SLOW SHUTTER", ID_SLOW_SHUTTER, PICTURE, &CameraInfo::m_slowShutter, VISCA_SL_SHUT_ON,
                           VISCA_SL_SHUT_OFF, VISCA_INQ_SLOW_SHUTTER));
@@ -288,8 +284,9 @@ PageTable MakePicturePage()
     rows.push_back(Switch("FREEZE IN PRESET", ID_FREEZE_IN_PRESET, IMAGE, &CameraInfo::m_freezeInPreset,
                           VISCA_FREEZE_ON, VISCA_FREEZE_OFF, VISCA_INQ_FREEZE));
 
-    page.hooks.push_back(std::make_unique<PictureHooks>());
-    page.hooks.push_back(std::make_unique<PictureWhiteBalance>(
-        WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN}));
+    page.hooks.push_back(std::make_unique<PictureHooks>(options.blcNeedsFullAuto));
+    if (options.pageWhiteBalance)
+        page.hooks.push_back(std::make_unique<PictureWhiteBalance>(
+            WhiteBalanceIds{WHITE_BALANCE, ID_WB_MODE, ID_R_GAIN, ID_B_GAIN}));
     return page;
 }

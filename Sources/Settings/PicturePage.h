@@ -4,6 +4,7 @@
 // shared exposure rows, BLC's exposure-mode rule, day/night's automatic flag,
 // defog's level). Ids are the page's own; the advanced-mode editor runs the
 // same table with its column's id base.
+#include "Settings/ExposureRows.h"
 #include "Settings/PageTable.h"
 
 namespace picture
@@ -58,4 +59,18 @@ constexpr int DAY_NIGHT_AUTO = 0x100;
 constexpr const char* BLC_REFUSED = "Only working with the full auto exposure mode.";
 } // namespace picture
 
-PageTable MakePicturePage();
+// The page's exposure rules: block 0 re-read after a change.
+ExposureOptions PictureExposure();
+
+// How a table user other than the page runs the rows.
+struct PictureOptions
+{
+    ExposureOptions exposure = PictureExposure();
+    // BLC is refused outside FULL AUTO exposure.
+    bool blcNeedsFullAuto = true;
+    // The page's white-balance hooks (model rule, gain re-read after a mode
+    // change); without them the user adds its own.
+    bool pageWhiteBalance = true;
+};
+
+PageTable MakePicturePage(const PictureOptions& options = PictureOptions());

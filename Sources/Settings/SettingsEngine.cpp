@@ -8,7 +8,18 @@
 SettingsEngine::SettingsEngine(PageTable table, CameraControl& sender, SettingsView& view,
                                PageServices& services, PageState state, int idBase)
     : m_table(std::move(table))
-    , m_sender(sender)
+    , m_sender(&sender)
+    , m_view(view)
+    , m_services(services)
+    , m_state(state)
+    , m_idBase(idBase)
+{
+}
+
+SettingsEngine::SettingsEngine(PageTable table, SettingsView& view, PageServices& services, PageState state,
+                               int idBase)
+    : m_table(std::move(table))
+    , m_sender(nullptr)
     , m_view(view)
     , m_services(services)
     , m_state(state)
@@ -43,10 +54,10 @@ void SettingsEngine::ShowRecord()
 
 int SettingsEngine::Send(const CommandCall& c)
 {
-    if (m_state.record == nullptr)
+    if (m_state.record == nullptr || m_sender == nullptr)
         return -2;
     const unsigned char* p = c.p;
-    return m_sender.SendCommand(m_state.record->m_transport, c.id, m_state.address, VISCA_UDP_PORT,
+    return m_sender->SendCommand(m_state.record->m_transport, c.id, m_state.address, VISCA_UDP_PORT,
                                 static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
                                 p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16],
                                 p[17]);

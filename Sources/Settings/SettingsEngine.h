@@ -33,6 +33,9 @@ public:
     // of the advanced-mode editor passes its own).
     SettingsEngine(PageTable table, CameraControl& sender, SettingsView& view,
                    PageServices& services, PageState state, int idBase = 0);
+    // Without a sender yet (a column not tied to a camera core): it shows
+    // records but every send fails until SetSender.
+    SettingsEngine(PageTable table, SettingsView& view, PageServices& services, PageState state, int idBase);
 
     SettingsEngine(const SettingsEngine&) = delete;
     SettingsEngine& operator=(const SettingsEngine&) = delete;
@@ -53,7 +56,9 @@ public:
 
     // What hooks use.
     const PageTable& Table() const { return m_table; }
-    CameraControl& Sender() { return m_sender; }
+    CameraControl& Sender() { return *m_sender; }
+    bool HasSender() const { return m_sender != nullptr; }
+    void SetSender(CameraControl* sender) { m_sender = sender; }
     SettingsView& View() { return m_view; }
     PageServices& Services() { return m_services; }
     CameraInfo* Record() const { return m_state.record; }
@@ -90,7 +95,7 @@ private:
     const SettingRow* RowOfLabel(int labelId) const;
 
     PageTable m_table;
-    CameraControl& m_sender;
+    CameraControl* m_sender;
     SettingsView& m_view;
     PageServices& m_services;
     PageState m_state;

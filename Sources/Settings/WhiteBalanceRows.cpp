@@ -1,5 +1,7 @@
 #include "Settings/WhiteBalanceRows.h"
 
+#include <vector>
+
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
 
@@ -118,4 +120,27 @@ void WhiteBalanceRows::AfterRefresh(SettingsEngine& engine, int section)
         engine.View().Enable(engine.Id(slider), manual);
         engine.View().Enable(engine.Id(slider + 1), manual);
     }
+}
+
+void AddWhiteBalanceRows(PageTable& table, const WhiteBalanceIds& ids)
+{
+    std::vector<SettingRow>& rows = table.rows;
+    rows.push_back(SettingRow::Combo("WB MODE", ids.mode, ids.section, &CameraInfo::m_wbMode,
+                                     {{"AUTO", 0, VISCA_WB_AUTO},
+                                      {"INDOOR", 1, VISCA_WB_INDOOR},
+                                      {"OUTDOOR", 2, VISCA_WB_OUTDOOR},
+                                      {"ONE PUSH", 3, VISCA_WB_ONE_PUSH},
+                                      {"ATW", 4, VISCA_WB_ATW},
+                                      {"MANUAL", 5, VISCA_WB_MANUAL},
+                                      {"OUT AUTO", 6, VISCA_WB_OUT_AUTO},
+                                      {"SODIUM AUTO", 7, VISCA_WB_SDM_AUTO},
+                                      {"SODIUM", 8, VISCA_WB_SODIUM},
+                                      {"SODIUM OUT AUTO", 9, VISCA_WB_SDM_O_AUTO}})
+                       .Reads(VISCA_INQ_WB_MODE, ReplyDecode::Byte2));
+    rows.push_back(SettingRow::Slider("R GAIN", ids.redGain, ids.section, &CameraInfo::m_redGain, 255)
+                       .Sends(VISCA_WB_RGAIN_DRT, ParamForm::NibblesInP1P2)
+                       .LabelInert());
+    rows.push_back(SettingRow::Slider("B GAIN", ids.blueGain, ids.section, &CameraInfo::m_blueGain, 255)
+                       .Sends(VISCA_WB_BGAIN_DRT, ParamForm::NibblesInP1P2)
+                       .LabelInert());
 }

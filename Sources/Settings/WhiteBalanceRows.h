@@ -3,6 +3,7 @@
 // series cameras offer the first six modes only), the R and B gain rows that
 // work in MANUAL only, their one-step buttons, and the gain re-read that
 // follows every mode change and mode label click.
+#include "Settings/PageTable.h"
 #include "Settings/RowHooks.h"
 
 struct WhiteBalanceIds
@@ -31,3 +32,7 @@ private:
 
     WhiteBalanceIds m_ids;
 };
+
+// Appends the mode box and the R and B gain rows to the table; the page adds
+// the hooks above itself.
+void AddWhiteBalanceRows(PageTable& table, const WhiteBalanceIds& ids);

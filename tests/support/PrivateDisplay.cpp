@@ -11,6 +11,16 @@
 #include <cstdlib>
 #include <string>
 
+namespace
+{
+const char* g_screen = "1280x800x24";
+} // namespace
+
+void PrivateDisplay::SetScreen(const char* screen)
+{
+    g_screen = screen;
+}
+
 bool PrivateDisplay::Start()
 {
     int ready[2];
@@ -28,7 +38,7 @@ bool PrivateDisplay::Start()
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", g_screen, "-nolisten",
                "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }

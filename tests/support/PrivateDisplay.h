@@ -8,6 +8,8 @@ class PrivateDisplay
 public:
     // Starts the server and points DISPLAY at it; false when it does not come up.
     bool Start();
+    // The screen of servers started from now on, as Xvfb takes it ("1280x800x24").
+    static void SetScreen(const char* screen);
     // Stops the server that Start started.
     ~PrivateDisplay();
 

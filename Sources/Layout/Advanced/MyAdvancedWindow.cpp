@@ -1,29 +1,86 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 
-#include "Camera/CameraControl.h"
+#include <wx/sizer.h>
 
-MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size,
-                                   const wxString& name)
-    : wxScrolledWindow(parent, wxID_ANY, pos, size, wxHSCROLL | wxVSCROLL, name)
+#include "Camera/CameraControl.h"
+#include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Video/MyImagePanel.h"
+
+MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSize&, const wxString& name)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name)
 {
+    Hide();
     SetScrollRate(10, 10);
     SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat"));
     SetBackgroundColour(wxColour(36, 36, 36));
-    Hide();
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxGridSizer(1, kColumnCount, 1, 1);
+    outer->Add(grid, 1, wxEXPAND | wxALL, 2);
+    for (int i = 0; i < kColumnCount; ++i)
+    {
+        ColumnRecord& column = m_columns[i];
+        column.tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(420, 236), wxBORDER_SUNKEN);
+        column.panel = new MyAdvancedPanel(this, i, m_operations, "scrolledWindow");
+        column.sizer = new wxBoxSizer(wxVERTICAL);
+        column.sizer->Add(column.tile, 0, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
+        column.sizer->Add(column.panel, 1, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
+        grid->Add(column.sizer, 0, wxEXPAND | wxALL, 3);
+    }
+    SetSizer(outer);
+    FitInside();
+    Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
+    Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
 }
 
-void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[MyGridPanel::kTileCount],
-                                     const CameraControl* table)
+MyAdvancedWindow::~MyAdvancedWindow()
 {
-    for (int i = 0; i < MyGridPanel::kTileCount; ++i)
-        m_borrowed[i] = table && table->m_cameras[i].m_identified ? tiles[i] : nullptr;
+    // The panels first: their snapshot frames paint from the tiles.
+    for (ColumnRecord& column : m_columns)
+    {
+        delete column.panel;
+        column.panel = nullptr;
+    }
+    for (ColumnRecord& column : m_columns)
+    {
+        delete column.tile;
+        column.tile = nullptr;
+    }
+}
+
+void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* table)
+{
+    for (int i = 0; i < kColumnCount; ++i)
+    {
+        CameraInfo* slot = table ? &table->m_cameras[i] : nullptr;
+        const bool identified = slot && slot->m_identified;
+        m_borrowed[i] = identified ? tiles[i] : nullptr;
+        m_columns[i].panel->Attach(i, slot, table, m_columns[i].tile);
+        if (identified && tiles[i])
+            m_columns[i].tile->BorrowPicture(tiles[i]);
+    }
     Show();
+    Layout();
+    FitInside();
     Update();
 }
 
 void MyAdvancedWindow::DetachCameras()
 {
-    for (MyImagePanel*& tile : m_borrowed)
-        tile = nullptr;
+    for (int i = 0; i < kColumnCount; ++i)
+    {
+        m_columns[i].tile->ReturnPicture();
+        m_borrowed[i] = nullptr;
+    }
     Hide();
+}
+
+void MyAdvancedWindow::OnPaint(wxPaintEvent& event)
+{
+    event.Skip();
+}
+
+void MyAdvancedWindow::OnSize(wxSizeEvent& event)
+{
+    Refresh();
+    event.Skip();
 }

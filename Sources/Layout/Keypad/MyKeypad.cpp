@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
+#include "Advanced/OperationGuard.h"
 #include "Camera/CameraInfo.h"
 #include "Layout/Properties/MyProperties.h"
 
@@ -48,7 +49,9 @@ MyKeypad::~MyKeypad() = default;
 KeypadTarget MyKeypad::Target() const
 {
     KeypadTarget target;
-    target.sender = m_pProperties ? &m_pProperties->Cameras() : nullptr;
+    target.sender = m_pProperties ? &m_pProperties->Cameras() : m_pSender;
+    if (m_pGuard && m_pGuard->IsBusy())
+        target.sender = nullptr;
     target.transport = m_pCamera ? m_pCamera->m_transport : nullptr;
     target.address = m_address;
     target.hasRecord = m_pCamera != nullptr;

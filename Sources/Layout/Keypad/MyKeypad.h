@@ -11,7 +11,9 @@
 
 #include "Layout/Keypad/KeypadControls.h"
 
+class CameraControl;
 class CameraInfo;
+class OperationGuard;
 class MyProperties;
 
 class MyKeypad : public wxPanel
@@ -27,6 +29,9 @@ public:
     CameraInfo* m_pCamera = nullptr; // the column's camera, never owned
     wxString m_address;              // that camera's address
     MyProperties* m_pProperties = nullptr; // sends every command
+    CameraControl* m_pSender = nullptr;    // sends instead, when no properties panel is set
+    // While it holds an operation no key sends.
+    const OperationGuard* m_pGuard = nullptr;
     wxWindow* m_pColumn;
 
 private:

@@ -393,7 +393,9 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
     }
 
     // The serial line: the dialog offers the pseudo-terminal.
-    const Window* serialButton = ToolbarButton(Look(), 1);
+    // The button lives in the screen it was found in.
+    const Screen bar = Look();
+    const Window* serialButton = ToolbarButton(bar, 1);
     ASSERT_NE(serialButton, nullptr);
     ClickCentre(serialButton->rect);
     Screen dialog;

@@ -6,6 +6,7 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,9 @@
 #include "CamsimProcess.h"
 #include "Common/Events.h"
 #include "FrameFixture.h"
+#include "Camera/CameraInfo.h"
+#include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Advanced/MyAdvancedPresetPanel.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
@@ -297,6 +301,43 @@ TEST_F(TickTest, CloseDuringTheCameraMenuExchangeWaitsForItsEnd)
     Press(m_frame->GetToolbar()->m_pOsdButton);
     EXPECT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
     EXPECT_EQ(Count(camera.Log(), {0x81, 0x09, 0x06, 0x06, 0xFF}), 1);
+}
+
+// An untick and a close while an advanced-mode column applies a record: both
+// wait for the apply's end, which uses the camera's slot to the last command.
+TEST_F(TickTest, UntickAndCloseDuringAnAdvancedApplyWaitForItsEnd)
+{
+    AddNetworkSource("STUDIO (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(gui::PumpUntil([this] {
+        const CameraInfo* slot = SlotOf("127.0.0.1:5961");
+        return slot && slot->m_identified;
+    }));
+    Press(m_frame->GetToolbar()->m_pEnterAdvancedButton);
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    ASSERT_TRUE(window->IsShown());
+    MyAdvancedPresetPanel* holder = window->Column(0)->Holder();
+    ASSERT_NE(holder->LiveRecord(), nullptr);
+    CameraInfo record = *holder->LiveRecord();
+    record.m_bright = (record.m_bright + 1) % 16;
+    record.m_blc = !record.m_blc;
+    bool asked = false;
+    // Fires while the apply waits for a reply.
+    wxTimer operatorHand;
+    operatorHand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (asked || !window->IsBusy())
+            return;
+        asked = true;
+        EXPECT_TRUE(m_frame->IsBusy());
+        Untick(0);
+        QueueCommandEvent(m_frame, MYEVT_TITLEBAR_CLOSE);
+    });
+    operatorHand.Start(5);
+    holder->ApplyToCamera(record);
+    operatorHand.Stop();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(std::stoi(m_network->MustControl("get bright")), record.m_bright);
+    EXPECT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
 }
 
 TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)

@@ -23,6 +23,7 @@
 #include "Settings/ColorPage.h"
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
+#include "SimCameraSource.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -65,19 +66,7 @@ protected:
             Sim("set reply-port " + std::to_string(cameras.ListeningPort()));
 
         MyCameraSource source;
-        source.m_type = CAMERA_TYPE_IP;
-        source.m_address = "127.0.0.1:1";
-        if (serial)
-        {
-            constexpr int kCom = 9;
-            SerialPort::RegisterDevice(kCom, m_camera->SerialPath());
-            m_port = SerialPort::Open(kCom);
-            ASSERT_NE(m_port, nullptr);
-            ASSERT_TRUE(m_port->SetLine(9600));
-            source.m_type = CAMERA_TYPE_SERIAL;
-            source.m_address = "COM9:81";
-            source.m_comHandle = m_port.get();
-        }
+        ASSERT_NO_FATAL_FAILURE(veldran::test::PointSourceAtSim(*m_camera, serial, m_port, source));
         ASSERT_TRUE(cameras.AddCamera(source));
         m_record = &cameras.m_cameras[0];
         ASSERT_TRUE(cameras.SelectCamera(m_record->m_address));

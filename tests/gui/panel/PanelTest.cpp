@@ -225,20 +225,28 @@ TEST_F(PanelTest, SilentCameraLeavesPageLabelsAndSnapshotAndNoBusyCursor)
     EXPECT_EQ(m_panel->Page(0)->m_pCamera, record);
 }
 
-// Runs action from inside the event loop after delayMs: while a click's
-// exchange waits for the camera.
-class Later : public wxTimer
+// Runs action from inside the event loop as soon as arrived() holds: once the
+// camera has the inquiry, so the exchange surely waits, however slow the build.
+class WhenArrived : public wxTimer
 {
 public:
-    Later(int delayMs, std::function<void()> action) : m_action(std::move(action)) { StartOnce(delayMs); }
+    WhenArrived(std::function<bool()> arrived, std::function<void()> action)
+        : m_arrived(std::move(arrived)), m_action(std::move(action))
+    {
+        Start(5);
+    }
     void Notify() override
     {
+        if (done || !m_arrived())
+            return;
+        Stop();
         m_action();
         done = true;
     }
     bool done = false;
 
 private:
+    std::function<bool()> m_arrived;
     std::function<void()> m_action;
 };
 
@@ -276,7 +284,9 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     ASSERT_EQ(m_panel->Cameras().m_pCurrent, record);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 700"), "");
     PaintLabelsRed();
-    Later select(250, [&] { m_panel->Cameras().SelectCamera(second.m_address); });
+    const size_t sent = Received().size();
+    WhenArrived select([&] { return Received().size() > sent; },
+                       [&] { m_panel->Cameras().SelectCamera(second.m_address); });
     ClickCentre(m_panel->m_pAdvancedTab);
     ASSERT_TRUE(gui::PumpUntil([&] { return select.done; }));
     Settle();

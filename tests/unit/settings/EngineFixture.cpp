@@ -4,6 +4,7 @@
 
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "SimCameraSource.h"
 #include "UdpTestPeer.h"
 
 using namespace veldran::test;
@@ -121,19 +122,7 @@ void EngineTest::Start(PageTable table, const EngineSetup& setup)
     g_viscaSequence = 0;
 
     MyCameraSource source;
-    source.m_type = CAMERA_TYPE_IP;
-    source.m_address = "127.0.0.1:1";
-    if (setup.serial)
-    {
-        constexpr int kCom = 9;
-        SerialPort::RegisterDevice(kCom, m_camera->SerialPath());
-        m_port = SerialPort::Open(kCom);
-        ASSERT_NE(m_port, nullptr);
-        ASSERT_TRUE(m_port->SetLine(9600));
-        source.m_type = CAMERA_TYPE_SERIAL;
-        source.m_address = "COM9:81";
-        source.m_comHandle = m_port.get();
-    }
+    ASSERT_NO_FATAL_FAILURE(veldran::test::PointSourceAtSim(*m_camera, setup.serial, m_port, source));
     ASSERT_TRUE(m_control->AddCamera(source));
     m_record = &m_control->m_cameras[0];
     ASSERT_TRUE(m_record->m_identified);

@@ -1,0 +1,272 @@
+#include "Layout/Advanced/MyAdvancedPanel.h"
+
+#include <cstring>
+
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "Advanced/OperationGuard.h"
+#include "Advanced/PresetFile.h"
+#include "Camera/CameraControl.h"
+#include "Camera/CameraInfo.h"
+#include "Layout/Advanced/MyAdvancedPresetPanel.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/Advanced/MySnapImagePanel.h"
+#include "Layout/Keypad/MyKeypad.h"
+#include "Layout/Video/MyImagePanel.h"
+#include "Layout/Widgets/MyButton.h"
+
+namespace
+{
+constexpr int ALL_COLUMNS_ITEM = 5;
+const wxString kPresetWildcard = "Preset files (*.txt)|*.txt";
+
+void Notice(const wxString& text)
+{
+    wxMessageBox(text, "Notice", wxOK | wxCENTRE);
+}
+
+// The column a COPY TO or COMPARE item names; 0 for "ALL".
+long ChosenNumber(wxCommandEvent& event)
+{
+    auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
+    wxMenuItem* item = menu ? menu->FindItem(event.GetId()) : nullptr;
+    long n = 0;
+    if (!item || !item->GetItemLabelText().ToLong(&n))
+        return 0;
+    return n;
+}
+} // namespace
+
+MyAdvancedPanel::MyAdvancedPanel(MyAdvancedWindow* window, int column, OperationGuard& guard, const wxString& name)
+    : wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL, name),
+      m_pWindow(window), m_column(column)
+{
+    SetBackgroundColour(wxColour(36, 36, 36));
+    m_pHolder = new MyAdvancedPresetPanel(this, column, guard);
+    CreateControls();
+    m_pKeypad->m_pGuard = &guard;
+    Bind(wxEVT_PAINT, &MyAdvancedPanel::OnPaint, this);
+    Bind(wxEVT_SIZE, &MyAdvancedPanel::OnSize, this);
+    m_pSnap = new MySnapImagePanel(this, "Snap", wxDefaultPosition, wxDefaultSize, "groupBox");
+    m_pSnap->Hide();
+}
+
+MyAdvancedPanel::~MyAdvancedPanel()
+{
+    delete m_pSnap;
+}
+
+void MyAdvancedPanel::CreateControls()
+{
+    const wxColour face(120, 120, 120), text(232, 232, 232), pressed(190, 190, 190);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* buttons = new wxGridSizer(2, 3, 2, 2);
+    struct Command
+    {
+        const char* label;
+        void (MyAdvancedPanel::*handler)(wxCommandEvent&);
+    };
+    for (const Command& command :
+         {Command{"READ PRESET", &MyAdvancedPanel::OnReadPreset}, Command{"SAVE PRESET", &MyAdvancedPanel::OnSavePreset},
+          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
+          Command{"SNAP", &MyAdvancedPanel::OnSnap}, Command{"COMPARE", &MyAdvancedPanel::OnCompare}})
+    {
+        auto* button = new MyButton(this, wxID_ANY, command.label, wxDefaultPosition, wxSize(132, 26), 0, false,
+                                    face, text, pressed);
+        button->Bind(wxEVT_BUTTON, command.handler, this);
+        buttons->Add(button, 0, wxEXPAND);
+    }
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 2);
+    m_pPocketSquare = new MyButton(this, wxID_ANY, "POCKET SQUARE", wxDefaultPosition, wxSize(412, 22), 0, false,
+                                   wxColour(60, 60, 60), text, pressed);
+    m_pPocketSquare->Bind(wxEVT_BUTTON, &MyAdvancedPanel::OnPocketSquare, this);
+    sizer->Add(m_pPocketSquare, 0, wxEXPAND | wxALL, 2);
+    m_pKeypad = new MyKeypad(this, wxSize(412, 180));
+    sizer->Add(m_pKeypad, 0, wxEXPAND | wxALL, 2);
+    sizer->Add(m_pHolder, 1, wxEXPAND | wxALL, 2);
+    SetSizer(sizer);
+}
+
+MyButton* MyAdvancedPanel::Button(const wxString& label) const
+{
+    for (wxWindow* child : GetChildren())
+        if (auto* button = dynamic_cast<MyButton*>(child); button && button->GetLabel() == label)
+            return button;
+    return nullptr;
+}
+
+void MyAdvancedPanel::Attach(int column, CameraInfo* slot, CameraControl* sender, MyImagePanel* tile)
+{
+    m_column = column;
+    m_pTile = tile;
+    m_pHolder->Attach(slot, sender);
+    CameraInfo* live = m_pHolder->LiveRecord();
+    m_pKeypad->m_pCamera = live;
+    m_pKeypad->m_address = live ? live->m_address : wxString();
+    m_pKeypad->m_pSender = sender;
+    Enable(live != nullptr);
+}
+
+bool MyAdvancedPanel::CheckCamera(bool needIdentified) const
+{
+    const CameraInfo* live = m_pHolder->LiveRecord();
+    if (!live)
+    {
+        Notice("No camera connected.");
+        return false;
+    }
+    if (needIdentified && !live->m_identified)
+    {
+        Notice("VISCA is not supported.");
+        return false;
+    }
+    return true;
+}
+
+void MyAdvancedPanel::OnPaint(wxPaintEvent& event)
+{
+    wxPaintDC dc(this);
+    event.Skip();
+}
+
+void MyAdvancedPanel::OnSize(wxSizeEvent& event)
+{
+    Refresh();
+    Update();
+    event.Skip();
+}
+
+void MyAdvancedPanel::OnPocketSquare(wxCommandEvent&)
+{
+    m_pKeypad->Show(!m_pKeypad->IsShown());
+    Layout();
+    m_pWindow->Layout();
+}
+
+void MyAdvancedPanel::OnReadPreset(wxCommandEvent&)
+{
+    if (CheckCamera(true))
+        m_pHolder->ReadFromCamera();
+}
+
+void MyAdvancedPanel::OnSavePreset(wxCommandEvent&)
+{
+    if (!CheckCamera(true))
+        return;
+    m_pHolder->ReadFromCamera();
+    wxFileDialog dialog(this, _("Save a preset?"), "", "", _(kPresetWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // The writer leaves an existing file as it was when it fails.
+    if (!WritePresetFile(*m_pHolder->LiveRecord(), dialog.GetPath()))
+        Notice(wxString::Format("The preset could not be saved to %s.", dialog.GetPath()));
+}
+
+void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
+{
+    if (!CheckCamera(true))
+        return;
+    m_pHolder->ReadFromCamera();
+    wxFileDialog dialog(this, _("Open Preset File?"), "", "", _(kPresetWildcard), wxFD_OPEN, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    CameraInfo scratch;
+    const PresetReadResult read = ReadPresetFile(dialog.GetPath(), scratch);
+    if (read.problem == PresetProblem::CannotOpen)
+        return;
+    if (!read.Ok())
+    {
+        Notice(wxString::Format("%s is not a valid preset file: %s", dialog.GetPath(), read.Describe()));
+        return;
+    }
+    m_pWindow->Disable();
+    m_pHolder->ApplyToCamera(scratch);
+    m_pWindow->Enable();
+}
+
+void MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& record)
+{
+    MyAdvancedPresetPanel* holder = target->Holder();
+    if (!holder->LiveRecord())
+        return;
+    holder->ReadFromCamera();
+    m_pWindow->Disable();
+    holder->ApplyToCamera(record);
+    m_pWindow->Enable();
+}
+
+void MyAdvancedPanel::PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)(wxCommandEvent&))
+{
+    wxMenu menu;
+    for (int column = 0; column < MyAdvancedWindow::kColumnCount; ++column)
+        if (column != m_column)
+            menu.Append(column + 1, wxString::Format("%d", column + 1), "");
+    if (withAll)
+        menu.Append(ALL_COLUMNS_ITEM, "ALL", "");
+    menu.Bind(wxEVT_MENU, chosen, this);
+    PopupMenu(&menu);
+}
+
+void MyAdvancedPanel::OnCopyTo(wxCommandEvent&)
+{
+    if (CheckCamera(true))
+        PopUpColumns(true, &MyAdvancedPanel::OnCopyToMenu);
+}
+
+void MyAdvancedPanel::OnCopyToMenu(wxCommandEvent& event)
+{
+    const long n = ChosenNumber(event);
+    // Applied as it stands in memory: this column's camera is not read first.
+    const CameraInfo& source = *m_pHolder->LiveRecord();
+    if (n >= 1 && n <= MyAdvancedWindow::kColumnCount)
+    {
+        CopyInto(m_pWindow->Column(static_cast<int>(n - 1)), source);
+        return;
+    }
+    for (int column = 0; column < MyAdvancedWindow::kColumnCount; ++column)
+        if (column != m_column)
+            CopyInto(m_pWindow->Column(column), source);
+}
+
+void MyAdvancedPanel::OnCompare(wxCommandEvent&)
+{
+    if (!CheckCamera(true))
+        return;
+    if (m_pHolder->IsComparing())
+    {
+        m_pHolder->EndCompare();
+        return;
+    }
+    PopUpColumns(false, &MyAdvancedPanel::OnCompareMenu);
+}
+
+void MyAdvancedPanel::OnCompareMenu(wxCommandEvent& event)
+{
+    const long n = ChosenNumber(event);
+    if (n < 1 || n > MyAdvancedWindow::kColumnCount)
+        return;
+    m_pWindow->Column(static_cast<int>(n - 1))->Holder()->Compare(*m_pHolder->LiveRecord(), m_pHolder);
+}
+
+void MyAdvancedPanel::OnSnap(wxCommandEvent&)
+{
+    if (!CheckCamera(false))
+        return;
+    if (m_pSnap->IsShown())
+    {
+        m_pSnap->Hide();
+        return;
+    }
+    m_pSnap->SetPicture(m_pTile);
+    const wxPoint at = m_pTile->GetScreenPosition();
+    m_pSnap->PlaceAt(at + wxPoint(40, 40));
+    m_pSnap->SetSize(m_pTile->GetSize());
+    m_pSnap->Show();
+}

@@ -1,0 +1,498 @@
+// The advanced-mode window with four simulated cameras on loopback, one per
+// column, driven with the real pointer and keys: the column buttons read,
+// save, open, copy and compare settings, SNAP detaches the picture, and a
+// camera released or the columns detached during an apply leave the window
+// usable.
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Advanced/PresetFile.h"
+#include "Camera/CameraControl.h"
+#include "CamsimProcess.h"
+#include "Discovery/MyCameraSource.h"
+#include "Layout/Advanced/MyAdvPreset.h"
+#include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Advanced/MyAdvancedPresetPanel.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/Advanced/MySnapImagePanel.h"
+#include "Layout/Keypad/MyKeypad.h"
+#include "Layout/Video/MyImagePanel.h"
+#include "Layout/Widgets/MyButton.h"
+#include "WidgetTestSupport.h"
+#include "support/GuiHarness.h"
+
+using namespace widgettest;
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr int kColumns = MyAdvancedWindow::kColumnCount;
+constexpr int kBrightLabel = 10044;
+const wxColour kRed(255, 0, 0);
+
+wxString CameraAddress(int column)
+{
+    return wxString::Format("127.0.0.%d:1", column + 2);
+}
+
+class AdvancedWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        int port = 0;
+        for (int i = 0; i < kColumns; ++i)
+        {
+            veldran::test::CamsimConfig config;
+            config.replyToSource = false;
+            config.address = wxString::Format("127.0.0.%d", i + 2).ToStdString();
+            config.port = port;
+            std::string error;
+            m_sims[i] = veldran::test::CamsimProcess::Start(config, &error);
+            ASSERT_TRUE(m_sims[i]) << error;
+            port = m_sims[i]->UdpPort();
+        }
+        m_cameras = std::make_unique<CameraControl>(0, static_cast<unsigned short>(port));
+        for (int i = 0; i < kColumns; ++i)
+        {
+            Sim(i, "set reply-port " + std::to_string(m_cameras->ListeningPort()));
+            MyCameraSource source;
+            source.m_type = CAMERA_TYPE_IP;
+            source.m_address = CameraAddress(i);
+            ASSERT_TRUE(m_cameras->AddCamera(source));
+            ASSERT_TRUE(m_cameras->m_cameras[i].m_identified) << i;
+        }
+
+        // The grid tiles the columns borrow from, on a frame of their own.
+        m_gridFrame = new TestFrame(wxPoint(0, 0), wxSize(200, 100));
+        for (MyImagePanel*& tile : m_grid)
+            tile = new MyImagePanel(m_gridFrame, wxID_ANY, wxDefaultPosition, wxSize(40, 20), 0);
+
+        m_frame = new TestFrame(wxPoint(0, 0), wxSize(1780, 1000));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_frame->SetSizer(sizer);
+        m_window = new MyAdvancedWindow(m_frame, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
+        sizer->Add(m_window, 1, wxEXPAND);
+        ShowOnScreen(m_frame);
+        m_window->AttachCameras(m_grid, m_cameras.get());
+        m_frame->Layout();
+        Settle();
+        m_dir = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/advanced-gui");
+        wxRemoveFile(m_dir);
+        wxFileName::Mkdir(m_dir);
+    }
+
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        if (m_gridFrame)
+            m_gridFrame->Destroy();
+        gui::PumpPending();
+        m_cameras.reset();
+        for (auto& sim : m_sims)
+            sim.reset();
+        if (!m_dir.empty())
+            wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void Sim(int i, const std::string& command) { ASSERT_EQ(m_sims[i]->MustControl(command), "") << command; }
+    int SimValue(int i, const std::string& name) { return std::stoi(m_sims[i]->MustControl("get " + name)); }
+    CameraInfo& Live(int column) { return m_cameras->m_cameras[column]; }
+    MyAdvancedPanel* Column(int column) { return m_window->Column(column); }
+
+    void Press(int column, const wxString& label)
+    {
+        MyButton* button = Column(column)->Button(label);
+        ASSERT_NE(button, nullptr) << label;
+        const wxSize size = button->GetClientSize();
+        Click(button, wxPoint(size.x / 2, size.y / 2));
+        Settle();
+        gui::PumpPending();
+    }
+
+    // Presses a column's button that pops a menu up, and picks the menu's
+    // item'th entry (from 1) with the arrow keys once the menu is up.
+    void PressAndChoose(int column, const wxString& label, int item)
+    {
+        wxTimer chooser;
+        chooser.Bind(wxEVT_TIMER, [item](wxTimerEvent&) {
+            wxUIActionSimulator keys;
+            for (int i = 0; i < item; ++i)
+                keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        chooser.StartOnce(400);
+        Press(column, label);
+        Settle();
+    }
+
+    wxColour LabelColour(int column, int labelId)
+    {
+        wxWindow* label = wxWindow::FindWindowById(Column(column)->Holder()->IdBase() + labelId);
+        return label ? label->GetForegroundColour() : wxColour();
+    }
+
+    std::vector<int> RedRows(int column)
+    {
+        std::vector<int> red;
+        for (int row : {10001, 10003, 10009, 10013, 10016, 10018, 10021, 10027, 10029, 10032, 10035, 10038, 10041,
+                        kBrightLabel, 10047, 10051, 10055, 10059, 10063, 10065, 10067, 10070, 10074, 10076, 10078,
+                        10082, 10085, 10089, 10092})
+            if (LabelColour(column, row) == kRed)
+                red.push_back(row);
+        return red;
+    }
+
+    // Answers the next file dialog with path.
+    void AnswerFileDialogs(gui::ModalCatcher& catcher, const wxString& path)
+    {
+        catcher.onDialog = [path](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            {
+                // The chooser takes the path in once it has read the folder.
+                files->SetPath(path);
+                EXPECT_TRUE(gui::PumpUntil([&] { return files->GetPath() == path; })) << files->GetPath();
+                return int(wxID_OK);
+            }
+            return int(wxID_OK);
+        };
+    }
+
+    std::unique_ptr<veldran::test::CamsimProcess> m_sims[kColumns];
+    std::unique_ptr<CameraControl> m_cameras;
+    TestFrame* m_gridFrame = nullptr;
+    TestFrame* m_frame = nullptr;
+    MyImagePanel* m_grid[kColumns] = {};
+    MyAdvancedWindow* m_window = nullptr;
+    wxString m_dir;
+};
+
+TEST_F(AdvancedWindowTest, ColumnsAreTiedToTheirSlotsAndTiles)
+{
+    for (int i = 0; i < kColumns; ++i)
+    {
+        EXPECT_EQ(Column(i)->Column(), i);
+        EXPECT_EQ(Column(i)->Holder()->LiveRecord(), &Live(i));
+        EXPECT_EQ(Column(i)->Holder()->IdBase() % 150, 0);
+        EXPECT_EQ(Column(i)->Keypad()->m_pCamera, &Live(i));
+        EXPECT_EQ(Column(i)->Keypad()->m_address, CameraAddress(i));
+        EXPECT_TRUE(Column(i)->IsEnabled());
+        EXPECT_EQ(m_window->BorrowedTile(i), m_grid[i]);
+        EXPECT_FALSE(Column(i)->Snap()->IsShown());
+    }
+    EXPECT_NE(Column(0)->Holder()->IdBase(), Column(1)->Holder()->IdBase());
+    gui::SaveScreenshot(m_frame, "advanced-four-columns");
+}
+
+TEST_F(AdvancedWindowTest, PocketSquareShowsAndHidesTheKeypad)
+{
+    EXPECT_FALSE(Column(2)->Keypad()->IsShown());
+    Press(2, "POCKET SQUARE");
+    EXPECT_TRUE(Column(2)->Keypad()->IsShown());
+    Press(2, "POCKET SQUARE");
+    EXPECT_FALSE(Column(2)->Keypad()->IsShown());
+}
+
+TEST_F(AdvancedWindowTest, ReadPresetTakesTheCameraSettings)
+{
+    Sim(1, "set bright 11");
+    Sim(1, "set presetSpeed 7");
+    Press(1, "READ PRESET");
+    EXPECT_EQ(Live(1).m_bright, 11);
+    EXPECT_EQ(Live(1).m_presetSpeed, 7);
+}
+
+TEST_F(AdvancedWindowTest, SavedPresetOpensBackIntoTheCamera)
+{
+    const wxString path = m_dir + "/studio.txt";
+    Sim(0, "set bright 12");
+    {
+        gui::ModalCatcher catcher;
+        AnswerFileDialogs(catcher, path);
+        Press(0, "SAVE PRESET");
+        ASSERT_EQ(catcher.Seen().size(), 1u);
+        EXPECT_EQ(catcher.Seen()[0].message, "");
+    }
+    std::ifstream saved(path.ToStdString());
+    int lines = 0;
+    for (std::string line; std::getline(saved, line);)
+        ++lines;
+    EXPECT_EQ(lines, PRESET_LINE_COUNT);
+
+    Sim(0, "set bright 3");
+    {
+        gui::ModalCatcher catcher;
+        AnswerFileDialogs(catcher, path);
+        Press(0, "OPEN PRESET");
+        EXPECT_EQ(catcher.Seen().size(), 1u);
+    }
+    EXPECT_EQ(SimValue(0, "bright"), 12);
+    EXPECT_EQ(Live(0).m_bright, 12);
+    EXPECT_TRUE(m_window->IsEnabled());
+}
+
+TEST_F(AdvancedWindowTest, MalformedPresetIsRefusedWithItsLineAndNothingIsSent)
+{
+    const wxString path = m_dir + "/broken.txt";
+    Sim(0, "set bright 12");
+    Press(0, "READ PRESET");
+    CameraInfo other = Live(0);
+    other.m_bright = 5;
+    ASSERT_TRUE(WritePresetFile(other, path));
+    // Spoil the last line: every value before it would otherwise be applied.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(path.ToStdString());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), size_t(PRESET_LINE_COUNT));
+    lines.back() = lines.back().substr(0, PRESET_KEY_LENGTH) + "x1";
+    {
+        std::ofstream out(path.ToStdString());
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+    gui::ModalCatcher catcher;
+    AnswerFileDialogs(catcher, path);
+    Press(0, "OPEN PRESET");
+    ASSERT_EQ(catcher.Seen().size(), 2u);
+    EXPECT_EQ(catcher.Seen()[1].title, "Notice");
+    EXPECT_NE(catcher.Seen()[1].message.Find("not a valid preset file"), wxNOT_FOUND) << catcher.Seen()[1].message;
+    EXPECT_NE(catcher.Seen()[1].message.Find("line 35"), wxNOT_FOUND) << catcher.Seen()[1].message;
+    EXPECT_EQ(SimValue(0, "bright"), 12);
+}
+
+TEST_F(AdvancedWindowTest, FailedSaveSaysSoAndKeepsWhatWasThere)
+{
+    // A folder of that name: the new file cannot take its place.
+    const wxString path = m_dir + "/taken";
+    ASSERT_TRUE(wxFileName::Mkdir(path));
+    gui::ModalCatcher catcher;
+    AnswerFileDialogs(catcher, path);
+    Press(3, "SAVE PRESET");
+    ASSERT_EQ(catcher.Seen().size(), 2u);
+    EXPECT_EQ(catcher.Seen()[1].title, "Notice");
+    EXPECT_NE(catcher.Seen()[1].message.Find("could not be saved"), wxNOT_FOUND);
+    EXPECT_TRUE(wxFileName::DirExists(path));
+}
+
+TEST_F(AdvancedWindowTest, CopyToOneColumnThenAll)
+{
+    Sim(0, "set bright 9");
+    for (int i = 1; i < kColumns; ++i)
+        Sim(i, "set bright 1");
+    Press(0, "READ PRESET");
+    ASSERT_EQ(Live(0).m_bright, 9);
+
+    // Items of column 1: "2", "3", "4", "ALL".
+    PressAndChoose(0, "COPY TO", 1);
+    EXPECT_EQ(SimValue(1, "bright"), 9);
+    EXPECT_EQ(SimValue(2, "bright"), 1);
+    EXPECT_EQ(Live(1).m_bright, 9);
+    EXPECT_TRUE(m_window->IsEnabled());
+
+    PressAndChoose(0, "COPY TO", 4);
+    for (int i = 1; i < kColumns; ++i)
+        EXPECT_EQ(SimValue(i, "bright"), 9) << i;
+    EXPECT_EQ(SimValue(0, "bright"), 9);
+    // The applied record's own speed stays the operator's.
+    EXPECT_NE(Live(0).m_ptSpeed, 23);
+}
+
+TEST_F(AdvancedWindowTest, CompareMarksDifferingRowsInBothAndEndsFromEitherSide)
+{
+    Sim(0, "set bright 9");
+    Sim(1, "set bright 1");
+    Press(0, "READ PRESET");
+    Press(1, "READ PRESET");
+    ASSERT_TRUE(RedRows(0).empty());
+
+    PressAndChoose(0, "COMPARE", 1); // column 2
+    EXPECT_TRUE(Column(0)->Holder()->IsComparing());
+    EXPECT_TRUE(Column(1)->Holder()->IsComparing());
+    EXPECT_EQ(RedRows(0), std::vector<int>{kBrightLabel});
+    EXPECT_EQ(RedRows(1), std::vector<int>{kBrightLabel});
+
+    // COMPARE on a comparing column ends it without a menu, on both sides.
+    Press(0, "COMPARE");
+    EXPECT_FALSE(Column(1)->Holder()->IsComparing());
+    EXPECT_TRUE(RedRows(0).empty());
+    EXPECT_TRUE(RedRows(1).empty());
+
+    PressAndChoose(1, "COMPARE", 1); // column 1
+    EXPECT_EQ(RedRows(0), std::vector<int>{kBrightLabel});
+    Press(0, "COMPARE");
+    EXPECT_TRUE(RedRows(0).empty());
+    EXPECT_TRUE(RedRows(1).empty());
+}
+
+TEST_F(AdvancedWindowTest, ComparingAnewLeavesNoLabelRedForGood)
+{
+    Sim(0, "set bright 9");
+    Sim(1, "set bright 1");
+    Sim(2, "set bright 9");
+    for (int i = 0; i < 3; ++i)
+        Press(i, "READ PRESET");
+    PressAndChoose(0, "COMPARE", 1); // columns 1 and 2
+    ASSERT_EQ(RedRows(0), std::vector<int>{kBrightLabel});
+    // Column 3 against column 1 (equal): the first comparison ends first.
+    PressAndChoose(2, "COMPARE", 1);
+    EXPECT_EQ(Column(0)->Holder()->Peer(), Column(2)->Holder());
+    EXPECT_FALSE(Column(1)->Holder()->IsComparing());
+    EXPECT_TRUE(RedRows(0).empty());
+    EXPECT_TRUE(RedRows(1).empty());
+    Press(2, "COMPARE");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(RedRows(i).empty()) << i;
+}
+
+TEST_F(AdvancedWindowTest, ComparedHoldersScrollTogetherAtEveryStep)
+{
+    PressAndChoose(0, "COMPARE", 1);
+    ASSERT_TRUE(Column(0)->Holder()->IsComparing());
+    MyAdvancedPresetPanel* left = Column(0)->Holder();
+    MyAdvancedPresetPanel* right = Column(1)->Holder();
+    EXPECT_EQ(left->GetViewStart(), wxPoint(0, 0));
+    // The steps the holder's vertical bar sends.
+    auto step = [](MyAdvancedPresetPanel* holder, wxEventType type) {
+        wxScrollWinEvent event(type, 0, wxVERTICAL);
+        event.SetEventObject(holder);
+        holder->GetEventHandler()->ProcessEvent(event);
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        step(left, wxEVT_SCROLLWIN_LINEDOWN);
+        Settle();
+        gui::PumpPending();
+        EXPECT_EQ(left->GetViewStart().y, i + 1);
+        EXPECT_EQ(right->GetViewStart(), left->GetViewStart()) << i;
+    }
+    // And the other way round.
+    step(right, wxEVT_SCROLLWIN_PAGEDOWN);
+    Settle();
+    gui::PumpPending();
+    EXPECT_GT(right->GetViewStart().y, 3);
+    EXPECT_EQ(left->GetViewStart(), right->GetViewStart());
+}
+
+TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
+{
+    MySnapImagePanel* snap = Column(1)->Snap();
+    Press(1, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); }));
+    Settle();
+    MyImagePanel* tile = m_window->ColumnTile(1);
+    EXPECT_EQ(snap->GetSize(), tile->GetSize());
+    EXPECT_EQ(snap->m_position, tile->GetScreenPosition() + wxPoint(40, 40));
+    EXPECT_EQ(snap->Picture(), tile);
+
+    for (wxMouseButton button : {wxMOUSE_BTN_RIGHT, wxMOUSE_BTN_LEFT, wxMOUSE_BTN_MIDDLE})
+    {
+        const wxPoint before = snap->GetScreenPosition();
+        wxUIActionSimulator mouse;
+        PointerToScreen(before + wxPoint(50, 50));
+        Settle();
+        mouse.MouseDown(button);
+        Settle();
+        EXPECT_TRUE(snap->HasCapture()) << button;
+        for (int step = 1; step <= 3; ++step)
+        {
+            PointerToScreen(before + wxPoint(50 + 10 * step, 50 + 5 * step));
+            Settle();
+        }
+        mouse.MouseUp(button);
+        Settle();
+        EXPECT_FALSE(snap->HasCapture());
+        EXPECT_EQ(snap->GetScreenPosition(), before + wxPoint(30, 15)) << button;
+    }
+    // A motion without a button leaves it where it is.
+    const wxPoint still = snap->GetScreenPosition();
+    PointerToScreen(still + wxPoint(20, 20));
+    Settle();
+    PointerToScreen(still + wxPoint(60, 40));
+    Settle();
+    EXPECT_EQ(snap->GetScreenPosition(), still);
+
+    // Off the column's buttons, which it covers now.
+    snap->PlaceAt(wxPoint(1400, 800));
+    Settle();
+    Press(1, "SNAP");
+    EXPECT_FALSE(snap->IsShown());
+}
+
+TEST_F(AdvancedWindowTest, DetachedColumnsLeaveTheSnapshotWithoutAPicture)
+{
+    Press(2, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return Column(2)->Snap()->IsShownOnScreen(); }));
+    ASSERT_NE(m_window->ColumnTile(2)->Video(), nullptr);
+    m_window->DetachCameras();
+    Settle();
+    EXPECT_TRUE(Column(2)->Snap()->IsShown());
+    EXPECT_EQ(m_window->ColumnTile(2)->Video(), nullptr);
+    Column(2)->Snap()->Refresh();
+    Settle();
+    m_window->AttachCameras(m_grid, m_cameras.get());
+    Settle();
+    EXPECT_TRUE(Column(2)->Snap()->IsShown());
+}
+
+// A camera released and the columns detached while an apply waits for the
+// camera: the apply ends, nothing freed is used, and the window works after.
+TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
+{
+    Sim(0, "set bright 9");
+    Press(0, "READ PRESET");
+    bool busyThen = false;
+    bool released = false;
+    wxTimer releaser;
+    // Between two exchanges of the apply (the read before it leaves the window enabled).
+    releaser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (released || !m_window->IsBusy() || m_window->IsEnabled())
+            return;
+        busyThen = true;
+        m_window->DetachCameras();
+        m_grid[1]->CloseSource();
+        m_cameras->ReleaseCamera(CameraAddress(1));
+        released = true;
+    });
+    releaser.Start(5);
+    PressAndChoose(0, "COPY TO", 1);
+    ASSERT_TRUE(gui::PumpUntil([&] { return released && !m_window->IsBusy(); }, 10s));
+    EXPECT_TRUE(busyThen);
+    EXPECT_TRUE(m_window->IsEnabled());
+    EXPECT_TRUE(Live(1).m_address.empty());
+
+    m_window->AttachCameras(m_grid, m_cameras.get());
+    Sim(2, "set bright 4");
+    Press(2, "READ PRESET");
+    EXPECT_EQ(Live(2).m_bright, 4);
+    gui::ModalCatcher catcher;
+    Press(1, "READ PRESET");
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].message, "VISCA is not supported.");
+}
+
+TEST_F(AdvancedWindowTest, OneOperationAtATime)
+{
+    auto hold = m_window->Operations().TryBegin();
+    ASSERT_TRUE(hold);
+    Sim(3, "set bright 6");
+    Press(3, "READ PRESET");
+    EXPECT_NE(Live(3).m_bright, 6);
+    hold.reset();
+    Press(3, "READ PRESET");
+    EXPECT_EQ(Live(3).m_bright, 6);
+}
+} // namespace
