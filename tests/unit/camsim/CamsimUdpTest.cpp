@@ -49,7 +49,9 @@ TEST(CamsimUdp, CommandGetsAcknowledgeThenCompletionAfterTheConfiguredGap) {
   ASSERT_TRUE(peer.Receive(&completion));
   EXPECT_EQ(HexText(ack.bytes), "01 11 00 03 00 00 00 05 90 41 ff");
   EXPECT_EQ(HexText(completion.bytes), "01 11 00 03 00 00 00 05 90 51 ff");
-  EXPECT_GE(completion.arrivalUs - ack.arrivalUs, 120000);
+  // Stamped when read: an ack read late by a loaded machine shortens the gap
+  // seen here, so allow that lag; the simulator's log below holds it exactly.
+  EXPECT_GE(completion.arrivalUs - ack.arrivalUs, 120000 - 10000);
 
   // The log shows the same gap on the simulator's side of the wire.
   std::vector<CamsimLogRecord> log;
