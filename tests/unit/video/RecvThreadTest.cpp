@@ -203,8 +203,19 @@ TEST_F(RecvThread, ASizeChangeMakesTheBuffersAnewAndTheThreadGoesOn)
     ASSERT_TRUE(video.StartRecvThread(sender->Url(), true));
     const TestFrame first = MakeFrame(4, 2, 5);
     ASSERT_TRUE(SendUntilTaken(*sender, video, first.frame, 0));
+    // Frames of the old size may still be on their way: wait for the new size.
+    auto sendUntilStored = [&](const TestFrame& next) {
+        return WaitUntil(
+            [&] {
+                sender->SendVideo(next.frame);
+                wxCriticalSectionLocker hold(video.FrameLock());
+                return video.Frames().ImageWidth() == next.frame.xres &&
+                       video.Frames().ImageHeight() == next.frame.yres;
+            },
+            5s);
+    };
     const TestFrame bigger = MakeFrame(8, 4, 6);
-    ASSERT_TRUE(SendUntilTaken(*sender, video, bigger.frame, video.FrameSequence()));
+    ASSERT_TRUE(sendUntilStored(bigger));
     {
         wxCriticalSectionLocker hold(video.FrameLock());
         EXPECT_EQ(video.Frames().ImageWidth(), 8);
@@ -212,7 +223,7 @@ TEST_F(RecvThread, ASizeChangeMakesTheBuffersAnewAndTheThreadGoesOn)
         EXPECT_EQ(video.Frames().PixelAt(7, 3), Rgb24(7, 3, 6));
     }
     const TestFrame smaller = MakeFrame(2, 2, 7);
-    ASSERT_TRUE(SendUntilTaken(*sender, video, smaller.frame, video.FrameSequence()));
+    ASSERT_TRUE(sendUntilStored(smaller));
     EXPECT_TRUE(video.HasRecvThread());
     EXPECT_TRUE(video.PtzZoomSpeed(0.5f)) << "the receiver stays connected";
     wxCriticalSectionLocker hold(video.FrameLock());
