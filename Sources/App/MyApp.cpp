@@ -34,6 +34,11 @@ bool MyApp::OnInit()
         return false;
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
+    // No window here handles idle or update-UI events, and live video wakes
+    // the loop hundreds of times a second: sending both to every control of
+    // the settings pages on each wake cost more than painting the pictures.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // The runtime's own complaints (refused network input, bad configuration lines).
     NdiSetLogHandler([](const std::string& line) { PostLogMessage(wxString::FromUTF8(line)); });
     // A failure is reported by the discovery thread, which tries again.

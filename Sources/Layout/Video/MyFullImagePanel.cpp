@@ -13,6 +13,7 @@
 #include "Common/Events.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/PaintContext.h"
+#include "Platform/Screen/OwnScreenWindow.h"
 #include "Layout/Video/PtzSteering.h"
 
 wxBEGIN_EVENT_TABLE(MyFullImagePanel, wxPanel)
@@ -38,6 +39,7 @@ MyFullImagePanel::MyFullImagePanel(wxWindow* parent, MyImagePanel* tile, const w
     Bind(wxEVT_MOUSEWHEEL, &MyFullImagePanel::OnIgnoredMouse, this);
     m_pTimer = new wxTimer(this, ID_FULL_VIEW_TIMER);
     m_pTimer->Start(kRepaintMs);
+    GiveOwnScreenWindow(this);
 }
 
 MyFullImagePanel::~MyFullImagePanel()

@@ -16,6 +16,7 @@
 #include "Common/Log.h"
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/PaintContext.h"
+#include "Platform/Screen/OwnScreenWindow.h"
 #include "Layout/Video/PtzSteering.h"
 
 wxBEGIN_EVENT_TABLE(MyImagePanel, wxPanel)
@@ -42,6 +43,7 @@ MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, con
     Bind(wxEVT_MOUSEWHEEL, &MyImagePanel::OnIgnoredMouse, this);
     Bind(MYEVT_TILE_PICTURE, &MyImagePanel::OnPictureNotice, this);
     m_video.SetNoticeSink(this);
+    GiveOwnScreenWindow(this);
 }
 
 MyImagePanel::~MyImagePanel()
