@@ -7,7 +7,7 @@
 #include "Layout/Video/MyImagePanel.h"
 
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSize&, const wxString& name)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name)
+    : IdleWhileShown(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name)
 {
     Hide();
     SetScrollRate(10, 10);

@@ -13,12 +13,13 @@
 
 #include "Advanced/OperationGuard.h"
 #include "Layout/Video/MyGridPanel.h"
+#include "Layout/Widgets/IdleWhileShown.h"
 
 class CameraControl;
 class MyAdvancedPanel;
 class MyImagePanel;
 
-class MyAdvancedWindow : public wxScrolledWindow
+class MyAdvancedWindow : public IdleWhileShown<wxScrolledWindow>
 {
 public:
     static constexpr int kColumnCount = MyGridPanel::kTileCount;

@@ -21,6 +21,7 @@
 
 #include "Camera/CameraInfo.h"
 #include "Camera/CameraPage.h"
+#include "Layout/Widgets/IdleWhileShown.h"
 
 class CameraControl;
 class MyButton;
@@ -35,7 +36,7 @@ constexpr int ID_FOCUS_JOG_NEAR = 9120; // "<"
 constexpr int ID_ZOOM_JOG_LABEL = 9124;
 constexpr int ID_ZOOM_JOG = 9125;
 
-class MyControlTabBase : public wxScrolled<wxPanel>, public CameraPage
+class MyControlTabBase : public IdleWhileShown<wxScrolled<wxPanel>>, public CameraPage
 {
 public:
     static const wxColour kLabelText;    // as built

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Camera/CameraInfo.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -226,6 +228,51 @@ TEST_F(VideoArea, FourSimulatedCamerasShowLivePictures)
     m_area->ClearAll();
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Tile(i)->HasSource());
+}
+
+// A new picture repaints its tile alone: neither the windows holding the tile
+// nor the other tiles paint for it.
+TEST_F(VideoArea, LivePicturesRepaintOnlyTheirTiles)
+{
+    UseSimulatedCameras(1, "640x360", "30");
+    ASSERT_TRUE(Grid()->AddCamera(NetworkSource(m_cameras[0]->Url())));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Tile(0)->ShownFrameCount() >= 3; }, 20s));
+    gui::PumpUntil([] { return false; }, 500ms); // the layout settles on the first pictures
+
+    // Paints over the live tile's place, per window; the counts outlive the
+    // test body, as the windows paint on until torn down.
+    struct Watched
+    {
+        wxWindow* window;
+        const char* name;
+        std::shared_ptr<int> paints;
+    };
+    std::vector<Watched> watched = {{m_frame, "frame", nullptr}, {m_area, "video area", nullptr},
+                                    {Grid(), "grid", nullptr},   {Tile(0), "live tile", nullptr},
+                                    {Tile(1), "tile 1", nullptr}, {Tile(2), "tile 2", nullptr},
+                                    {Tile(3), "tile 3", nullptr}};
+    MyImagePanel* live = Tile(0);
+    for (Watched& w : watched)
+    {
+        w.paints = std::make_shared<int>(0);
+        w.window->Bind(wxEVT_PAINT, [window = w.window, live, paints = w.paints](wxPaintEvent& event) {
+            const wxRect place(live->GetScreenPosition() - window->GetScreenPosition(), live->GetSize());
+            if (window->GetUpdateRegion().Contains(place) != wxOutRegion)
+                ++*paints;
+            event.Skip();
+        });
+    }
+    const uint64_t shown = live->ShownFrameCount();
+    ASSERT_TRUE(gui::PumpUntil([&] { return live->ShownFrameCount() >= shown + 20; }, 20s));
+
+    // Twenty pictures; a late relayout may still repaint everything once or twice.
+    for (const Watched& w : watched)
+    {
+        if (w.window == live)
+            EXPECT_GE(*w.paints, 20) << w.name;
+        else
+            EXPECT_LE(*w.paints, 2) << w.name << " painted for the live tile's pictures";
+    }
 }
 
 TEST_F(VideoArea, ClosingFourSearchingTilesWaitsForOneSearchOnly)
