@@ -207,7 +207,14 @@ bool MyUpdateYmodem::WaitForBlockAck(SerialPort& port)
             return false;
         }
         m_clock.RunEventLoop();
-        m_clock.Sleep(10);
+        // After a silent read the 10 ms end with the answer: an ACK arriving
+        // in a fixed pause waited up to 10 ms (more than a whole block's
+        // turnaround). After another byte the pause stays fixed, so chatter
+        // cannot use up the reads early.
+        if (got == 0)
+            port.WaitForInput(10);
+        else
+            m_clock.Sleep(10);
         if (got < 0)
             return false;
     }

@@ -3,7 +3,9 @@
 //   YmodemDataPhase: our sender and `sb --ymodem -k` send the same file into
 //   `rb --ymodem` over a line paced to 115200 baud (11,520 bytes/s). Blocks of
 //   1,029 bytes carry 1,024 data bytes, so 11,464 bytes/s is the limit.
-//   Measured at the line: first byte of block 1 to the first EOT.
+//   Measured at the line: first byte of block 1 to the first EOT, and the
+//   turnaround between blocks (mean and worst), where a sender that misses
+//   the ACK loses time.
 //
 //   TftpPut: our sender and `tftp -m binary -c put` write the same 5 MB file
 //   into in.tftpd on loopback. Ours waits 5 s before its first packet and 1 ms
@@ -18,8 +20,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -66,19 +70,38 @@ public:
     Clock::duration pauses{};
 };
 
-// Seconds from the first byte of data block 1 to the EOT after blocks data
-// blocks of 1,029 bytes, as delivered to side B; 0 when not found.
-double DataPhase(const std::vector<PacedRelay::Delivery>& d, size_t blocks)
+// The data phase as delivered to side B: seconds from the first byte of data
+// block 1 to the EOT after blocks data blocks of 1,029 bytes (0 when not
+// found), and the turnaround between blocks (last byte of one to the first of
+// the next: the receiver's ACK and the sender's answer to it), mean and worst.
+struct DataPhaseTimes
 {
+    double seconds = 0;
+    double meanGapMs = 0;
+    double worstGapMs = 0;
+};
+
+DataPhaseTimes DataPhase(const std::vector<PacedRelay::Delivery>& d, size_t blocks)
+{
+    DataPhaseTimes t;
     for (size_t i = 0; i + 2 < d.size(); ++i)
         if (d[i].byte == 0x02 && d[i + 1].byte == 0x01 && d[i + 2].byte == 0xFE)
         {
             const size_t eot = i + blocks * 1029;
-            if (eot < d.size() && d[eot].byte == 0x04)
-                return Seconds(d[eot].at - d[i].at);
-            return 0;
+            if (eot >= d.size() || d[eot].byte != 0x04)
+                return t;
+            t.seconds = Seconds(d[eot].at - d[i].at);
+            double sum = 0;
+            for (size_t b = 1; b < blocks; ++b)
+            {
+                const double gap = 1e3 * Seconds(d[i + b * 1029].at - d[i + b * 1029 - 1].at);
+                sum += gap;
+                t.worstGapMs = std::max(t.worstGapMs, gap);
+            }
+            t.meanGapMs = sum / double(blocks - 1);
+            return t;
         }
-    return 0;
+    return t;
 }
 
 bool StartRb(ChildProcess& rb, const PacedRelay& line, const std::string& folder)
@@ -90,7 +113,7 @@ bool StartRb(ChildProcess& rb, const PacedRelay& line, const std::string& folder
     return started;
 }
 
-double OursIntoRb(const std::string& path, size_t blocks)
+DataPhaseTimes OursIntoRb(const std::string& path, size_t blocks)
 {
     PacedRelay line(kCom, kLineBytesPerSecond, std::chrono::microseconds(87));
     TempDir received;
@@ -109,7 +132,7 @@ double OursIntoRb(const std::string& path, size_t blocks)
     return DataPhase(line.DeliveredToB(), blocks);
 }
 
-double SbIntoRb(const std::string& path, size_t blocks)
+DataPhaseTimes SbIntoRb(const std::string& path, size_t blocks)
 {
     PacedRelay line(kCom, kLineBytesPerSecond, std::chrono::microseconds(87));
     TempDir received;
@@ -134,19 +157,24 @@ void YmodemDataPhase(benchmark::State& state)
     TempDir dir;
     const std::string path = dir.File("fw.bin");
     WriteBytes(path, PatternBytes(blocks * 1024));
-    double ours = 0, sb = 0;
+    DataPhaseTimes oursTimes, sbTimes;
     for (auto _ : state)
     {
-        ours = OursIntoRb(path, blocks);
-        sb = SbIntoRb(path, blocks);
-        state.SetIterationTime(ours);
+        oursTimes = OursIntoRb(path, blocks);
+        sbTimes = SbIntoRb(path, blocks);
+        state.SetIterationTime(oursTimes.seconds);
     }
+    const double ours = oursTimes.seconds, sb = sbTimes.seconds;
     const double bytes = blocks * 1024.0;
     state.counters["ours_B/s"] = ours > 0 ? bytes / ours : 0;
     state.counters["sb_B/s"] = sb > 0 ? bytes / sb : 0;
     state.counters["ours_%limit"] = ours > 0 ? 100 * bytes / ours / kDataLimit : 0;
     state.counters["sb_%limit"] = sb > 0 ? 100 * bytes / sb / kDataLimit : 0;
     state.counters["ours/sb_speed"] = ours > 0 && sb > 0 ? sb / ours : 0;
+    state.counters["ours_gap_mean_ms"] = oursTimes.meanGapMs;
+    state.counters["sb_gap_mean_ms"] = sbTimes.meanGapMs;
+    state.counters["ours_gap_worst_ms"] = oursTimes.worstGapMs;
+    state.counters["sb_gap_worst_ms"] = sbTimes.worstGapMs;
 }
 
 void TftpPut(benchmark::State& state)

@@ -151,6 +151,11 @@ int SerialPort::Read(unsigned char* buffer, int size)
     return got;
 }
 
+bool SerialPort::WaitForInput(int milliseconds)
+{
+    return WaitReady(m_fd, POLLIN, Clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
 bool SerialPort::Write(const unsigned char* data, int size)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(10 + 50 * (size > 0 ? size : 0));

@@ -41,6 +41,10 @@ public:
     // nothing came), or -1 when the device failed before any byte was read.
     int Read(unsigned char* buffer, int size);
 
+    // Waits until input is there to read, at most milliseconds: a pause
+    // between reads that ends when the peer answers. False when none came.
+    bool WaitForInput(int milliseconds);
+
     // True only when every byte has left the output queue; a write that cannot
     // finish within 10 ms plus 50 ms a byte is a failure.
     bool Write(const unsigned char* data, int size);
