@@ -2,8 +2,8 @@
 // the picture at the tile's drawn size, beside a plain memcpy of the same
 // frame, the two taking turns within one run (each iteration times one of
 // each), so both see the same machine. ms_per_frame is the work, memcpy_ms
-// the plain copy, times_memcpy their ratio (goal: at most 1.0 for the
-// quarter-size picture, 960x540).
+// the plain copy, times_memcpy their ratio (goal: at most 1.0, whatever
+// the drawn size).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -68,6 +68,7 @@ BENCHMARK(BM_WorkerConvertAndScale)
     ->Args({960, 540, 1})
     ->Args({1920, 1080, 1})
     ->Args({640, 360, 1})
+    ->Args({800, 450, 1})
     ->Args({960, 540, 0})
     ->ArgNames({"w", "h", "high"})
     ->Unit(benchmark::kMillisecond);

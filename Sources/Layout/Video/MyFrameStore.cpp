@@ -104,7 +104,55 @@ __attribute__((target("avx2"))) size_t HalveBothWide(const uint32_t* top, const 
     return x;
 }
 
+// The one-to-one picture, eight pixels a step.
+__attribute__((target("avx2"))) size_t ToPictureWide(const uint32_t* in, uint32_t* __restrict out, size_t n)
+{
+    const __m256i toRgb24 = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
+                                             -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(pixels, toRgb24));
+    }
+    return x;
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+void ToPictureRow(const uint32_t* in, uint32_t* __restrict out, size_t n)
+{
+    const size_t x = kHasAvx2 ? ToPictureWide(in, out, n) : 0;
+    ToPicture(in + x, out + x, n - x);
+}
+
+// Any smaller size: each picture pixel averages the 2 x 2 block at its taps
+// (left[x] and the column after it, in the two rows), read straight from the
+// image rows, as PickColumns over BlendRows would give. Where the right tap
+// is not the next column (the image's last one), right[] is used.
+void ScaleBoth(const uint32_t* top, const uint32_t* bottom, const uint32_t* left, const uint32_t* right,
+               uint32_t* __restrict out, size_t n)
+{
+    const auto pairAt = [](const uint32_t* row, uint32_t column) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + column));
+    };
+    size_t x = 0;
+    // right[x] == left[x] + 1 holds for all but possibly the last pixel.
+    for (; x + 4 <= n && right[x + 3] == left[x + 3] + 1; x += 4)
+    {
+        const __m128i t0 = _mm_unpacklo_epi64(pairAt(top, left[x]), pairAt(top, left[x + 1]));
+        const __m128i t1 = _mm_unpacklo_epi64(pairAt(top, left[x + 2]), pairAt(top, left[x + 3]));
+        const __m128i b0 = _mm_unpacklo_epi64(pairAt(bottom, left[x]), pairAt(bottom, left[x + 1]));
+        const __m128i b1 = _mm_unpacklo_epi64(pairAt(bottom, left[x + 2]), pairAt(bottom, left[x + 3]));
+        const __m128 v0 = _mm_castsi128_ps(AverageDown(t0, b0));
+        const __m128 v1 = _mm_castsi128_ps(AverageDown(t1, b1));
+        const __m128i lefts = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i rights = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), ToRgb24(AverageDown(lefts, rights)));
+    }
+    for (; x < n; ++x)
+        out[x] = ToRgb24(Average(Average(top[left[x]], bottom[left[x]]), Average(top[right[x]], bottom[right[x]])));
+}
 
 // Half the width and half the height: each picture pixel averages a 2 x 2
 // block (the two rows first, as BlendRows and HalveColumns do), read straight
@@ -291,13 +339,18 @@ void MyFrameStore::Convert(const uint8_t* rows, size_t stride, bool doubledRows)
             HalveBoth(row, rowAt(bottom), out, pictureWidth);
             continue;
         }
+        if (pictureWidth < width && top != bottom)
+        {
+            ScaleBoth(row, rowAt(bottom), m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth);
+            continue;
+        }
         if (top != bottom)
         {
             BlendRows(row, rowAt(bottom), m_rowBlend.data(), width);
             row = m_rowBlend.data();
         }
         if (pictureWidth == width)
-            ToPicture(row, out, width);
+            ToPictureRow(row, out, width);
         else if (2 * pictureWidth == width)
             HalveColumns(row, out, pictureWidth);
         else

@@ -2,7 +2,9 @@
 // format, the size and stride limits, and the scaling to the drawn size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Layout/Video/MyFrameStore.h"
@@ -261,6 +263,56 @@ TEST(FrameStore, HalvingBothWaysAveragesEachBlockWhateverTheWidth)
                     mean[c] = (left + right) / 2;
                 }
                 ASSERT_EQ(At(store, x, y), (Rgb{mean[0], mean[1], mean[2]})) << width << " wide, at " << x << ", " << y;
+            }
+    }
+}
+
+// The vector paths take several picture pixels a step: any ratio and width,
+// the tails and the image's last column must give the same averages of the
+// two columns and rows around each centre, and one to one the same pixels.
+TEST(FrameStore, AnySizeAveragesTheTwoColumnsAndRowsAroundEachCentre)
+{
+    struct Case
+    {
+        int imageWidth, imageHeight, width, height;
+    };
+    // The pair around the centre of what position i of n covers in size.
+    const auto taps = [](int i, int n, int size) {
+        if (n >= size)
+            return std::pair<int, int>(i, i);
+        const int centre = std::min(((2 * i + 1) * size - n) / (2 * n), size - 1);
+        return std::pair<int, int>(centre, std::min(centre + 1, size - 1));
+    };
+    for (const Case& c : {Case{1920, 1080, 640, 360}, Case{1920, 1080, 800, 450}, Case{30, 6, 7, 4},
+                          Case{10, 4, 9, 3}, Case{13, 5, 5, 2}, Case{9, 3, 9, 3}, Case{17, 2, 17, 2},
+                          Case{1920, 4, 1920, 4}, Case{1, 1, 1, 1}})
+    {
+        MyFrameStore store = Ready(c.imageWidth, c.imageHeight);
+        store.SetPictureTarget(c.width, c.height);
+        std::vector<uint8_t> frame(size_t(c.imageWidth) * size_t(c.imageHeight) * 4);
+        for (size_t i = 0; i < frame.size(); ++i)
+            frame[i] = uint8_t(i * 37 + i / 5);
+        store.CopyFullFrame(frame.data(), size_t(c.imageWidth) * 4);
+        ASSERT_EQ(store.PictureWidth(), c.width);
+        ASSERT_EQ(store.PictureHeight(), c.height);
+        const auto at = [&](int px, int py, int colour) {
+            return int(frame[(size_t(py) * size_t(c.imageWidth) + size_t(px)) * 4 + size_t(colour)]);
+        };
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const auto [top, bottom] = taps(y, c.height, c.imageHeight);
+                const auto [left, right] = taps(x, c.width, c.imageWidth);
+                int mean[3];
+                for (int colour = 0; colour < 3; ++colour)
+                {
+                    const int l = (at(left, top, colour) + at(left, bottom, colour)) / 2;
+                    const int r = (at(right, top, colour) + at(right, bottom, colour)) / 2;
+                    mean[colour] = (l + r) / 2;
+                }
+                ASSERT_EQ(At(store, x, y), (Rgb{mean[0], mean[1], mean[2]}))
+                    << c.imageWidth << "x" << c.imageHeight << " to " << c.width << "x" << c.height << ", at " << x
+                    << ", " << y;
             }
     }
 }
