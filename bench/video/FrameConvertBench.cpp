@@ -69,6 +69,9 @@ BENCHMARK(BM_WorkerConvertAndScale)
     ->Args({1920, 1080, 1})
     ->Args({640, 360, 1})
     ->Args({800, 450, 1})
+    // The sizes the program's bench window draws at: tiles and enlarged view.
+    ->Args({612, 344, 1})
+    ->Args({1233, 693, 1})
     ->Args({960, 540, 0})
     ->ArgNames({"w", "h", "high"})
     ->Unit(benchmark::kMillisecond);

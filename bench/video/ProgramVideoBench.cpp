@@ -318,7 +318,8 @@ int RunBench()
     const Figures viewerGrid = viewerLeg(pictures, shownUrls);
     const Figures viewerFull = viewerLeg({fullPicture}, {shownUrls[0]});
 
-    std::printf("four 1920x1080 60 fps sources, %d s each leg\n", int(kMeasure.count()));
+    std::printf("four 1920x1080 60 fps sources, %d s each leg; pictures drawn at %dx%d (tiles), %dx%d (enlarged)\n",
+                int(kMeasure.count()), pictures[0].width, pictures[0].height, fullPicture.width, fullPicture.height);
     Print("four tiles", programGrid, viewerGrid);
     Print("enlarged view of one source (the other three tiles live behind it)", programFull, viewerFull);
     std::printf("resident memory: no tiles %.1f MB, four live tiles %.1f MB, growth %.1f MB (goal: within 60)\n",

@@ -78,6 +78,18 @@ inline __m128i ToRgb24(__m128i rgbx)
     return _mm_or_si128(_mm_or_si128(r, g), b);
 }
 
+// Four picture pixels from four 2 x 2 blocks, each given as its two columns:
+// top0 holds the top rows of blocks 0 and 1, top1 those of blocks 2 and 3,
+// bottom0 and bottom1 their bottom rows.
+inline __m128i FourBlocks(__m128i top0, __m128i top1, __m128i bottom0, __m128i bottom1)
+{
+    const __m128 v0 = _mm_castsi128_ps(AverageDown(top0, bottom0));
+    const __m128 v1 = _mm_castsi128_ps(AverageDown(top1, bottom1));
+    const __m128i lefts = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i rights = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
+    return ToRgb24(AverageDown(lefts, rights));
+}
+
 __attribute__((target("avx2"))) inline __m256i AverageDown(__m256i a, __m256i b)
 {
     return _mm256_sub_epi8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
@@ -144,11 +156,7 @@ void ScaleBoth(const uint32_t* top, const uint32_t* bottom, const uint32_t* left
         const __m128i t1 = _mm_unpacklo_epi64(pairAt(top, left[x + 2]), pairAt(top, left[x + 3]));
         const __m128i b0 = _mm_unpacklo_epi64(pairAt(bottom, left[x]), pairAt(bottom, left[x + 1]));
         const __m128i b1 = _mm_unpacklo_epi64(pairAt(bottom, left[x + 2]), pairAt(bottom, left[x + 3]));
-        const __m128 v0 = _mm_castsi128_ps(AverageDown(t0, b0));
-        const __m128 v1 = _mm_castsi128_ps(AverageDown(t1, b1));
-        const __m128i lefts = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i rights = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), ToRgb24(AverageDown(lefts, rights)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), FourBlocks(t0, t1, b0, b1));
     }
     for (; x < n; ++x)
         out[x] = ToRgb24(Average(Average(top[left[x]], bottom[left[x]]), Average(top[right[x]], bottom[right[x]])));
@@ -166,11 +174,7 @@ void HalveBoth(const uint32_t* top, const uint32_t* bottom, uint32_t* __restrict
         const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x + 4));
         const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x));
         const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x + 4));
-        const __m128 v0 = _mm_castsi128_ps(AverageDown(a0, b0));
-        const __m128 v1 = _mm_castsi128_ps(AverageDown(a1, b1));
-        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), ToRgb24(AverageDown(even, odd)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), FourBlocks(a0, a1, b0, b1));
     }
     for (; x < n; ++x)
         out[x] = ToRgb24(Average(Average(top[2 * x], bottom[2 * x]), Average(top[2 * x + 1], bottom[2 * x + 1])));
