@@ -1,5 +1,7 @@
 #include "Layout/MyLayout2.h"
 
+#include <functional>
+
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -57,6 +59,20 @@ public:
 private:
     int& m_depth;
 };
+
+// A pane button: hides the splitter's pane when it is shown, splits again
+// (split) when not; the flag follows the click even where the splitter
+// already was as asked.
+void TogglePane(wxSplitterWindow* splitter, wxWindow* pane, bool& shown, const std::function<void()>& split)
+{
+    if (shown && splitter->IsSplit())
+        splitter->Unsplit(pane);
+    else if (!shown && !splitter->IsSplit())
+        split();
+    shown = !shown;
+    splitter->Refresh();
+    splitter->Update();
+}
 }
 
 // clang-format off
@@ -798,24 +814,14 @@ void MyLayout2::ToggleCameraMenu()
 
 void MyLayout2::OnToggleSourcePane(wxCommandEvent&)
 {
-    if (m_sourcePaneShown && m_pMainSplitter->IsSplit())
-        m_pMainSplitter->Unsplit(m_pLeftPanel);
-    else if (!m_sourcePaneShown && !m_pMainSplitter->IsSplit())
-        m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, kMainSash);
-    m_sourcePaneShown = !m_sourcePaneShown;
-    m_pMainSplitter->Refresh();
-    m_pMainSplitter->Update();
+    TogglePane(m_pMainSplitter, m_pLeftPanel, m_sourcePaneShown,
+               [this] { m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, kMainSash); });
 }
 
 void MyLayout2::OnToggleLogPane(wxCommandEvent&)
 {
-    if (m_logPaneShown && m_pRightSplitter->IsSplit())
-        m_pRightSplitter->Unsplit(m_pLogCtrl);
-    else if (!m_logPaneShown && !m_pRightSplitter->IsSplit())
-        m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, kLogSash);
-    m_logPaneShown = !m_logPaneShown;
-    m_pRightSplitter->Refresh();
-    m_pRightSplitter->Update();
+    TogglePane(m_pRightSplitter, m_pLogCtrl, m_logPaneShown,
+               [this] { m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, kLogSash); });
 }
 
 void MyLayout2::OnInfo(wxCommandEvent&)

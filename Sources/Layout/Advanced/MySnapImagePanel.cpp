@@ -44,18 +44,13 @@ void MySnapImagePanel::OnPaint(wxPaintEvent&)
     MyTileVideo* video = m_pTile ? m_pTile->Video() : nullptr;
     if (!video)
         return;
-    std::unique_ptr<wxGraphicsContext> owned;
-    wxGraphicsContext* gc = PaintGraphicsContext(dc, owned);
-    if (!gc)
-        return;
-    wxCriticalSectionLocker hold(video->FrameLock());
-    if (!video->Frames().IsReady())
-        return;
     const wxSize size = GetClientSize();
     TileRect rect;
     rect.width = size.x;
     rect.height = size.y;
-    m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), video->FrameSequence(), rect);
+    PaintWithFrames(dc, *video, [&](wxGraphicsContext& gc) {
+        m_surface.Paint(static_cast<cairo_t*>(gc.GetNativeContext()), video->Frames(), video->FrameSequence(), rect);
+    });
 }
 
 void MySnapImagePanel::OnSize(wxSizeEvent& event)

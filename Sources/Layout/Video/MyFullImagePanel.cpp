@@ -13,8 +13,8 @@
 #include "Common/Events.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/PaintContext.h"
-#include "Platform/Screen/OwnScreenWindow.h"
 #include "Layout/Video/PtzSteering.h"
+#include "Platform/Screen/OwnScreenWindow.h"
 
 wxBEGIN_EVENT_TABLE(MyFullImagePanel, wxPanel)
 wxEND_EVENT_TABLE()
@@ -139,18 +139,12 @@ void MyFullImagePanel::Render(wxDC& dc)
     MyTileVideo* video = m_pSourceTile->Video();
     if (!video || m_imageWidth == 0)
         return;
-    std::unique_ptr<wxGraphicsContext> owned;
-    wxGraphicsContext* gc = PaintGraphicsContext(dc, owned);
-    if (!gc)
-        return;
-    wxCriticalSectionLocker hold(video->FrameLock());
-    if (!video->Frames().IsReady())
-        return;
-    const uint64_t sequence = video->FrameSequence();
-    if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
-                        m_overlay.m_layout.m_videoRect))
-        ++m_shownFrames;
-    m_drawing.Draw(*gc, m_overlay);
+    PaintWithFrames(dc, *video, [&](wxGraphicsContext& gc) {
+        if (m_surface.Paint(static_cast<cairo_t*>(gc.GetNativeContext()), video->Frames(), video->FrameSequence(),
+                            m_overlay.m_layout.m_videoRect))
+            ++m_shownFrames;
+        m_drawing.Draw(gc, m_overlay);
+    });
 }
 
 void MyFullImagePanel::OnMotion(wxMouseEvent& event)
@@ -207,11 +201,7 @@ void MyFullImagePanel::OnLeftDClick(wxMouseEvent& event)
 
 void MyFullImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    const MyPtzTarget target = Target();
-    const CameraInfo* record = target.Record();
-    if (!record)
-        return;
-    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), record->m_ptSpeed, record->m_zoomSpeed, target);
+    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), Target());
 }
 
 void MyFullImagePanel::OnKeyUp(wxKeyEvent&)

@@ -328,11 +328,7 @@ void MyImagePanel::OnLeftDClick(wxMouseEvent&)
 // The char hook: the tile keeps every key.
 void MyImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    const MyPtzTarget target = Target();
-    const CameraInfo* record = target.Record();
-    if (!record)
-        return;
-    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), record->m_ptSpeed, record->m_zoomSpeed, target);
+    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), Target());
 }
 
 void MyImagePanel::OnKeyUp(wxKeyEvent&)

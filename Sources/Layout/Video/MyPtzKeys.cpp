@@ -2,6 +2,7 @@
 
 #include <wx/defs.h>
 
+#include "Camera/CameraInfo.h"
 #include "Camera/ViscaCommandId.h"
 #include "Layout/Video/MyPtzTarget.h"
 
@@ -20,10 +21,13 @@ void MyPtzKeys::Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target,
     *latch = anyNonZero ? result != 0 : result > 0;
 }
 
-void MyPtzKeys::KeyDown(int keyCode, bool control, int ptSpeed, int zoomSpeed, const MyPtzTarget& target)
+void MyPtzKeys::KeyDown(int keyCode, bool control, const MyPtzTarget& target)
 {
     if (!target.CanSend())
         return;
+    const CameraInfo* record = target.Record();
+    const int ptSpeed = record->m_ptSpeed;
+    const int zoomSpeed = record->m_zoomSpeed;
     switch (keyCode)
     {
     case WXK_RETURN:

@@ -11,8 +11,8 @@ class MyPtzKeys
 {
 public:
     // keyCode as the toolkit gives it; sends nothing without a record or its
-    // transport. ptSpeed and zoomSpeed are the record's.
-    void KeyDown(int keyCode, bool control, int ptSpeed, int zoomSpeed, const MyPtzTarget& target);
+    // transport. Drives go at the record's pan-tilt and zoom speeds.
+    void KeyDown(int keyCode, bool control, const MyPtzTarget& target);
     // The zoom stop after a zoom key, the pan-tilt stop otherwise (when
     // there is something to send with); then every latch is cleared.
     void KeyUp(const MyPtzTarget& target);

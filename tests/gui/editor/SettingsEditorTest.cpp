@@ -80,15 +80,8 @@ class SettingsEditorTest : public testing::Test
 protected:
     void Start(bool serial = false)
     {
-        veldran::test::CamsimConfig config;
-        config.replyToSource = false;
-        if (serial)
-        {
-            config.udp = false;
-            config.pty = true;
-        }
         std::string error;
-        m_camera = veldran::test::CamsimProcess::Start(config, &error);
+        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial), &error);
         ASSERT_TRUE(m_camera) << error;
 
         m_frame = new TestFrame(wxPoint(0, 0), wxSize(1180, 900));
@@ -104,14 +97,7 @@ protected:
         }
         m_frame->Layout();
         ShowOnScreen(m_frame);
-        CameraControl& cameras = m_panel->Cameras();
-        if (!serial)
-            Sim("set reply-port " + std::to_string(cameras.ListeningPort()));
-
-        MyCameraSource source;
-        ASSERT_NO_FATAL_FAILURE(veldran::test::PointSourceAtSim(*m_camera, serial, m_port, source));
-        ASSERT_TRUE(cameras.AddCamera(source));
-        m_record = &cameras.m_cameras[0];
+        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, m_panel->Cameras(), m_record));
         Settle();
     }
 

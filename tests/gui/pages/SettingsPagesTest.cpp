@@ -40,15 +40,8 @@ class SettingsPagesTest : public testing::Test
 protected:
     void Start(const std::vector<std::string>& state, bool serial = false)
     {
-        veldran::test::CamsimConfig config;
-        config.replyToSource = false;
-        if (serial)
-        {
-            config.udp = false;
-            config.pty = true;
-        }
         std::string error;
-        m_camera = veldran::test::CamsimProcess::Start(config, &error);
+        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial), &error);
         ASSERT_TRUE(m_camera) << error;
         for (const std::string& s : state)
             Sim(s);
@@ -62,13 +55,7 @@ protected:
         m_frame->Layout();
         ShowOnScreen(m_frame);
         CameraControl& cameras = m_panel->Cameras();
-        if (!serial)
-            Sim("set reply-port " + std::to_string(cameras.ListeningPort()));
-
-        MyCameraSource source;
-        ASSERT_NO_FATAL_FAILURE(veldran::test::PointSourceAtSim(*m_camera, serial, m_port, source));
-        ASSERT_TRUE(cameras.AddCamera(source));
-        m_record = &cameras.m_cameras[0];
+        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, cameras, m_record));
         ASSERT_TRUE(cameras.SelectCamera(m_record->m_address));
         Settle();
     }

@@ -1,11 +1,14 @@
 #pragma once
 // A camera source that reaches a running simulator: its UDP port at the
-// loopback address, or its serial line opened as COM9 at 9600 baud.
+// loopback address, or its serial line opened as COM9 at 9600 baud; and the
+// simulator's camera in a camera table.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "CamsimProcess.h"
+#include "Camera/CameraControl.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
 #include "Platform/Serial/SerialPort.h"
@@ -29,6 +32,35 @@ inline void PointSourceAtSim(const CamsimProcess& camera, bool serial, std::uniq
     source.m_type = CAMERA_TYPE_SERIAL;
     source.m_address = "COM9:81";
     source.m_comHandle = port.get();
+}
+
+// The simulator as a camera table reaches it: its replies go to the table's
+// listening port (AddSimCamera tells it which), or it serves a serial line only.
+inline CamsimConfig TableCamsimConfig(bool serial, CamsimConfig config = CamsimConfig())
+{
+    config.replyToSource = false;
+    if (serial)
+    {
+        config.udp = false;
+        config.pty = true;
+    }
+    return config;
+}
+
+// Adds the simulator's camera to cameras, over UDP after telling the
+// simulator the table's listening port; record is its slot. Under
+// ASSERT_NO_FATAL_FAILURE, as PointSourceAtSim.
+inline void AddSimCamera(CamsimProcess& camera, bool serial, std::unique_ptr<SerialPort>& port,
+                         CameraControl& cameras, CameraInfo*& record)
+{
+    if (!serial)
+    {
+        ASSERT_EQ(camera.MustControl("set reply-port " + std::to_string(cameras.ListeningPort())), "");
+    }
+    MyCameraSource source;
+    ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source));
+    ASSERT_TRUE(cameras.AddCamera(source));
+    record = &cameras.m_cameras[0];
 }
 
 }  // namespace veldran::test

@@ -104,27 +104,14 @@ void RecordingServices::Log(const wxString& text)
 
 void EngineTest::Start(PageTable table, const EngineSetup& setup)
 {
-    CamsimConfig config = setup.camera;
-    config.replyToSource = false;
-    if (setup.serial)
-    {
-        config.udp = false;
-        config.pty = true;
-    }
     std::string error;
-    m_camera = CamsimProcess::Start(config, &error);
+    m_camera = CamsimProcess::Start(veldran::test::TableCamsimConfig(setup.serial, setup.camera), &error);
     ASSERT_TRUE(m_camera) << error;
     for (const std::string& state : setup.cameraState)
         Sim(state);
     m_control = std::make_unique<CameraControl>(0, static_cast<unsigned short>(m_camera->UdpPort()));
-    if (!setup.serial)
-        Sim("set reply-port " + std::to_string(m_control->ListeningPort()));
     g_viscaSequence = 0;
-
-    MyCameraSource source;
-    ASSERT_NO_FATAL_FAILURE(veldran::test::PointSourceAtSim(*m_camera, setup.serial, m_port, source));
-    ASSERT_TRUE(m_control->AddCamera(source));
-    m_record = &m_control->m_cameras[0];
+    ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, setup.serial, m_port, *m_control, m_record));
     ASSERT_TRUE(m_record->m_identified);
     m_snapshot.SetSavedValues(*m_record);
 

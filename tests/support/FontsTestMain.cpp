@@ -1,9 +1,12 @@
-// GUI tests of the settings pages: an application with the program's fonts.
+// Main of GUI test executables of the program's own windows: an application
+// with the program's fonts. VELDRAN_TEST_SCREEN, when defined, sizes the
+// private display ("1920x1080x24" for windows wider than the default).
 #include <wx/app.h>
 #include <wx/image.h>
 
 #include "Layout/PrivateFonts.h"
 #include "support/GuiTestMain.h"
+#include "support/PrivateDisplay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Font, D-Bus and GLib caches live until the process ends.
@@ -15,7 +18,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-class PagesTestApp : public wxApp
+class FontsTestApp : public wxApp
 {
 public:
     bool OnInit() override
@@ -28,11 +31,14 @@ public:
 
 wxAppConsole* CreateApp()
 {
-    return new PagesTestApp;
+    return new FontsTestApp;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+#ifdef VELDRAN_TEST_SCREEN
+    PrivateDisplay::SetScreen(VELDRAN_TEST_SCREEN);
+#endif
     return RunGuiTests(argc, argv, &CreateApp, true);
 }
