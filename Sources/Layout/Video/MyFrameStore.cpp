@@ -95,12 +95,16 @@ __attribute__((target("avx2"))) inline __m256i AverageDown(__m256i a, __m256i b)
     return _mm256_sub_epi8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
 }
 
+__attribute__((target("avx2"))) inline __m256i ToRgb24(__m256i rgbx)
+{
+    return _mm256_shuffle_epi8(rgbx, _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2,
+                                                      1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128));
+}
+
 // Eight picture pixels a step where the processor has AVX2 (the common case).
 __attribute__((target("avx2"))) size_t HalveBothWide(const uint32_t* top, const uint32_t* bottom,
                                                       uint32_t* __restrict out, size_t n)
 {
-    const __m256i toRgb24 = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
-                                             -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
     size_t x = 0;
     for (; x + 8 <= n; x += 8)
     {
@@ -111,7 +115,7 @@ __attribute__((target("avx2"))) size_t HalveBothWide(const uint32_t* top, const 
         const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)));
         const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m256i pixels = _mm256_permute4x64_epi64(AverageDown(even, odd), _MM_SHUFFLE(3, 1, 2, 0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(pixels, toRgb24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), ToRgb24(pixels));
     }
     return x;
 }
@@ -119,13 +123,11 @@ __attribute__((target("avx2"))) size_t HalveBothWide(const uint32_t* top, const 
 // The one-to-one picture, eight pixels a step.
 __attribute__((target("avx2"))) size_t ToPictureWide(const uint32_t* in, uint32_t* __restrict out, size_t n)
 {
-    const __m256i toRgb24 = _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
-                                             -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
     size_t x = 0;
     for (; x + 8 <= n; x += 8)
     {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(pixels, toRgb24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), ToRgb24(pixels));
     }
     return x;
 }
@@ -138,17 +140,53 @@ void ToPictureRow(const uint32_t* in, uint32_t* __restrict out, size_t n)
     ToPicture(in + x, out + x, n - x);
 }
 
+// Pixel at[i] (0 to 15) of the sixteen in low and high, for each i.
+__attribute__((target("avx2"))) inline __m256i PickOfSixteen(__m256i low, __m256i high, __m256i at)
+{
+    // The permutes use the index's low three bits; the blend takes high's where it is 8 or more.
+    const __m256i inHigh = _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at), inHigh);
+}
+
+// ScaleBoth eight picture pixels a step where their taps lie within sixteen
+// image columns (drawn at half the width or more): both rows' sixteen are
+// averaged at once and each pixel's pair picked out of them.
+__attribute__((target("avx2"))) size_t ScaleBothNearWide(const uint32_t* top, const uint32_t* bottom,
+                                                           const uint32_t* left, const uint32_t* right,
+                                                           uint32_t* __restrict out, size_t n, size_t width)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    size_t x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        const uint32_t first = left[x];
+        if (right[x + 7] != left[x + 7] + 1 || left[x + 7] + 1 - first > 15 || first + 16 > width)
+            break;
+        const auto* t = reinterpret_cast<const __m256i*>(top + first);
+        const auto* b = reinterpret_cast<const __m256i*>(bottom + first);
+        const __m256i low = AverageDown(_mm256_loadu_si256(t), _mm256_loadu_si256(b));
+        const __m256i high = AverageDown(_mm256_loadu_si256(t + 1), _mm256_loadu_si256(b + 1));
+        const __m256i at = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + x)),
+                                            _mm256_set1_epi32(int(first)));
+        const __m256i lefts = PickOfSixteen(low, high, at);
+        const __m256i rights = PickOfSixteen(low, high, _mm256_add_epi32(at, one));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            ToRgb24(AverageDown(lefts, rights)));
+    }
+    return x;
+}
+
 // Any smaller size: each picture pixel averages the 2 x 2 block at its taps
 // (left[x] and the column after it, in the two rows), read straight from the
 // image rows, as PickColumns over BlendRows would give. Where the right tap
 // is not the next column (the image's last one), right[] is used.
 void ScaleBoth(const uint32_t* top, const uint32_t* bottom, const uint32_t* left, const uint32_t* right,
-               uint32_t* __restrict out, size_t n)
+               uint32_t* __restrict out, size_t n, size_t width)
 {
     const auto pairAt = [](const uint32_t* row, uint32_t column) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + column));
     };
-    size_t x = 0;
+    size_t x = kHasAvx2 && 2 * n >= width ? ScaleBothNearWide(top, bottom, left, right, out, n, width) : 0;
     // right[x] == left[x] + 1 holds for all but possibly the last pixel.
     for (; x + 4 <= n && right[x + 3] == left[x + 3] + 1; x += 4)
     {
@@ -345,7 +383,7 @@ void MyFrameStore::Convert(const uint8_t* rows, size_t stride, bool doubledRows)
         }
         if (pictureWidth < width && top != bottom)
         {
-            ScaleBoth(row, rowAt(bottom), m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth);
+            ScaleBoth(row, rowAt(bottom), m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth, width);
             continue;
         }
         if (top != bottom)

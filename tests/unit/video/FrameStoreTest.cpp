@@ -283,7 +283,8 @@ TEST(FrameStore, AnySizeAveragesTheTwoColumnsAndRowsAroundEachCentre)
         const int centre = std::min(((2 * i + 1) * size - n) / (2 * n), size - 1);
         return std::pair<int, int>(centre, std::min(centre + 1, size - 1));
     };
-    for (const Case& c : {Case{1920, 1080, 640, 360}, Case{1920, 1080, 800, 450}, Case{30, 6, 7, 4},
+    for (const Case& c : {Case{1920, 1080, 640, 360}, Case{1920, 1080, 800, 450}, Case{1920, 1080, 1233, 693},
+                          Case{40, 4, 27, 3}, Case{33, 5, 17, 3}, Case{30, 6, 7, 4},
                           Case{10, 4, 9, 3}, Case{13, 5, 5, 2}, Case{9, 3, 9, 3}, Case{17, 2, 17, 2},
                           Case{1920, 4, 1920, 4}, Case{1, 1, 1, 1}})
     {
