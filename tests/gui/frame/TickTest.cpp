@@ -368,6 +368,40 @@ TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)
     EXPECT_EQ(keypad.Logic().Mode(), KEYPAD_NONE);
 }
 
+// The camera-menu and advanced-mode buttons pressed while the camera-menu
+// exchange waits for the camera: nothing cuts into it, and both act, in the
+// order pressed, once it has ended.
+TEST_F(TickTest, ButtonsPressedDuringAnExchangeActOnceItHasEnded)
+{
+    CamsimProcess& camera = SerialCamera(3);
+    Tick(0);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    MyToolbar* bar = m_frame->GetToolbar();
+    ASSERT_EQ(camera.MustControl("set reply-delay 150"), "");
+    const size_t mark = camera.Log().size();
+    bool pressedDuring = false;
+    wxTheApp->CallAfter([&] {
+        pressedDuring = m_frame->IsBusy();
+        Press(bar->m_pOsdButton);
+        Press(bar->m_pEnterAdvancedButton);
+        EXPECT_FALSE(m_frame->GetAdvancedWindow()->IsShown()) << "entered during the exchange";
+    });
+    Press(bar->m_pOsdButton);
+    EXPECT_TRUE(pressedDuring);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->IsShown(); }, std::chrono::seconds(10)));
+
+    const std::vector<uint8_t> menuInquiry = {0x81, 0x09, 0x06, 0x06, 0xFF};
+    const std::vector<uint8_t> menuOn = {0x81, 0x01, 0x06, 0x06, 0x02, 0xFF};
+    const std::vector<uint8_t> menuExit = {0x81, 0x11, 0x06, 0x06, 0x03, 0xFF};
+    std::vector<std::vector<uint8_t>> menuTraffic;
+    const std::vector<CamsimLogRecord> log = camera.Log();
+    for (size_t i = mark; i < log.size(); ++i)
+        if (log[i].dir == "rx" && (log[i].bytes == menuInquiry || log[i].bytes == menuOn || log[i].bytes == menuExit))
+            menuTraffic.push_back(log[i].bytes);
+    EXPECT_EQ(menuTraffic, (std::vector<std::vector<uint8_t>>{menuInquiry, menuOn, menuInquiry, menuExit}));
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_ADVANCED);
+}
+
 TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThroughIt)
 {
     MySimpleWindow* area = m_frame->GetSimpleWindow();
