@@ -29,6 +29,7 @@
 #include "Settings/LabelTable.h"
 #include "Settings/PicturePage.h"
 #include "SimCameraSource.h"
+#include "SimulatedPanelTest.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -75,29 +76,21 @@ struct EditorCase
     const char* valueText; // the slider's value text or the combo's text afterwards, null: not checked
 };
 
-class SettingsEditorTest : public testing::Test
+class SettingsEditorTest : public SimulatedPanelTest
 {
 protected:
     void Start(bool serial = false)
     {
-        std::string error;
-        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial), &error);
-        ASSERT_TRUE(m_camera) << error;
-
-        m_frame = new TestFrame(wxPoint(0, 0), wxSize(1180, 900));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        m_frame->SetSizer(sizer);
-        m_panel = new MyProperties(m_frame, wxSize(300, 900), 0,
-                                   static_cast<unsigned short>(serial ? 52381 : m_camera->UdpPort()));
-        sizer->Add(m_panel, 0, wxEXPAND);
-        for (int column = 0; column < 2; ++column)
-        {
-            m_editors[column] = new MyAdvPreset(m_frame, wxDefaultSize, MyAdvPreset::IdBaseOfColumn(column));
-            sizer->Add(m_editors[column], 0, wxEXPAND);
-        }
-        m_frame->Layout();
-        ShowOnScreen(m_frame);
-        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, m_panel->Cameras(), m_record));
+        PanelLayout layout{wxSize(1180, 900), wxSize(300, 900), wxHORIZONTAL, 0,
+                           [this](wxWindow* frame, wxSizer* sizer) {
+                               for (int column = 0; column < 2; ++column)
+                               {
+                                   m_editors[column] =
+                                       new MyAdvPreset(frame, wxDefaultSize, MyAdvPreset::IdBaseOfColumn(column));
+                                   sizer->Add(m_editors[column], 0, wxEXPAND);
+                               }
+                           }};
+        ASSERT_NO_FATAL_FAILURE(StartPanel(layout, {}, serial));
         Settle();
     }
 
@@ -107,16 +100,6 @@ protected:
         m_editors[column]->SetCamera(m_record);
         gui::PumpPending();
     }
-
-    void TearDown() override
-    {
-        if (m_frame != nullptr)
-            m_frame->Destroy();
-        gui::PumpPending();
-        m_camera.reset();
-    }
-
-    void Sim(const std::string& command) { ASSERT_EQ(m_camera->MustControl(command), "") << command; }
 
     template <class T>
     T* Control(int column, int pageId)
@@ -218,12 +201,7 @@ protected:
         }
     }
 
-    std::unique_ptr<veldran::test::CamsimProcess> m_camera;
-    std::unique_ptr<SerialPort> m_port;
-    TestFrame* m_frame = nullptr;
-    MyProperties* m_panel = nullptr;
     MyAdvPreset* m_editors[2] = {};
-    CameraInfo* m_record = nullptr;
 };
 
 const std::vector<std::string> kExpCompReads = {"09044DFF", "09044CFF", "09044BFF", "09044CFF"};

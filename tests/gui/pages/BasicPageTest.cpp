@@ -171,6 +171,22 @@ protected:
         return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
     }
 
+    // A REVERT click with a snapshot of another camera than the one shown:
+    // no box, nothing sent, one line naming the shown camera's address.
+    void ExpectRevertRefused(const char* shownAddress)
+    {
+        gui::ModalCatcher boxes(wxID_OK);
+        Mark();
+        m_log.Clear();
+        ClickOn(Control(9100));
+        gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(1));
+        EXPECT_TRUE(boxes.Seen().empty());
+        EXPECT_TRUE(Packets().empty());
+        EXPECT_EQ(m_log.Matching("REVERT"),
+                  std::vector<wxString>{wxString::Format("REVERT: the saved values are not of %s; nothing sent.",
+                                                         shownAddress)});
+    }
+
     RecordingLog m_log;
     std::unique_ptr<CamsimProcess> m_camera;
     TestFrame* m_frame = nullptr;
@@ -282,15 +298,7 @@ TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasSelectedSendsNothing)
     // The page shows camera B and keeps camera A's snapshot.
     ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraB));
     Settle();
-    gui::ModalCatcher boxes(wxID_OK);
-    Mark();
-    m_log.Clear();
-    ClickOn(Control(9100));
-    gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(1));
-    EXPECT_TRUE(boxes.Seen().empty());
-    EXPECT_TRUE(Packets().empty());
-    EXPECT_EQ(m_log.Matching("REVERT"),
-              std::vector<wxString>{"REVERT: the saved values are not of 127.0.0.1:2; nothing sent."});
+    ExpectRevertRefused("127.0.0.1:2");
 }
 
 TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedSendsNothing)
@@ -300,15 +308,7 @@ TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedSendsNothing)
     // The new camera's block becomes BASIC's snapshot while camera A is shown.
     Add(kCameraB);
     Settle();
-    gui::ModalCatcher boxes(wxID_OK);
-    Mark();
-    m_log.Clear();
-    ClickOn(Control(9100));
-    gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(1));
-    EXPECT_TRUE(boxes.Seen().empty());
-    EXPECT_TRUE(Packets().empty());
-    EXPECT_EQ(m_log.Matching("REVERT"),
-              std::vector<wxString>{"REVERT: the saved values are not of 127.0.0.1:1; nothing sent."});
+    ExpectRevertRefused("127.0.0.1:1");
     EXPECT_EQ(SimValue("flip"), 2);
 }
 

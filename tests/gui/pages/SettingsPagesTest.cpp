@@ -24,6 +24,7 @@
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
 #include "SimCameraSource.h"
+#include "SimulatedPanelTest.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -35,40 +36,18 @@ namespace
 const wxColour kRed(255, 0, 0);
 const wxColour kWhite(255, 255, 255);
 
-class SettingsPagesTest : public testing::Test
+class SettingsPagesTest : public SimulatedPanelTest
 {
 protected:
     void Start(const std::vector<std::string>& state, bool serial = false)
     {
-        std::string error;
-        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial), &error);
-        ASSERT_TRUE(m_camera) << error;
-        for (const std::string& s : state)
-            Sim(s);
-
-        m_frame = new TestFrame(wxPoint(0, 0), wxSize(420, 790));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_frame->SetSizer(sizer);
-        m_panel = new MyProperties(m_frame, wxSize(420, 790), 0,
-                                   static_cast<unsigned short>(serial ? 52381 : m_camera->UdpPort()));
-        sizer->Add(m_panel, 1, wxEXPAND);
-        m_frame->Layout();
-        ShowOnScreen(m_frame);
-        CameraControl& cameras = m_panel->Cameras();
-        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, cameras, m_record));
-        ASSERT_TRUE(cameras.SelectCamera(m_record->m_address));
+        PanelLayout layout;
+        layout.frame = layout.panel = wxSize(420, 790);
+        ASSERT_NO_FATAL_FAILURE(StartPanel(layout, state, serial));
+        ASSERT_TRUE(m_panel->Cameras().SelectCamera(m_record->m_address));
         Settle();
     }
 
-    void TearDown() override
-    {
-        if (m_frame != nullptr)
-            m_frame->Destroy();
-        gui::PumpPending();
-        m_camera.reset();
-    }
-
-    void Sim(const std::string& command) { ASSERT_EQ(m_camera->MustControl(command), "") << command; }
     int SimValue(const std::string& name)
     {
         const std::string answer = m_camera->Control("get " + name);
@@ -162,12 +141,6 @@ protected:
             }
         }
     }
-
-    std::unique_ptr<veldran::test::CamsimProcess> m_camera;
-    std::unique_ptr<SerialPort> m_port;
-    TestFrame* m_frame = nullptr;
-    MyProperties* m_panel = nullptr;
-    CameraInfo* m_record = nullptr;
 };
 
 TEST_F(SettingsPagesTest, PictureReadChangeSaveRevert)
