@@ -213,14 +213,17 @@ TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
 
     RecordingLog log;
     ClickCentre(m_panel->m_pPictureTab);
-    ASSERT_TRUE(gui::PumpUntil([&] { return !log.Matching("did not answer the read").empty(); }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return !log.Matching("did not answer the read").empty(); }));
     Settle();
     EXPECT_EQ(m_panel->m_pSimpleBook->GetSelection(), MyProperties::kPagePicture);
     EXPECT_EQ(page->m_pCamera, b);
     const std::vector<wxString> said = log.Matching("did not answer the read");
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_TRUE(said[0].Contains(b->m_model)) << said[0];
-    EXPECT_TRUE(said[0].Contains(second.m_address)) << said[0];
+    EXPECT_EQ(said.size(), 1u);
+    for (const wxString& line : said)
+    {
+        EXPECT_TRUE(line.Contains(b->m_model)) << line;
+        EXPECT_TRUE(line.Contains(second.m_address)) << line;
+    }
 
     ClickCentre(Control<MyButton>(page, 10011)); // D-ZOOM ON
     const std::vector<uint8_t> dZoomOn{0x81, 0x01, 0x04, 0x06, 0x02, 0xff};

@@ -159,6 +159,7 @@ public:
     }
 
     using EngineTest::Drain;
+    using EngineTest::Sim;
     using EngineTest::m_control;
     using EngineTest::m_engine;
     using EngineTest::m_view;
@@ -234,7 +235,7 @@ const SwitchCase kCases[] = {
          EXPECT_EQ(t.m_b->m_aeMode, 10);
          EXPECT_EQ(t.m_view.comboText[9146], "SHUTTER PRI");
      })},
-    {"LabelClickThenOtherSelected", MakeBasicPage, {"set aperture 7"}, {"set aperture 3"}, {}, nullptr,
+    {"LabelClickThenOtherSelected", MakeBasicPage, {}, {"set aperture 3"}, {}, SWITCH_DO(t.Sim("set aperture 7")),
      Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->OnLabelClicked(9168)), {"81 09 04 42 ff"}, SWITCH_DO({
          EXPECT_EQ(t.m_a->m_aperture, 7);
          EXPECT_EQ(t.m_b->m_aperture, 3);
@@ -257,7 +258,8 @@ const SwitchCase kCases[] = {
          EXPECT_EQ(t.m_a->m_tally, 15);
          EXPECT_EQ(PacketsOf(*t.m_simC), kIdentification);
      })},
-    {"LabelClickThenReleased", MakeBasicPage, {"set aperture 7"}, {}, {}, nullptr, Meanwhile::ReleasedDuringWait,
+    {"LabelClickThenReleased", MakeBasicPage, {}, {}, {}, SWITCH_DO(t.Sim("set aperture 7")),
+     Meanwhile::ReleasedDuringWait,
      SWITCH_DO(t.m_engine->OnLabelClicked(9168)), {"81 09 04 42 ff"}, SWITCH_DO({
          // The release waits for the exchange, which stored into A.
          EXPECT_EQ(t.m_a->m_aperture, 7);
