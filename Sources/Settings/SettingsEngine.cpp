@@ -29,24 +29,21 @@ DroppingView g_droppingView;
 // when an event is handled inside another's wait.
 struct SettingsEngine::Operation
 {
-    explicit Operation(SettingsEngine& engine)
-        : m_engine(engine)
-        , m_outer(engine.m_operation)
-        , camera(engine.m_state.record)
+    explicit Operation(SettingsEngine& owner)
+        : engine(owner)
+        , outer(owner.m_operation)
+        , camera(owner.m_state.record)
     {
-        if (engine.m_state.record != nullptr)
-            standIn = *engine.m_state.record;
-        engine.m_operation = this;
+        if (owner.m_state.record != nullptr)
+            standIn = *owner.m_state.record;
+        owner.m_operation = this;
     }
-    ~Operation() { m_engine.m_operation = m_outer; }
+    ~Operation() { engine.m_operation = outer; }
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
-private:
-    SettingsEngine& m_engine;
-    Operation* m_outer;
-
-public:
+    SettingsEngine& engine;
+    Operation* const outer;
     const OperationCamera camera;
     CameraInfo standIn;
 };
@@ -101,7 +98,7 @@ bool SettingsEngine::SnapshotIsOfRecord() const
 {
     const OperationCamera camera = Camera();
     return camera.Record() != nullptr && !m_state.snapshot.m_address.empty() &&
-           m_state.snapshot.m_address == camera.Record()->m_address;
+           m_state.snapshot.m_address == camera.Address();
 }
 
 void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
