@@ -5,8 +5,8 @@
 // and reset, and REVERT. No window code: it talks to the page's controls
 // through SettingsView and to the camera through the command sender.
 //
-// The saved values count only when they were taken from the camera now
-// attached (the same address): otherwise no label turns red and REVERT sends
+// The saved values count only when they were taken from the camera worked
+// on (the same address): otherwise no label turns red and REVERT sends
 // nothing, since they belong to another camera.
 //
 // Each event (a slider, button, combo, label click, REVERT) is one operation:
