@@ -62,7 +62,6 @@ PictureOptions EditorPicture()
     exposure.rereadsBlock = false;
     exposure.enablesOnRefresh = false;
     exposure.manualEnablesBright = true;
-    exposure.storesOnSwitchingOn = false;
     return options;
 }
 

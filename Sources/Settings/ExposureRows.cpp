@@ -48,18 +48,15 @@ public:
     {
         if (row.id != m_ids.expComp)
             return false;
-        CameraInfo& record = *engine.Record();
         if (code == kExpCompOff)
         {
             *ok = engine.Send(VISCA_EXP_COMP_OFF) > 0;
             Store(engine, row, code, *ok);
             return true;
         }
-        if (NeedsSwitchingOn(record))
-        {
-            const bool on = engine.Send(VISCA_EXP_COMP_ON) > 0;
-            Store(engine, row, code, on && m_options.storesOnSwitchingOn);
-        }
+        // The level counts only once the level command itself was taken.
+        if (NeedsSwitchingOn(*engine.Record()))
+            engine.Send(VISCA_EXP_COMP_ON);
         *ok = engine.Send(row.CommandFor(code)) > 0;
         Store(engine, row, code, *ok);
         return true;
@@ -67,7 +64,6 @@ public:
 
     void AfterChange(SettingsEngine& engine, const SettingRow& row, bool ok) override
     {
-        CameraInfo* record = engine.Record();
         if (row.id == m_ids.aeMode && !m_options.aeModeRereads)
         {
             EnableByMode(engine);
@@ -78,7 +74,7 @@ public:
             // The camera settles the other exposure values for the new mode.
             if (m_options.aeWaitBeforeReread)
                 engine.Services().Sleep(kAeRereadWaitMs);
-            engine.Sender().InquireBasicBlock(record);
+            engine.ReadBasicBlock();
             if (!m_options.aeWaitBeforeReread)
                 engine.Services().Sleep(kAeRereadWaitMs);
             return;
@@ -96,14 +92,14 @@ public:
                 engine.Services().Sleep(m_options.gainBrightWaitMs);
             int bright = 0;
             if (engine.Inquire(VISCA_INQ_BRIGHT, ReplyDecode::NibblesAt4And5, &bright))
-                record->m_bright = bright;
+                engine.Record()->m_bright = bright;
             return;
         }
         if (row.id == m_ids.gainLimit || row.id == m_ids.expComp || row.id == m_ids.shutter ||
             row.id == m_ids.iris || row.id == m_ids.bright)
         {
             engine.Services().Sleep(kRereadWaitMs);
-            engine.Sender().InquireBasicBlock(record);
+            engine.ReadBasicBlock();
         }
     }
 
@@ -114,12 +110,11 @@ public:
         int level = 0;
         if (!engine.Inquire(VISCA_INQ_EXP_COMP, ReplyDecode::NibblesAt4And5, &level))
             return true;
-        CameraInfo& record = *engine.Record();
-        record.m_expComp = level;
+        engine.Record()->m_expComp = level;
         // The level answers also while compensation is off.
         int onOff = 0;
         if (engine.Inquire(VISCA_INQ_EXP_COMP_MODE, ReplyDecode::Byte2, &onOff) && onOff == 0x03)
-            record.m_expComp = kExpCompOff;
+            engine.Record()->m_expComp = kExpCompOff;
         engine.RefreshSection(m_section);
         return true;
     }
@@ -201,12 +196,12 @@ private:
             reads = {kBright};
         else if (id == m_ids.bright)
             reads = {kGain, kIris};
-        CameraInfo& record = *engine.Record();
         for (ViscaCommandId inquiry : reads)
         {
             int value = 0;
             if (!engine.Inquire(inquiry, ReplyDecode::NibblesAt4And5, &value))
                 continue;
+            CameraInfo& record = *engine.Record();
             if (inquiry == kBright)
                 record.m_bright = value;
             else if (inquiry == kGain)

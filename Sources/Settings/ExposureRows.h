@@ -35,11 +35,8 @@ struct ExposureOptions
     bool rereadsBlock = true;
     // whether the mode rule runs on every refresh or only after a mode choice;
     bool enablesOnRefresh = true;
-    // whether MANUAL enables BRIGHT too;
+    // whether MANUAL enables BRIGHT too.
     bool manualEnablesBright = false;
-    // whether the level counts as stored once compensation was switched on,
-    // before the level itself was accepted.
-    bool storesOnSwitchingOn = true;
 };
 
 // Appends the seven rows (in screen order) and their hooks to the table.

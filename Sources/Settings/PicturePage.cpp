@@ -140,12 +140,11 @@ private:
 
     static void ReadDayNight(SettingsEngine& engine)
     {
-        CameraInfo& record = *engine.Record();
         int value = 0;
         if (engine.Inquire(VISCA_INQ_ICR, ReplyDecode::Byte2, &value))
-            record.m_dayNight = value;
+            engine.Record()->m_dayNight = value;
         if (engine.Inquire(VISCA_INQ_AUTO_ICR, ReplyDecode::Byte2Is2, &value))
-            record.m_dayNightAuto = value != 0;
+            engine.Record()->m_dayNightAuto = value != 0;
         engine.RefreshSection(PICTURE);
     }
 
@@ -176,7 +175,7 @@ public:
     void AfterChange(SettingsEngine& engine, const SettingRow& row, bool) override
     {
         if (row.id == ID_WB_MODE)
-            engine.Sender().InquireBasicBlock(engine.Record());
+            engine.ReadBasicBlock();
     }
 
     bool ShowRow(SettingsEngine& engine, const SettingRow& row) override

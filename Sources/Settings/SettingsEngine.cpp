@@ -5,6 +5,49 @@
 #include "Camera/MyVISCA.h"
 #include "Common/CameraTypes.h"
 
+namespace
+{
+// Where the controls' updates of an operation go once they show another camera.
+class DroppingView : public SettingsView
+{
+public:
+    bool SetSliderPosition(int, int) override { return false; }
+    void SetSliderMaximum(int, int) override {}
+    void SelectButton(int) override {}
+    void SetComboChoices(int, const std::vector<wxString>&) override {}
+    void SetComboText(int, const wxString&) override {}
+    void SetValueText(int, const wxString&) override {}
+    void SetLabelColour(int, LabelColour) override {}
+    void Enable(int, bool) override {}
+};
+
+DroppingView g_droppingView;
+} // namespace
+
+// One event's run: the camera it started on, and a copy of that camera's
+// record to take the stores once the slot no longer holds it. Operations nest
+// when an event is handled inside another's wait.
+struct SettingsEngine::Operation
+{
+    explicit Operation(SettingsEngine& owner)
+        : engine(owner)
+        , outer(owner.m_operation)
+        , camera(owner.m_state.record)
+    {
+        if (owner.m_state.record != nullptr)
+            standIn = *owner.m_state.record;
+        owner.m_operation = this;
+    }
+    ~Operation() { engine.m_operation = outer; }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    SettingsEngine& engine;
+    Operation* const outer;
+    const OperationCamera camera;
+    CameraInfo standIn;
+};
+
 SettingsEngine::SettingsEngine(PageTable table, CameraControl& sender, SettingsView& view,
                                PageServices& services, PageState state, int idBase)
     : m_table(std::move(table))
@@ -27,10 +70,35 @@ SettingsEngine::SettingsEngine(PageTable table, SettingsView& view, PageServices
 {
 }
 
+OperationCamera SettingsEngine::Camera() const
+{
+    return m_operation != nullptr ? m_operation->camera : OperationCamera(m_state.record);
+}
+
+CameraInfo* SettingsEngine::Record() const
+{
+    if (m_operation == nullptr)
+        return m_state.record;
+    return m_operation->camera.Present() ? m_operation->camera.Record() : &m_operation->standIn;
+}
+
+bool SettingsEngine::OperationShown() const
+{
+    if (m_operation == nullptr)
+        return true;
+    return m_operation->camera.Present() && m_operation->camera.Is(m_state.record, m_state.address);
+}
+
+SettingsView& SettingsEngine::View()
+{
+    return OperationShown() ? m_view : g_droppingView;
+}
+
 bool SettingsEngine::SnapshotIsOfRecord() const
 {
-    return m_state.record != nullptr && !m_state.snapshot.m_address.empty() &&
-           m_state.snapshot.m_address == m_state.record->m_address;
+    const OperationCamera camera = Camera();
+    return camera.Record() != nullptr && !m_state.snapshot.m_address.empty() &&
+           m_state.snapshot.m_address == camera.Address();
 }
 
 void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
@@ -48,16 +116,21 @@ void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
 
 void SettingsEngine::ShowRecord()
 {
+    // Shows the attached record, also when called inside an operation's wait.
+    Operation* const paused = m_operation;
+    m_operation = nullptr;
     for (int section = 0; section < m_table.sectionCount; ++section)
         RefreshSection(section);
+    m_operation = paused;
 }
 
 int SettingsEngine::Send(const CommandCall& c)
 {
-    if (m_state.record == nullptr || m_sender == nullptr)
+    const OperationCamera camera = Camera();
+    if (m_sender == nullptr || !camera.Present())
         return -2;
     const unsigned char* p = c.p;
-    return m_sender->SendCommand(m_state.record->m_transport, c.id, m_state.address, VISCA_UDP_PORT,
+    return m_sender->SendCommand(camera.Transport(), c.id, camera.Address(), VISCA_UDP_PORT,
                                 static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
                                 p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16],
                                 p[17]);
@@ -76,16 +149,17 @@ bool SettingsEngine::Succeeded(int result, SuccessRule rule) const
     if (result > 0)
         return true;
     // On a serial line 0 means that no reply came at all.
-    const bool serial = m_state.record == nullptr || m_state.record->m_type != CAMERA_TYPE_IP;
+    const bool serial = Camera().Type() != CAMERA_TYPE_IP;
     return result == 0 && rule == SuccessRule::ZeroOrMore && !serial;
 }
 
 const unsigned char* SettingsEngine::Reply(int result, int* length) const
 {
     *length = 0;
-    if (result <= 0 || m_state.record == nullptr || m_state.record->m_transport == nullptr)
+    const OperationCamera camera = Camera();
+    if (result <= 0 || !camera.Present())
         return nullptr;
-    MyVISCA* transport = m_state.record->m_transport;
+    MyVISCA* transport = camera.Transport();
     const int bounded = result < MyVISCA::BUFFER_SIZE ? result : MyVISCA::BUFFER_SIZE;
     return transport->GetPayload(transport->m_buffer, bounded, length);
 }
@@ -100,16 +174,22 @@ bool SettingsEngine::Inquire(ViscaCommandId inquiry, ReplyDecode decode, int* va
     return DecodeReply(decode, payload, length, value);
 }
 
+bool SettingsEngine::ReadBasicBlock()
+{
+    const OperationCamera camera = Camera();
+    return m_sender != nullptr && camera.Present() && m_sender->InquireBasicBlock(camera.Record());
+}
+
 void SettingsEngine::PaintLabel(const SettingRow& row, LabelColour colour)
 {
-    m_view.SetLabelColour(Id(row.id - 1), colour);
+    View().SetLabelColour(Id(row.id - 1), colour);
 }
 
 void SettingsEngine::MarkIfChanged(const SettingRow& row)
 {
     if (!SnapshotIsOfRecord() || !row.field.IsSet())
         return;
-    if (row.field.Get(*m_state.record) != row.field.Get(m_state.snapshot))
+    if (row.field.Get(*Record()) != row.field.Get(m_state.snapshot))
         PaintLabel(row, LabelColour::Red);
 }
 
@@ -128,7 +208,7 @@ void SettingsEngine::Change(const SettingRow& row, int code)
         ok = call.id != 0 && Succeeded(Send(call), row.success);
         if (ok)
         {
-            row.field.Set(*m_state.record, code);
+            row.field.Set(*Record(), code);
             MarkIfChanged(row);
         }
     }
@@ -152,6 +232,7 @@ void SettingsEngine::OnSlider(int id, int position, const wxString& reason)
 {
     if (!Attached() || position < 0)
         return;
+    Operation operation(*this);
     const int pageId = id - m_idBase;
     for (auto& hooks : m_table.hooks)
         if (hooks->OnSlider(*this, pageId, position, reason))
@@ -160,8 +241,8 @@ void SettingsEngine::OnSlider(int id, int position, const wxString& reason)
     if (row == nullptr || row->kind != RowKind::Slider)
         return;
     if (!reason.empty())
-        Change(*row, row->CodeOfPosition(*m_state.record, position));
-    m_view.SetValueText(id + 1, row->TextOfPosition(*m_state.record, position));
+        Change(*row, row->CodeOfPosition(*Record(), position));
+    View().SetValueText(id + 1, row->TextOfPosition(*Record(), position));
 }
 
 const SettingRow* SettingsEngine::SwitchRowOfButton(int pageId, int* index) const
@@ -184,6 +265,7 @@ void SettingsEngine::OnButton(int id)
 {
     if (!Attached())
         return;
+    Operation operation(*this);
     const int pageId = id - m_idBase;
     for (auto& hooks : m_table.hooks)
         if (hooks->OnButton(*this, pageId))
@@ -200,6 +282,7 @@ void SettingsEngine::OnCombo(int id, const wxString& text)
     const SettingRow* row = m_table.Row(id - m_idBase);
     if (row == nullptr || row->kind != RowKind::Combo)
         return;
+    Operation operation(*this);
     if (const Choice* choice = row->ChoiceForText(text))
         Change(*row, choice->code);
 }
@@ -217,6 +300,7 @@ void SettingsEngine::OnLabelClicked(int labelId)
     const SettingRow* row = RowOfLabel(labelId);
     if (row == nullptr)
         return;
+    Operation operation(*this);
     for (auto& hooks : m_table.hooks)
         if (hooks->OnLabel(*this, *row))
             return;
@@ -225,7 +309,7 @@ void SettingsEngine::OnLabelClicked(int labelId)
     int value = 0;
     if (!Inquire(row->inquiry, row->decode, &value, row->inquiryP1))
         return;
-    row->field.Set(*m_state.record, value);
+    row->field.Set(*Record(), value);
     RefreshSection(row->section);
 }
 
@@ -238,6 +322,10 @@ void SettingsEngine::Revert()
         m_services.Log("REVERT: the saved values are not of " + m_state.address + "; nothing sent.");
         return;
     }
+    Operation operation(*this);
+    // The saved values as they are now: another camera's read may renew them
+    // during a wait.
+    const CameraInfo snapshot = m_state.snapshot;
     if (!m_services.Confirm("Revert to saved values?", m_table.revertCaption))
         return;
     std::vector<const SettingRow*> failed;
@@ -245,8 +333,8 @@ void SettingsEngine::Revert()
     {
         if (!row.reverted || !row.field.IsSet())
             continue;
-        const int saved = row.field.Get(m_state.snapshot);
-        if (saved == row.field.Get(*m_state.record))
+        const int saved = row.field.Get(snapshot);
+        if (saved == row.field.Get(*Record()))
             continue;
         bool ok = false;
         bool sentByHook = false;
@@ -265,7 +353,7 @@ void SettingsEngine::Revert()
         }
         if (ok)
         {
-            row.field.Set(*m_state.record, saved);
+            row.field.Set(*Record(), saved);
             if (!m_table.resetAfterRevert)
             {
                 ShowRow(row);
@@ -276,7 +364,7 @@ void SettingsEngine::Revert()
         PaintLabel(row, LabelColour::Red);
         failed.push_back(&row);
     }
-    if (!m_table.resetAfterRevert)
+    if (!m_table.resetAfterRevert || !OperationShown())
         return;
     SetCamera(m_state.record, true);
     // A row that did not go back must not end looking reverted.
@@ -292,7 +380,7 @@ void SettingsEngine::WaitRevertGap()
 
 void SettingsEngine::RefreshSection(int section)
 {
-    if (m_state.record == nullptr)
+    if (m_state.record == nullptr || !OperationShown())
         return;
     for (const SettingRow& row : m_table.rows)
         if (row.section == section)
@@ -313,23 +401,23 @@ void SettingsEngine::ShowRowValue(const SettingRow& row)
 {
     if (m_state.record == nullptr || !row.field.IsSet())
         return;
-    const CameraInfo& record = *m_state.record;
+    const CameraInfo& record = *Record();
     const int code = row.field.Get(record);
     switch (row.kind)
     {
     case RowKind::Switch:
         for (size_t i = 0; i < row.choices.size(); ++i)
             if (&row.choices[i] == row.ChoiceForCode(code))
-                m_view.SelectButton(Id(row.id + 1 + static_cast<int>(i)));
+                View().SelectButton(Id(row.id + 1 + static_cast<int>(i)));
         break;
     case RowKind::Combo:
         if (const Choice* choice = row.ChoiceForCode(code))
-            m_view.SetComboText(Id(row.id), choice->text);
+            View().SetComboText(Id(row.id), choice->text);
         else if (row.unknown == UnknownCode::ShowsNothing)
-            m_view.SetComboText(Id(row.id), wxString());
+            View().SetComboText(Id(row.id), wxString());
         break;
     case RowKind::Slider:
-        m_view.SetSliderPosition(Id(row.id), row.PositionOfCode(record, code));
+        View().SetSliderPosition(Id(row.id), row.PositionOfCode(record, code));
         break;
     case RowKind::Jog:
         break;

@@ -5,11 +5,19 @@
 // and reset, and REVERT. No window code: it talks to the page's controls
 // through SettingsView and to the camera through the command sender.
 //
-// The saved values count only when they were taken from the camera now
-// attached (the same address): otherwise no label turns red and REVERT sends
+// The saved values count only when they were taken from the camera worked
+// on (the same address): otherwise no label turns red and REVERT sends
 // nothing, since they belong to another camera.
+//
+// Each event (a slider, button, combo, label click, REVERT) is one operation:
+// it takes the attached camera when it starts and every send, re-read and
+// store of it, hooks included, goes to that camera to its end, though another
+// camera may be attached during a reply wait. The controls follow it only
+// while that camera is still the one attached; once its slot no longer holds
+// it, sends fail and stores are dropped.
 #include <wx/string.h>
 
+#include "Settings/OperationCamera.h"
 #include "Settings/PageServices.h"
 #include "Settings/PageTable.h"
 #include "Settings/SettingsView.h"
@@ -18,7 +26,8 @@ class CameraControl;
 class CameraInfo;
 
 // The page's binding to its camera, owned by the page: the attached record,
-// a copy of its address and the saved values.
+// a copy of its address and the saved values. What is attached now; an
+// operation under way keeps its own camera (see above).
 struct PageState
 {
     wxString& address;
@@ -41,7 +50,8 @@ public:
     SettingsEngine& operator=(const SettingsEngine&) = delete;
 
     // Attaches the record (null does nothing) and shows it; with reset every
-    // label of the reset list turns white. Sends nothing.
+    // label of the reset list turns white. Sends nothing. Also inside an
+    // operation's wait: the operation keeps its camera.
     void SetCamera(CameraInfo* record, bool reset);
     // Puts every control in line with the attached record (all sections, in
     // order) and applies the enabling rules; sends nothing.
@@ -59,17 +69,24 @@ public:
     CameraControl& Sender() { return *m_sender; }
     bool HasSender() const { return m_sender != nullptr; }
     void SetSender(CameraControl* sender) { m_sender = sender; }
-    SettingsView& View() { return m_view; }
+    // The controls while they show the operation's camera; otherwise a view
+    // that keeps nothing, since they show another camera now.
+    SettingsView& View();
     PageServices& Services() { return m_services; }
-    CameraInfo* Record() const { return m_state.record; }
+    // The operation's record while its slot still holds its camera, else a
+    // stand-in whose stores are dropped; outside an operation the attached one.
+    CameraInfo* Record() const;
     const CameraInfo& Snapshot() const { return m_state.snapshot; }
     bool Attached() const { return m_state.record != nullptr && !m_state.address.empty(); }
-    // The saved values were taken from the attached camera.
+    // The saved values were taken from the operation's camera.
     bool SnapshotIsOfRecord() const;
+    // The camera sends go to: the operation's, or the attached one outside one.
+    OperationCamera Camera() const;
     // A page id as a window id.
     int Id(int pageId) const { return pageId + m_idBase; }
 
-    // Sends through the record's transport to the page's address; -2 without one.
+    // Sends through the camera's transport to its address; -2 without one
+    // and once its slot no longer holds it.
     int Send(const CommandCall& call);
     int Send(ViscaCommandId id, int p1 = 0);
     bool Succeeded(int result, SuccessRule rule) const;
@@ -77,6 +94,9 @@ public:
     const unsigned char* Reply(int result, int* length) const;
     // Sends the inquiry; the decoded value, or false (record untouched).
     bool Inquire(ViscaCommandId inquiry, ReplyDecode decode, int* value, int p1 = 0);
+    // Reads block 0 from the camera into its record; false, nothing read,
+    // without a sender or once the camera has gone.
+    bool ReadBasicBlock();
 
     // Runs a row's change rule with the code.
     void Change(const SettingRow& row, int code);
@@ -90,6 +110,10 @@ public:
     void ShowRowValue(const SettingRow& row);
 
 private:
+    struct Operation;
+
+    // The operation's camera is still attached, so the controls show it.
+    bool OperationShown() const;
     void ShowRow(const SettingRow& row);
     const SettingRow* SwitchRowOfButton(int id, int* index) const;
     const SettingRow* RowOfLabel(int labelId) const;
@@ -100,4 +124,5 @@ private:
     PageServices& m_services;
     PageState m_state;
     int m_idBase;
+    Operation* m_operation = nullptr; // the innermost under way
 };

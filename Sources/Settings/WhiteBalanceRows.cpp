@@ -25,8 +25,7 @@ WhiteBalanceRows::WhiteBalanceRows(const WhiteBalanceIds& ids)
 void WhiteBalanceRows::Step(SettingsEngine& engine, int sliderId, int delta)
 {
     const SettingRow* row = engine.Table().Row(sliderId);
-    CameraInfo& record = *engine.Record();
-    const int gain = row->field.Get(record);
+    const int gain = row->field.Get(*engine.Record());
     if ((delta > 0 && gain >= kGainMax) || (delta < 0 && gain <= 0))
         return;
     const bool red = sliderId == m_ids.redGain;
@@ -34,7 +33,7 @@ void WhiteBalanceRows::Step(SettingsEngine& engine, int sliderId, int delta)
                                        : (delta > 0 ? VISCA_WB_BGAIN_UP : VISCA_WB_BGAIN_DN);
     if (engine.Send(command) > 0)
     {
-        row->field.Set(record, gain + delta);
+        row->field.Set(*engine.Record(), gain + delta);
         engine.MarkIfChanged(*row);
     }
     engine.RefreshSection(m_ids.section);
@@ -57,12 +56,12 @@ bool WhiteBalanceRows::OnButton(SettingsEngine& engine, int id)
 
 void WhiteBalanceRows::ReadGains(SettingsEngine& engine)
 {
-    CameraInfo& record = *engine.Record();
+    // The record after each wait: the camera may have gone meanwhile.
     int gain = 0;
     if (engine.Inquire(VISCA_INQ_RGAIN, ReplyDecode::NibblesAt4And5, &gain))
-        record.m_redGain = gain;
+        engine.Record()->m_redGain = gain;
     if (engine.Inquire(VISCA_INQ_BGAIN, ReplyDecode::NibblesAt4And5, &gain))
-        record.m_blueGain = gain;
+        engine.Record()->m_blueGain = gain;
 }
 
 void WhiteBalanceRows::AfterChange(SettingsEngine& engine, const SettingRow& row, bool)

@@ -79,8 +79,9 @@ void MyAdvancedPresetPanel::CreateControls(int columnNumber)
 
 void MyAdvancedPresetPanel::Attach(CameraInfo* live, CameraControl* sender)
 {
-    if (live && live->m_identified)
-        m_pLive = live;
+    // A slot released or taken by a camera not identified yet leaves the
+    // column without a camera, not with the one it had.
+    m_pLive = live && live->m_identified ? live : nullptr;
     m_pSender = sender;
     m_pEditor->SetSender(m_pLive ? sender : nullptr);
     m_pEditor->SetCamera(m_pLive);

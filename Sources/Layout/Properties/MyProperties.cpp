@@ -275,8 +275,17 @@ void MyProperties::ShowPage(int index, MyButton* tab, BlockRead read)
     const bool ok = (m_pCameras.get()->*read)(record);
     m_pReadingTab = nullptr;
     // A selection or release meanwhile made another record current.
-    if (!ok || m_pCameras->m_pCurrent != record)
+    if (m_pCameras->m_pCurrent != record)
         return;
+    if (!ok)
+    {
+        // The page may still hold the camera it showed before: it must drive
+        // the selected one, with the values the program holds for it.
+        PostLogMessage(wxString::Format("The camera %s at %s did not answer the read.", record->m_model,
+                                        record->m_address));
+        page->SetCamera(record, false);
+        return;
+    }
     page->SetSavedValues(record);
     page->SetCamera(record, true);
     page->Refresh();

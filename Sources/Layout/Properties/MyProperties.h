@@ -12,7 +12,8 @@
 // A tab reads its page's settings from the current camera and waits for the
 // answer with the event loop running; one read runs at a time (a tab clicked
 // meanwhile is refused), and the record read is shown only if it is still the
-// current one afterwards.
+// current one afterwards. A read the current camera does not answer is logged
+// once, and the page then shows and drives that camera's record as held.
 #include <wx/panel.h>
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <fstream>
 #include <memory>
@@ -478,10 +479,49 @@ TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
     Sim(2, "set bright 4");
     Press(2, "READ PRESET");
     EXPECT_EQ(Live(2).m_bright, 4);
-    gui::ModalCatcher catcher;
-    Press(1, "READ PRESET");
-    ASSERT_EQ(catcher.Seen().size(), 1u);
-    EXPECT_EQ(catcher.Seen()[0].message, "VISCA is not supported.");
+    // The released camera's column has no camera any more.
+    EXPECT_FALSE(Column(1)->IsEnabled());
+    EXPECT_EQ(Column(1)->Holder()->LiveRecord(), nullptr);
+}
+
+// A column whose slot was released, or then taken by a camera that did not
+// identify, is disabled at the next entry, and its editor sends nothing.
+TEST_F(AdvancedWindowTest, ColumnWithoutAnIdentifiedCameraIsDisabledAndSendsNothing)
+{
+    const int dZoomOn = Column(1)->Holder()->IdBase() + 10011;
+    m_window->DetachCameras();
+    m_cameras->ReleaseCamera(CameraAddress(1));
+    m_window->AttachCameras(m_grid, m_cameras.get());
+    Settle();
+    EXPECT_FALSE(Column(1)->IsEnabled());
+    EXPECT_EQ(Column(1)->Keypad()->m_pCamera, nullptr);
+    EXPECT_TRUE(Column(2)->IsEnabled());
+
+    m_window->DetachCameras();
+    Sim(1, "fault not-executable match=090002");
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_IP;
+    source.m_address = CameraAddress(1);
+    ASSERT_TRUE(m_cameras->AddCamera(source));
+    ASSERT_EQ(m_cameras->FindCamera(CameraAddress(1)), &Live(1));
+    ASSERT_FALSE(Live(1).m_identified);
+    m_window->AttachCameras(m_grid, m_cameras.get());
+    Settle();
+    EXPECT_FALSE(Column(1)->IsEnabled());
+    EXPECT_EQ(Column(1)->Holder()->LiveRecord(), nullptr);
+    EXPECT_EQ(Column(1)->Keypad()->m_pCamera, nullptr);
+    EXPECT_EQ(m_window->BorrowedTile(1), nullptr);
+
+    const size_t before = m_sims[1]->Log().size();
+    auto* button = wxWindow::FindWindowById(dZoomOn, Column(1));
+    ASSERT_NE(button, nullptr);
+    const wxSize size = button->GetClientSize();
+    Click(button, wxPoint(size.x / 2, size.y / 2));
+    Settle();
+    gui::PumpPending();
+    wxMilliSleep(200);
+    gui::PumpPending();
+    EXPECT_EQ(m_sims[1]->Log().size(), before);
 }
 
 TEST_F(AdvancedWindowTest, OneOperationAtATime)

@@ -4,6 +4,7 @@
 // brings the camera back; a serial camera that stops answering leaves every
 // control at the record's value.
 #include <gtest/gtest.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,6 +28,7 @@
 #include "SimulatedPanelTest.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
+#include "support/RecordingLog.h"
 
 using namespace widgettest;
 using namespace std::chrono_literals;
@@ -178,6 +180,67 @@ TEST_F(SettingsPagesTest, PictureReadChangeSaveRevert)
     EXPECT_EQ(SimValue("digitalZoom"), 3);
     EXPECT_TRUE(Control<MyButton>(page, 10012)->IsPressed());
     EXPECT_EQ(LabelColour(page, 10009), kWhite);
+}
+
+// The PICTURE page last showed camera A; camera B is selected and silent. The
+// failed read of B leaves the page on B (as the program holds it), says so
+// once, and a change then goes to B and never to A.
+TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
+{
+    Start({});
+    CameraInfo* a = m_record;
+    MyEngineTab* page = OpenTab(m_panel->m_pPictureTab, MyProperties::kPagePicture);
+    ASSERT_NE(page, nullptr);
+    OpenTab(m_panel->m_pBasicTab, MyProperties::kPageBasic);
+
+    veldran::test::CamsimConfig config = veldran::test::TableCamsimConfig(false);
+    config.address = "127.0.0.2";
+    config.port = m_camera->UdpPort();
+    std::string error;
+    auto silent = veldran::test::CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(silent) << error;
+    ASSERT_EQ(silent->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
+    MyCameraSource second;
+    second.m_type = CAMERA_TYPE_IP;
+    second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
+    ASSERT_TRUE(m_panel->Cameras().AddCamera(second));
+    CameraInfo* b = m_panel->Cameras().FindCamera(second.m_address);
+    ASSERT_TRUE(m_panel->Cameras().SelectCamera(second.m_address));
+    Settle();
+    ASSERT_EQ(page->m_pCamera, a);
+    ASSERT_EQ(silent->MustControl("fault silence"), "");
+    const size_t toA = m_camera->Log().size();
+
+    RecordingLog log;
+    ClickCentre(m_panel->m_pPictureTab);
+    EXPECT_TRUE(gui::PumpUntil([&] { return !log.Matching("did not answer the read").empty(); }));
+    Settle();
+    EXPECT_EQ(m_panel->m_pSimpleBook->GetSelection(), MyProperties::kPagePicture);
+    EXPECT_EQ(page->m_pCamera, b);
+    const std::vector<wxString> said = log.Matching("did not answer the read");
+    EXPECT_EQ(said.size(), 1u);
+    for (const wxString& line : said)
+    {
+        EXPECT_TRUE(line.Contains(b->m_model)) << line;
+        EXPECT_TRUE(line.Contains(second.m_address)) << line;
+    }
+
+    ClickCentre(Control<MyButton>(page, 10011)); // D-ZOOM ON
+    const std::vector<uint8_t> dZoomOn{0x81, 0x01, 0x04, 0x06, 0x02, 0xff};
+    auto received = [](const veldran::test::CamsimProcess& camera, size_t skip, const std::vector<uint8_t>& packet) {
+        size_t seen = 0;
+        for (const veldran::test::CamsimLogRecord& r : camera.Log())
+            if (seen++ >= skip && r.dir == "rx" && r.bytes.size() >= 8 &&
+                std::vector<uint8_t>(r.bytes.begin() + 8, r.bytes.end()) == packet)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(gui::PumpUntil([&] { return received(*silent, 0, dZoomOn); }));
+    Settle();
+    size_t seen = 0;
+    for (const veldran::test::CamsimLogRecord& r : m_camera->Log())
+        EXPECT_FALSE(seen++ >= toA && r.dir == "rx") << "camera A received a packet";
+    EXPECT_FALSE(a->m_digitalZoom);
 }
 
 TEST_F(SettingsPagesTest, AdvancedReadChangeSaveRevert)

@@ -204,7 +204,6 @@ TEST_F(PanelTest, SilentCameraLeavesPageLabelsAndSnapshotAndNoBusyCursor)
         SCOPED_TRACE(c.tab->GetLabel());
         PaintLabelsRed();
         const CameraInfo saved = m_panel->Page(c.page)->m_saved;
-        CameraInfo* attached = m_panel->Page(c.page)->m_pCamera;
         ClickCentre(c.tab);
         EXPECT_EQ(Shown(), c.page);
         // The page shown is the page a selection hands its record to.
@@ -212,7 +211,8 @@ TEST_F(PanelTest, SilentCameraLeavesPageLabelsAndSnapshotAndNoBusyCursor)
         EXPECT_EQ(LabelColour(c.page), wxColour(255, 0, 0));
         EXPECT_EQ(m_panel->Page(c.page)->m_saved.m_address, saved.m_address);
         EXPECT_EQ(m_panel->Page(c.page)->m_saved.m_shutter, saved.m_shutter);
-        EXPECT_EQ(m_panel->Page(c.page)->m_pCamera, attached);
+        // It drives the selected camera, with the values the program holds.
+        EXPECT_EQ(m_panel->Page(c.page)->m_pCamera, record);
         EXPECT_FALSE(wxIsBusy());
     }
     EXPECT_NE(record->m_shutter, 5);

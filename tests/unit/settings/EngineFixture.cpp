@@ -88,6 +88,8 @@ std::string RecordingSettingsView::Colour(int labelId) const
 bool RecordingServices::Confirm(const wxString& text, const wxString& caption)
 {
     boxes.emplace_back(text, caption);
+    if (whileAsking)
+        whileAsking();
     return answer;
 }
 

@@ -61,6 +61,8 @@ public:
     void Log(const wxString& text) override;
 
     bool answer = true;
+    // Runs while the question is open, as the box's own event loop would.
+    std::function<void()> whileAsking;
     std::vector<std::pair<wxString, wxString>> boxes; // text, caption
     std::vector<int> sleeps;
     std::vector<wxString> log;

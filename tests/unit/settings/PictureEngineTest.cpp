@@ -194,6 +194,16 @@ const PageCase kCases[] = {
      PAGE_CHECK(EXPECT_EQ(p.Record().m_aperture, 12))},
     {"FreezeOn", {}, {}, PAGE_ACT(p.Click(10094)), {"81 01 14 06 02 ff"},
      PAGE_CHECK(EXPECT_TRUE(p.Record().m_freezeInPreset))},
+    // EXP. COMP. switched on first (the picture block does not say whether it
+    // is), then the level refused: the record keeps its level and the slider
+    // goes back to it.
+    {"RefusedExpCompLevelKeepsTheRecord", {"set expCompOn 2", "set expComp 0x30"},
+     {"fault not-executable match=01044e"}, PAGE_ACT(p.Slide(ID_EXP_COMP, 129)),
+     {"81 01 04 3e 02 ff", "81 01 04 4e 00 00 08 00 ff"}, PAGE_CHECK({
+         EXPECT_EQ(p.Record().m_expComp, 0x30);
+         EXPECT_EQ(p.m_view.positions[ID_EXP_COMP], 0x31);
+         EXPECT_EQ(p.m_view.Colour(ID_EXP_COMP - 1), "white");
+     })},
 };
 
 TEST_P(PictureRows, SendStoreAndShow)
