@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Advanced/SettingValues.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCA.h"
@@ -67,16 +68,21 @@ private:
     }
 
     // False only when the camera is gone: a missing position is no failure.
+    // Position bytes that are not nibbles make no position either.
     bool ReadPanTilt()
     {
         if (CameraGone())
             return false;
         int length = 0;
         const unsigned char* payload = Inquire(VISCA_INQ_PT_POSITION, length);
-        if (payload != nullptr && length == kPanTiltReplyLength && !IsErrorReply(payload))
+        if (payload == nullptr || length != kPanTiltReplyLength || IsErrorReply(payload))
+            return true;
+        const int pan = BigEndian(payload + 2);
+        const int tilt = BigEndian(payload + 6);
+        if (IsFourNibbles(pan) && IsFourNibbles(tilt))
         {
-            m_live.m_panPos = BigEndian(payload + 2);
-            m_live.m_tiltPos = BigEndian(payload + 6);
+            m_live.m_panPos = pan;
+            m_live.m_tiltPos = tilt;
         }
         return true;
     }

@@ -9,7 +9,8 @@ class CameraInfo;
 
 // True only when the picture block, both colour blocks and the preset speed
 // were read (each block gets up to 11 tries, back to back). The positions are
-// taken as they come; a zoom or focus reply of the wrong shape stores -1.
+// taken as they come; a zoom or focus reply of the wrong shape stores -1,
+// a pan-tilt reply whose position bytes are not nibbles stores nothing.
 // A failure leaves what the steps before it stored. A record that is not
 // identified, or whose transport is gone (a camera released meanwhile), gets
 // nothing sent and false.

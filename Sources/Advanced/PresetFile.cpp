@@ -1,5 +1,6 @@
 #include "Advanced/PresetFile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,29 +20,12 @@ namespace
 using IntField = int CameraInfo::*;
 using BoolField = bool CameraInfo::*;
 
-bool IsSwitch(int v) { return v == 0 || v == 1; }
-bool IsFocusMode(int v) { return v == 2 || v == 3 || v == 34; }
-bool IsNearLimit(int v) { return v >= 1 && v <= 16; }
-bool IsZoomSpeed(int v) { return v >= 0 && v <= 7; }
-bool IsWhiteBalanceMode(int v) { return v >= 0 && v <= 9; }
-bool IsExposureMode(int v) { return v == 0 || v == 3 || v == 10 || v == 11 || v == 13; }
-bool IsExposureCompensation(int v) { return v == -1 || FitsTwoNibbles(v); }
-bool IsFiveBitCode(int v) { return v >= 0 && v <= 31; }
-bool IsGain(int v) { return v >= 1 && v <= 16; }
-bool IsStabilizer(int v) { return v == 0 || v == 2 || v == 3; }
-bool IsDayNight(int v) { return v == 0 || v == 2 || v == 3; } // 0: automatic, as the editor stores it
-bool IsDefog(int v) { return v >= 0 && v <= 3; }
-// 3 is what older versions stored for B/W after an apply.
-bool IsPictureEffect(int v) { return v == 0 || v == 2 || v == 3 || v == 4; }
-bool IsNoiseReduction(int v) { return v >= 0 && v <= 7; }
-bool IsGammaMode(int v) { return v == 0 || v == 1; }
-
 struct PresetLine
 {
     const char* key;
     IntField intField;   // exactly one of the two is set
     BoolField boolField;
-    bool (*valid)(int);
+    bool (*valid)(int); // what the record's field can hold
 };
 
 constexpr PresetLine Int(const char* key, IntField field, bool (*valid)(int))
@@ -54,47 +38,42 @@ constexpr PresetLine Bool(const char* key, BoolField field)
     return {key, nullptr, field, IsSwitch};
 }
 
-bool IsPosition(int v) { return IsFourNibbles(v); }
-bool IsTwoNibbles(int v) { return FitsTwoNibbles(v); }
-bool IsNibble(int v) { return FitsNibble(v); }
-bool IsDataByte(int v) { return FitsDataByte(v); }
-
 const PresetLine kLines[PRESET_LINE_COUNT] = {
-    Int("PAN_POS            ", &CameraInfo::m_panPos, IsPosition),
-    Int("TILT_POS           ", &CameraInfo::m_tiltPos, IsPosition),
-    Int("ZOOM_POS           ", &CameraInfo::m_zoomPos, IsPosition),
-    Int("FOCUS_POS          ", &CameraInfo::m_focusPos, IsPosition),
-    Int("FOCUS_MODE         ", &CameraInfo::m_focusMode, IsFocusMode),
-    Int("NEAR_LIMIT         ", &CameraInfo::m_nearLimit, IsNearLimit),
+    Int("PAN_POS            ", &CameraInfo::m_panPos, IsFourNibbles),
+    Int("TILT_POS           ", &CameraInfo::m_tiltPos, IsFourNibbles),
+    Int("ZOOM_POS           ", &CameraInfo::m_zoomPos, IsLensPosition),
+    Int("FOCUS_POS          ", &CameraInfo::m_focusPos, IsLensPosition),
+    Int("FOCUS_MODE         ", &CameraInfo::m_focusMode, IsReplyByte),
+    Int("NEAR_LIMIT         ", &CameraInfo::m_nearLimit, IsReplyByte),
     Bool("D-ZOOM             ", &CameraInfo::m_digitalZoom),
     Int("ZOOM_SPEED         ", &CameraInfo::m_zoomSpeed, IsZoomSpeed),
-    Int("WHITE_BALANCE_MODE ", &CameraInfo::m_wbMode, IsWhiteBalanceMode),
-    Int("   RED_GAIN        ", &CameraInfo::m_redGain, IsTwoNibbles),
-    Int("   BLUE_GAIN       ", &CameraInfo::m_blueGain, IsTwoNibbles),
-    Int("EXPOSURE_MODE      ", &CameraInfo::m_aeMode, IsExposureMode),
-    Int("   GAIN_LIMIT      ", &CameraInfo::m_gainLimit, IsNibble),
+    Int("WHITE_BALANCE_MODE ", &CameraInfo::m_wbMode, IsReplyByte),
+    Int("   RED_GAIN        ", &CameraInfo::m_redGain, IsReplyByte),
+    Int("   BLUE_GAIN       ", &CameraInfo::m_blueGain, IsReplyByte),
+    Int("EXPOSURE_MODE      ", &CameraInfo::m_aeMode, IsReplyByte),
+    Int("   GAIN_LIMIT      ", &CameraInfo::m_gainLimit, IsReplyByte),
     Int("   EXP.COMP.       ", &CameraInfo::m_expComp, IsExposureCompensation),
-    Int("   SHUTTER         ", &CameraInfo::m_shutter, IsFiveBitCode),
-    Int("   IRIS            ", &CameraInfo::m_iris, IsFiveBitCode),
-    Int("   GAIN            ", &CameraInfo::m_gain, IsGain),
-    Int("   BRIGHT          ", &CameraInfo::m_bright, IsFiveBitCode),
+    Int("   SHUTTER         ", &CameraInfo::m_shutter, IsReplyByte),
+    Int("   IRIS            ", &CameraInfo::m_iris, IsReplyByte),
+    Int("   GAIN            ", &CameraInfo::m_gain, IsReplyByte),
+    Int("   BRIGHT          ", &CameraInfo::m_bright, IsReplyByte),
     Bool("SLOW_SHUTTER       ", &CameraInfo::m_slowShutter),
     Bool("BLC                ", &CameraInfo::m_blc),
     Bool("WDR                ", &CameraInfo::m_wdr),
     Bool("HR_MODE            ", &CameraInfo::m_hrMode),
-    Int("IMAGE_STABILIZER   ", &CameraInfo::m_imageStabilizer, IsStabilizer),
-    Int("DAY/NIGHT          ", &CameraInfo::m_dayNight, IsDayNight),
+    Int("IMAGE_STABILIZER   ", &CameraInfo::m_imageStabilizer, IsReplyByte),
+    Int("DAY/NIGHT          ", &CameraInfo::m_dayNight, IsReplyByte),
     Bool("DAY/NIGHT_AUTO     ", &CameraInfo::m_dayNightAuto),
-    Int("   THRESHOLD       ", &CameraInfo::m_icrThreshold, IsFiveBitCode),
+    Int("   THRESHOLD       ", &CameraInfo::m_icrThreshold, IsReplyByte),
     Bool("IMAGE_FLIP         ", &CameraInfo::m_imageFlip),
-    Int("DEFOG              ", &CameraInfo::m_defog, IsDefog),
-    Int("PICTURE_EFFECT     ", &CameraInfo::m_pictureEffect, IsPictureEffect),
+    Int("DEFOG              ", &CameraInfo::m_defog, IsReplyByte),
+    Int("PICTURE_EFFECT     ", &CameraInfo::m_pictureEffect, IsReplyByte),
     Bool("HIGH_SENSITIVITY   ", &CameraInfo::m_highSensitivity),
-    Int("NR                 ", &CameraInfo::m_nr, IsNoiseReduction),
-    Int("GAMMA_MODE         ", &CameraInfo::m_gammaMode, IsGammaMode),
-    Int("APERTURE           ", &CameraInfo::m_aperture, IsNibble),
+    Int("NR                 ", &CameraInfo::m_nr, IsReplyByte),
+    Int("GAMMA_MODE         ", &CameraInfo::m_gammaMode, IsReplyByte),
+    Int("APERTURE           ", &CameraInfo::m_aperture, IsReplyByte),
     Bool("FREEZE_IN_PRESET   ", &CameraInfo::m_freezeInPreset),
-    Int("PRESET_SPEED       ", &CameraInfo::m_presetSpeed, IsDataByte),
+    Int("PRESET_SPEED       ", &CameraInfo::m_presetSpeed, IsPresetSpeed),
 };
 
 std::string PresetText(const CameraInfo& record)
@@ -232,7 +211,7 @@ wxString PresetReadResult::Describe() const
     switch (problem)
     {
     case PresetProblem::None: return wxString();
-    case PresetProblem::CannotOpen: return "The file cannot be opened.";
+    case PresetProblem::CannotOpen: return wxSysErrorMsgStr(static_cast<unsigned long>(systemError));
     case PresetProblem::FileEnds: what = "the file ends before this value"; break;
     case PresetProblem::KeyTooLong: what = "the name is too long"; break;
     case PresetProblem::NotANumber: what = "the value is not a number"; break;
@@ -271,9 +250,21 @@ bool WritePresetFile(const CameraInfo& record, const wxString& path)
 PresetReadResult ReadPresetFile(const wxString& path, CameraInfo& record)
 {
     wxLogNull quiet;
+    const auto cannotOpen = [] {
+        PresetReadResult result = Problem(PresetProblem::CannotOpen, 0, 0);
+        result.systemError = errno;
+        return result;
+    };
+    errno = 0;
     wxFFile file(path, "rb");
     if (!file.IsOpened())
-        return Problem(PresetProblem::CannotOpen, 0, 0);
+        return cannotOpen();
+    // A folder opens but cannot be read.
+    const int first = std::fgetc(file.fp());
+    if (first == EOF && std::ferror(file.fp()))
+        return cannotOpen();
+    if (first != EOF)
+        std::ungetc(first, file.fp());
 
     WordReader reader(file.fp());
     std::string key;

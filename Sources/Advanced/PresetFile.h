@@ -14,7 +14,7 @@ constexpr int PRESET_KEY_LENGTH = 19;
 enum class PresetProblem
 {
     None,
-    CannotOpen,
+    CannotOpen,     // also a file that cannot be read (a folder)
     FileEnds,       // fewer than 35 values
     KeyTooLong,     // a key of more than PRESET_MAX_KEY characters
     NotANumber,
@@ -30,9 +30,11 @@ struct PresetReadResult
     PresetProblem problem = PresetProblem::None;
     int line = 0;  // the file's line (from 1) where the problem lies, 0 when none
     int entry = 0; // which of the 35 values (from 1) could not be read, 0 when none
+    int systemError = 0; // why the file could not be opened or read (errno)
 
     bool Ok() const { return problem == PresetProblem::None; }
-    // For the operator, e.g. "line 14 (EXP.COMP.): the value is out of range".
+    // For the operator, e.g. "line 14 (EXP.COMP.): the value is out of range",
+    // or for a file that cannot be opened the system's reason.
     wxString Describe() const;
 };
 
@@ -47,7 +49,7 @@ bool WritePresetFile(const CameraInfo& record, const wxString& path);
 // Reads the values in order into the record's fields. Values before a
 // problem are stored; the line with the problem and all after it leave the
 // record's fields as they were. The result says whether all 35 values were
-// read and lie in their settings' ranges (positions four nibbles, modes
-// their listed codes, gains 0..255, switches 0 or 1), and where the first
-// problem lies. Each stored number value is logged as "KEY: HEX".
+// read and are values a record can hold (Advanced/SettingValues.h: every
+// file the writer made reads back as written), and where the first problem
+// lies. Each stored number value is logged as "KEY: HEX".
 PresetReadResult ReadPresetFile(const wxString& path, CameraInfo& record);

@@ -39,6 +39,24 @@ std::string FormEncode(const wxString& value)
     return encoded;
 }
 
+// The status code of an answer that begins with an HTTP status line, else 0.
+int HttpStatus(const std::string& answer)
+{
+    if (answer.compare(0, 5, "HTTP/") != 0)
+        return 0;
+    const std::size_t blank = answer.find(' ');
+    if (blank == std::string::npos || answer.size() < blank + 4)
+        return 0;
+    int code = 0;
+    for (std::size_t i = blank + 1; i < blank + 4; ++i)
+    {
+        if (answer[i] < '0' || answer[i] > '9')
+            return 0;
+        code = code * 10 + (answer[i] - '0');
+    }
+    return code;
+}
+
 wxString FromBytes(const std::string& bytes)
 {
     return wxString::FromUTF8(bytes.data(), bytes.size());
@@ -250,6 +268,16 @@ bool MyUpdateWebClient::UploadFile(const wxString& host, const wxString& path, u
     if (end > 0)
         PostLogMessage("Upload answer: " +
                        PrintableBytes(reinterpret_cast<const unsigned char*>(answer.data()), end));
+    if (answer.empty())
+    {
+        PostLogMessage("ERR: No answer to the upload.");
+        return false;
+    }
+    if (HttpStatus(answer) >= 400)
+    {
+        PostLogMessage("ERR: The upload was refused.");
+        return false;
+    }
     return true;
 }
 

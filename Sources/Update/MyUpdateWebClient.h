@@ -52,8 +52,9 @@ public:
     bool PostUpload(const wxString& host, const wxString& path,
                     unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
     // The body in chunks of kChunkSize, one connection each; the chunk that
-    // holds the file's end carries the tail. True once the last connection's
-    // answer has been read without the connection failing; its first line is logged.
+    // holds the file's end carries the tail. True once the last connection
+    // answered with something other than an HTTP error status (400 and up);
+    // its first line is logged. No answer (closed or timed out) is a failure.
     bool UploadFile(const wxString& host, const wxString& path,
                     unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
 

@@ -1,6 +1,7 @@
 #include "Update/MyUpdateYmodem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr unsigned char kCanAnswer = 'a';
 constexpr int kHandshakeAttempts = 10;
 constexpr int kHeaderAckReads = 11;
 constexpr int kBlockAckReads = 17;
+constexpr int kEotPauseMs = 100;
+// Counted from the first EOT; lrzsz answers after one second.
+constexpr int kFirstEotAnswerMs = 2000;
+constexpr int kLastEotAnswerMs = 1000;
 
 // One byte within the port's read time-out: 1 when one came, 0 when none, -1 on a failure.
 int ReadByte(SerialPort& port, unsigned char& byte)
@@ -158,7 +163,7 @@ bool MyUpdateYmodem::WaitForHeaderAck(SerialPort& port)
 
 bool MyUpdateYmodem::SendData(FirmwareFile& file, int size, SerialPort& port)
 {
-    const int blocks = (size + 1023) / 1024;
+    const int blocks = YmodemBlock::Count(size);
     unsigned char chunk[YmodemBlock::kLongData];
     int acked = 0;
     // After a local failure the loader still hears the end, if it took any block.
@@ -223,15 +228,61 @@ bool MyUpdateYmodem::WaitForBlockAck(SerialPort& port)
 
 bool MyUpdateYmodem::SendEot(SerialPort& port)
 {
-    bool sent = WriteByte(port, YmodemBlock::kEot);
-    if (sent)
-    {
-        m_clock.Sleep(100);
-        sent = WriteByte(port, YmodemBlock::kEot);
-    }
-    if (!sent)
+    const auto failedWrite = [] {
         PostLogMessage("ERR: Fail to send EOT.");
-    return sent;
+        return false;
+    };
+    if (!WriteByte(port, YmodemBlock::kEot))
+        return failedWrite();
+    const UpdateClock::Clock::time_point sent = m_clock.Now();
+    m_clock.Sleep(kEotPauseMs);
+    // A receiver that NAKs the first EOT drops what it gets meanwhile, and a
+    // standard one answers a lone EOT only after a second of silence: the
+    // second EOT waits for that answer, or goes once none came.
+    const EndAnswer first = ReadEndAnswer(port, sent + std::chrono::milliseconds(kFirstEotAnswerMs));
+    if (first == EndAnswer::Cancelled)
+    {
+        PostLogMessage("The commnuication aborted.");
+        return false;
+    }
+    if (!WriteByte(port, YmodemBlock::kEot))
+        return failedWrite();
+    // A loader that answers nothing has taken the end; only a refusal or a
+    // cancel fails it.
+    switch (ReadEndAnswer(port, m_clock.Now() + std::chrono::milliseconds(kLastEotAnswerMs)))
+    {
+    case EndAnswer::Refused:
+        PostLogMessage("ERR: The end of the transfer was refused.");
+        return false;
+    case EndAnswer::Cancelled:
+        PostLogMessage("The commnuication aborted.");
+        return false;
+    default:
+        return true;
+    }
+}
+
+MyUpdateYmodem::EndAnswer MyUpdateYmodem::ReadEndAnswer(SerialPort& port, UpdateClock::Clock::time_point deadline)
+{
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - m_clock.Now()).count();
+        if (left <= 0 || !port.WaitForInput(static_cast<int>(left)))
+            return EndAnswer::None;
+        unsigned char byte;
+        const int got = ReadByte(port, byte);
+        if (got < 0)
+            return EndAnswer::None;
+        if (got == 0)
+            continue;
+        // ACK ends the file; 'C' asks for the batch's next one, so the end was taken too.
+        if (byte == YmodemBlock::kAck || byte == kRequest)
+            return EndAnswer::Taken;
+        if (byte == YmodemBlock::kNak)
+            return EndAnswer::Refused;
+        if (byte == YmodemBlock::kCan)
+            return EndAnswer::Cancelled;
+    }
 }
 
 bool MyUpdateYmodem::WriteByte(SerialPort& port, unsigned char byte)

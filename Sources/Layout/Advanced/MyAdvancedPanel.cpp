@@ -180,7 +180,10 @@ void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
     CameraInfo scratch;
     const PresetReadResult read = ReadPresetFile(dialog.GetPath(), scratch);
     if (read.problem == PresetProblem::CannotOpen)
+    {
+        Notice(wxString::Format("The preset file %s cannot be opened: %s.", dialog.GetPath(), read.Describe()));
         return;
+    }
     if (!read.Ok())
     {
         Notice(wxString::Format("%s is not a valid preset file: %s", dialog.GetPath(), read.Describe()));
@@ -196,7 +199,13 @@ void MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& record
     MyAdvancedPresetPanel* holder = target->Holder();
     if (!holder->LiveRecord())
         return;
-    holder->ReadFromCamera();
+    // A camera that does not answer would only wait out every row's time-out.
+    if (!holder->ReadFromCamera())
+    {
+        Notice(wxString::Format("Column %d (%s) could not be read: nothing was copied to it.", target->Column() + 1,
+                                holder->LiveRecord()->m_address));
+        return;
+    }
     m_pWindow->Disable();
     holder->ApplyToCamera(record);
     m_pWindow->Enable();

@@ -34,7 +34,8 @@ private:
     void CreateControls();
     // The "No camera connected." and "VISCA is not supported." checks.
     bool CheckCamera(bool needIdentified) const;
-    // Reads the target, then applies record to it, the window disabled.
+    // Reads the target, then applies record to it, the window disabled; a
+    // target that cannot be read gets nothing and a notice.
     void CopyInto(MyAdvancedPanel* target, const CameraInfo& record);
     void PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)(wxCommandEvent&));
 

@@ -258,6 +258,15 @@ void MyUpdateDlg::OnConnectionType(wxCommandEvent& event)
     };
     const auto row = std::find_if(std::begin(rows), std::end(rows),
                                   [&](const ModeRow& r) { return r.id == event.GetId(); });
+    // A click that reaches the dialog inside an update's exchanges (they run
+    // the event loop) must not change the connection the update runs on.
+    if (IsWorking())
+    {
+        // The ids count up from RS232C in the order of the modes.
+        if (wxRadioButton* running = GetModeButton(ID_UPDATE_RS232C + m_mode))
+            running->SetValue(true);
+        return;
+    }
     if (row != std::end(rows))
     {
         m_mode = row->mode;
@@ -316,6 +325,8 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
         m_portSpec = wxString::Format("COM%d:81", m_comPort);
     }
 
+    // Fixed from here on, whatever the connection type shows meanwhile.
+    const int mode = m_mode;
     if (!SendRebootCommand())
     {
         PostLogMessage("ERR: Failed to reboot the device.");
@@ -326,7 +337,7 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
 
     Disable();
     m_txtLog->Clear();
-    switch (m_mode)
+    switch (mode)
     {
     case UpdateModeCommand::MODE_RS232C:
     case UpdateModeCommand::MODE_RS422:
@@ -339,6 +350,7 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
     case UpdateModeCommand::MODE_TFTP:
     {
         MyUpdateTFTP sender(m_txtLog, m_clock);
+        const wxBusyCursor hourglass;
         m_busyInfo = new wxBusyInfo(busy);
         sender.Send(path, m_endpoints.loaderHost, m_endpoints.tftpPort);
         break;
@@ -429,11 +441,18 @@ void MyUpdateDlg::OnWebLoggedIn(wxCommandEvent&)
     m_webPanel->ShowLogin(false, "Uploading...");
     const wxString host = m_webPanel->Host();
     const wxString path = m_webPanel->FilePath();
-    if (!m_webPanel->PostUpload(host, path))
+    bool uploaded = m_webPanel->PostUpload(host, path);
+    if (uploaded)
+    {
+        m_clock.Sleep(kUploadPauseMs);
+        uploaded = m_webPanel->UploadFile(host, path);
+    }
+    if (!uploaded)
+    {
+        // The client has logged why.
+        m_webPanel->ShowLogin(false, "Upload failed.");
         return;
-    m_clock.Sleep(kUploadPauseMs);
-    if (!m_webPanel->UploadFile(host, path))
-        return;
+    }
     QueueCommandEvent(m_simpleBookDisplay, MYEVT_WEB_UPLOAD_DONE);
 }
 

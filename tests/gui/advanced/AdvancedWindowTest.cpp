@@ -218,6 +218,8 @@ TEST_F(AdvancedWindowTest, SavedPresetOpensBackIntoTheCamera)
 {
     const wxString path = m_dir + "/studio.txt";
     Sim(0, "set bright 12");
+    // A focus position reply of the wrong shape: the read keeps -1.
+    Sim(0, "fault wrong-length=1 match=090448");
     {
         gui::ModalCatcher catcher;
         AnswerFileDialogs(catcher, path);
@@ -230,6 +232,7 @@ TEST_F(AdvancedWindowTest, SavedPresetOpensBackIntoTheCamera)
     for (std::string line; std::getline(saved, line);)
         ++lines;
     EXPECT_EQ(lines, PRESET_LINE_COUNT);
+    ASSERT_EQ(Live(0).m_focusPos, -1);
 
     Sim(0, "set bright 3");
     {
@@ -310,6 +313,48 @@ TEST_F(AdvancedWindowTest, CopyToOneColumnThenAll)
     EXPECT_EQ(SimValue(0, "bright"), 9);
     // The applied record's own speed stays the operator's.
     EXPECT_NE(Live(0).m_ptSpeed, 23);
+}
+
+TEST_F(AdvancedWindowTest, CopyToAllSkipsADeadCameraWithOneNotice)
+{
+    Sim(0, "set bright 9");
+    for (int i = 1; i < kColumns; ++i)
+        Sim(i, "set bright 1");
+    Press(0, "READ PRESET");
+    Live(1).m_bright = 1;
+    m_sims[1].reset();
+    gui::ModalCatcher catcher;
+    PressAndChoose(0, "COPY TO", 4);
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].title, "Notice");
+    EXPECT_EQ(catcher.Seen()[0].message,
+              "Column 2 (" + CameraAddress(1) + ") could not be read: nothing was copied to it.");
+    // Nothing was applied to the dead camera's record; the others took it all.
+    EXPECT_EQ(Live(1).m_bright, 1);
+    EXPECT_EQ(SimValue(2, "bright"), 9);
+    EXPECT_EQ(SimValue(3, "bright"), 9);
+    EXPECT_TRUE(m_window->IsEnabled());
+}
+
+TEST_F(AdvancedWindowTest, OpenPresetOfAMissingFileSaysWhy)
+{
+    // Chosen, then gone before it is read (the chooser takes only files that exist).
+    const wxString path = m_dir + "/gone.txt";
+    ASSERT_TRUE(WritePresetFile(Live(0), path));
+    gui::ModalCatcher catcher;
+    AnswerFileDialogs(catcher, path);
+    const auto choose = catcher.onDialog;
+    catcher.onDialog = [&](wxDialog* dialog) {
+        const int answer = choose(dialog);
+        if (dynamic_cast<wxFileDialog*>(dialog))
+            wxRemoveFile(path);
+        return answer;
+    };
+    Press(0, "OPEN PRESET");
+    ASSERT_EQ(catcher.Seen().size(), 2u);
+    EXPECT_EQ(catcher.Seen()[1].title, "Notice");
+    EXPECT_EQ(catcher.Seen()[1].message,
+              "The preset file " + path + " cannot be opened: No such file or directory.");
 }
 
 TEST_F(AdvancedWindowTest, CompareMarksDifferingRowsInBothAndEndsFromEitherSide)

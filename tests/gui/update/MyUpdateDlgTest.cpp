@@ -130,13 +130,21 @@ protected:
         ports->SetStringSelection(Prefixed(wxString::Format("COM%d:", com), ports));
         ASSERT_TRUE(ports->GetStringSelection().StartsWith(wxString::Format("COM%d:", com)));
     }
+    // Web mode, the update-mode datagram to our device, the file, Request.
+    void RequestInWebMode()
+    {
+        Press(dialog->GetModeButton(ID_UPDATE_WEB));
+        dialog->GetIpText()->ChangeValue("127.0.0.1");
+        ChooseFile(dialog.get());
+        Press(dialog->GetUpdateButton());
+    }
     // The Web page's exchange: GET, login, announcement, then chunk
     // connections until the one that ends with the tail.
-    static HttpRecorder::Policy LoaderServer()
+    static HttpRecorder::Policy LoaderServer(const std::string& uploadAnswer = kDone)
     {
-        return [](size_t connection, const std::string& received) {
+        return [uploadAnswer](size_t connection, const std::string& received) {
             if (connection >= 3 && received.size() >= 4 && received.compare(received.size() - 4, 4, "\r\n--") == 0)
-                return HttpRecorder::Action{HttpRecorder::Reply::AnswerAndClose, kDone};
+                return HttpRecorder::Action{HttpRecorder::Reply::AnswerAndClose, uploadAnswer};
             if (connection < 2 && received.find("\n\n") != std::string::npos)
                 return HttpRecorder::Action{HttpRecorder::Reply::AnswerAndClose, kWelcome};
             return HttpRecorder::Action{};
@@ -267,7 +275,16 @@ TEST_F(UpdateDialog, Rs232cUpdateIntoTheLoader)
     SelectPort(kCom);
     DialogAnswers answers(MakeFile(firmware));
     bool sawGuard = false;
+    bool clicked = false;
     clock.onSleep = [&](int ms) {
+        // The device's restart wait inside the update-mode command, before
+        // the dialog is disabled: the operator clicks another connection
+        // type, which must not switch the transfer.
+        if (ms == 1000 && !clicked)
+        {
+            clicked = true;
+            Press(dialog->GetModeButton(ID_UPDATE_WEB));
+        }
         // The first pause of the transfer's handshake: the dialog is at work.
         if (ms != 100 || sawGuard)
             return;
@@ -285,10 +302,16 @@ TEST_F(UpdateDialog, Rs232cUpdateIntoTheLoader)
         Press(dialog->GetUpdateButton());
         EXPECT_TRUE(dialog->IsEnabled());
         EXPECT_EQ(dialog->m_state, MyUpdateDlg::STATE_IDLE);
+        // It still shows the connection the update ran on.
+        EXPECT_EQ(dialog->m_mode, 0);
+        EXPECT_TRUE(dialog->GetModeButton(ID_UPDATE_RS232C)->GetValue());
+        EXPECT_FALSE(dialog->GetModeButton(ID_UPDATE_WEB)->GetValue());
+        EXPECT_EQ(dialog->GetUpdateButton()->GetLabel(), "Update");
         Press(dialog->GetCloseButton());
         EXPECT_FALSE(dialog->IsModal());
     });
     EXPECT_TRUE(sawGuard);
+    EXPECT_TRUE(clicked);
 
     const auto events = loader.Events();
     ASSERT_GE(events.size(), 7u);
@@ -501,15 +524,35 @@ TEST_F(UpdateDialog, WebRequestLoginAndUpload)
     EXPECT_EQ(lines.back(), "Close");
 }
 
+TEST_F(UpdateDialog, WebUploadRefusedByTheLoaderIsAFailure)
+{
+    HttpRecorder server(LoaderServer("HTTP/1.0 500 Internal Server Error\r\n\r\n"));
+    endpoints.httpPort = server.Port();
+    Make();
+    DialogAnswers answers(MakeFile(PatternBytes(2000)));
+    RunModal(dialog.get(), [&] {
+        RequestInWebMode();
+        MyUpdateWeb* page = dialog->GetWebPanel();
+        ASSERT_TRUE(gui::PumpUntil([&] { return LoginButton(page)->IsShown(); }));
+        Press(LoginButton(page));
+        ASSERT_TRUE(gui::PumpUntil([&] {
+            const wxString status = Status(page)->GetLabel();
+            return status == "Upload failed." || status == "Download completed.";
+        }));
+        EXPECT_EQ(Status(page)->GetLabel(), "Upload failed.");
+        EXPECT_FALSE(dialog->IsWorking());
+    });
+    EXPECT_TRUE(colourLog.Contains("Upload answer: HTTP/1.0 500 Internal Server Error"));
+    EXPECT_TRUE(colourLog.Contains("ERR: The upload was refused."));
+    EXPECT_FALSE(colourLog.Contains("Download completed."));
+}
+
 TEST_F(UpdateDialog, WebRequestWithoutAServerAsksToRetry)
 {
     Make();
     DialogAnswers answers(MakeFile(PatternBytes(10)));
     RunModal(dialog.get(), [&] {
-        Press(dialog->GetModeButton(ID_UPDATE_WEB));
-        dialog->GetIpText()->ChangeValue("127.0.0.1");
-        ChooseFile(dialog.get());
-        Press(dialog->GetUpdateButton());
+        RequestInWebMode();
         ASSERT_TRUE(gui::PumpUntil(
             [&] { return Status(dialog->GetWebPanel())->GetLabel() == "Error. Retry the Request."; }));
         EXPECT_FALSE(dialog->IsWorking());
@@ -525,6 +568,12 @@ TEST_F(UpdateDialog, HiddenTftpModeWritesTheFile)
     const Bytes firmware = PatternBytes(1300);
     Make();
     DialogAnswers answers(MakeFile(firmware, "tftp.bin"));
+    bool busyDuringTransfer = false;
+    clock.onSleep = [&](int ms) {
+        // The sender's pause before its first packet.
+        if (ms == 5000)
+            busyDuringTransfer = wxIsBusy();
+    };
     RunModal(dialog.get(), [&] {
         // No control offers the mode; its id still selects it.
         wxCommandEvent choose(wxEVT_RADIOBUTTON, ID_UPDATE_TFTP);
@@ -540,6 +589,8 @@ TEST_F(UpdateDialog, HiddenTftpModeWritesTheFile)
     EXPECT_EQ(datagram, kIpDatagram);
     EXPECT_TRUE(ReadBytes(tftpd.Stored("tftp.bin")) == firmware);
     EXPECT_EQ(LogLines(dialog->GetLog()).back(), (LogLine{"The update succeeded.", kWhite}));
+    EXPECT_TRUE(busyDuringTransfer);
+    EXPECT_FALSE(wxIsBusy());
 }
 
 TEST_F(UpdateDialog, CloseOutsideARunEndsTheDialog)

@@ -9,10 +9,12 @@
 
 #include "Platform/Serial/SerialPort.h"
 
-ScriptedLoader::ScriptedLoader(int comNumber, OnWakeUp onWakeUp, OnBlock onBlock)
+ScriptedLoader::ScriptedLoader(int comNumber, OnWakeUp onWakeUp, OnBlock onBlock, OnEot onEot)
     : m_onWakeUp(onWakeUp ? std::move(onWakeUp) : [](int) { return std::vector<unsigned char>{'C'}; }),
       m_onBlock(onBlock ? std::move(onBlock)
-                        : [](const std::vector<unsigned char>&, int) { return std::vector<unsigned char>{0x06}; })
+                        : [](const std::vector<unsigned char>&, int) { return std::vector<unsigned char>{0x06}; }),
+      m_onEot(onEot ? std::move(onEot)
+                    : [](int n) { return std::vector<unsigned char>{static_cast<unsigned char>(n == 0 ? 0x15 : 0x06)}; })
 {
     char name[128] = {};
     openpty(&m_master, &m_slave, name, nullptr, nullptr);
@@ -30,6 +32,11 @@ ScriptedLoader::~ScriptedLoader()
     m_thread.join();
     close(m_slave);
     close(m_master);
+}
+
+ScriptedLoader::OnEot ScriptedLoader::SilentAtTheEnd()
+{
+    return [](int) { return std::vector<unsigned char>{}; };
 }
 
 std::vector<ScriptedLoader::Event> ScriptedLoader::Events() const
@@ -85,6 +92,7 @@ void ScriptedLoader::Run()
     std::vector<unsigned char> pending;
     int wakeUps = 0;
     int blocks = 0;
+    int eots = 0;
     while (!m_stop)
     {
         pollfd p{m_master, POLLIN, 0};
@@ -119,6 +127,8 @@ void ScriptedLoader::Run()
                 Write(m_onBlock(e.bytes, blocks++));
             else if (first == '1')
                 Write(m_onWakeUp(wakeUps++));
+            else if (first == 0x04)
+                Write(m_onEot(eots++));
         }
     }
 }

@@ -28,9 +28,15 @@ public:
     // What it writes back after block number n (block 0 is the header).
     using OnBlock = std::function<std::vector<unsigned char>(const std::vector<unsigned char>& block, int n)>;
 
+    // What it writes back after the EOT number n (from 0).
+    using OnEot = std::function<std::vector<unsigned char>(int n)>;
+
     // Registers the terminal under comNumber. By default every wake-up is
-    // answered with 'C' and every block with ACK.
-    explicit ScriptedLoader(int comNumber, OnWakeUp onWakeUp = {}, OnBlock onBlock = {});
+    // answered with 'C', every block with ACK, and the EOTs as a standard
+    // receiver does: NAK to the first, ACK to the second.
+    explicit ScriptedLoader(int comNumber, OnWakeUp onWakeUp = {}, OnBlock onBlock = {}, OnEot onEot = {});
+    // A loader that answers no EOT.
+    static OnEot SilentAtTheEnd();
     ~ScriptedLoader();
     ScriptedLoader(const ScriptedLoader&) = delete;
     ScriptedLoader& operator=(const ScriptedLoader&) = delete;
@@ -48,6 +54,7 @@ private:
 
     OnWakeUp m_onWakeUp;
     OnBlock m_onBlock;
+    OnEot m_onEot;
     int m_master = -1;
     int m_slave = -1;
     mutable std::mutex m_lock;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Advanced/PresetFile.h"
@@ -250,6 +251,61 @@ TEST(PresetFile, WrittenFileReadsBackEveryValueAndLogsTheNumbers)
     EXPECT_EQ(log.Lines().back(), "PRESET_SPEED: 7D");
 }
 
+// Records as the program's reads, decoders and pages can leave them.
+std::vector<std::pair<std::string, CameraInfo>> HeldRecords()
+{
+    std::vector<std::pair<std::string, CameraInfo>> records;
+    records.push_back({"never read", CameraInfo()});
+    CameraInfo slot;
+    slot.Reset();
+    // A camera that would not tell its lens positions.
+    slot.m_zoomPos = -1;
+    slot.m_focusPos = -1;
+    records.push_back({"reset slot, lens unread", slot});
+    // Blocks whose value bytes all hold b: each field at its lowest and
+    // highest, its codes past the label tables, and the preset speed signed.
+    for (int b : {0x00, 0x0F, 0x10, 0x35, 0x55, 0x7F, 0x80, 0xAA, 0xF0, 0xFF})
+    {
+        unsigned char payload[CameraInfo::BLOCK_PAYLOAD_LENGTH];
+        std::fill(std::begin(payload), std::end(payload), static_cast<unsigned char>(b));
+        payload[0] = 0x90;
+        payload[1] = 0x50;
+        payload[15] = 0xFF;
+        CameraInfo r;
+        r.DecodePictureBlock(payload, CameraInfo::BLOCK_PAYLOAD_LENGTH);
+        records.push_back({"picture block of " + std::to_string(b), r});
+        r.DecodeBasicBlock(payload, CameraInfo::BLOCK_PAYLOAD_LENGTH);
+        r.DecodeAdvancedBlock(payload, CameraInfo::BLOCK_PAYLOAD_LENGTH);
+        records.push_back({"all blocks of " + std::to_string(b), r});
+    }
+    CameraInfo raw = KnownRecord();
+    // A page's single-value reads keep the reply byte as it came.
+    raw.m_focusMode = 0xFF;
+    raw.m_wbMode = 0x7F;
+    raw.m_presetSpeed = 0xFF;
+    raw.m_gain = 0;
+    records.push_back({"raw bytes of single reads", raw});
+    CameraInfo signedSpeed = KnownRecord();
+    signedSpeed.m_presetSpeed = -128;
+    records.push_back({"lowest signed preset speed", signedSpeed});
+    return records;
+}
+
+TEST(PresetFile, EveryRecordTheProgramCanHoldReadsBackAsWritten)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("held.txt");
+    RecordingLog log;
+    for (const auto& [name, record] : HeldRecords())
+    {
+        ASSERT_TRUE(WritePresetFile(record, path)) << name;
+        CameraInfo read;
+        const PresetReadResult result = ReadPresetFile(path, read);
+        EXPECT_TRUE(result.Ok()) << name << ": " << result.Describe();
+        EXPECT_EQ(FileValues(read), FileValues(record)) << name;
+    }
+}
+
 struct MalformedCase
 {
     const char* name;
@@ -310,9 +366,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PresetProblem::OutOfRange, 2, 2},
         MalformedCase{"NotANumber", WithLine(12, "EXPOSURE_MODE      3abc"), PresetProblem::NotANumber, 12, 12},
         MalformedCase{"GainOf256", WithLine(11, "   BLUE_GAIN       256"), PresetProblem::OutOfRange, 11, 11},
-        MalformedCase{"WhiteBalanceModeNotListed", WithLine(9, "WHITE_BALANCE_MODE 10"),
+        MalformedCase{"WhiteBalanceModeBeyondAByte", WithLine(9, "WHITE_BALANCE_MODE 256"),
                       PresetProblem::OutOfRange, 9, 9},
-        MalformedCase{"FocusModeNotListed", WithLine(5, "FOCUS_MODE         4"), PresetProblem::OutOfRange, 5, 5},
+        MalformedCase{"NegativeFocusMode", WithLine(5, "FOCUS_MODE         -1"), PresetProblem::OutOfRange, 5, 5},
+        MalformedCase{"ZoomSpeedBeyondTheSlider", WithLine(8, "ZOOM_SPEED         8"),
+                      PresetProblem::OutOfRange, 8, 8},
+        MalformedCase{"PresetSpeedBelowASignedByte", WithLine(35, "PRESET_SPEED       -129"),
+                      PresetProblem::OutOfRange, 35, 35},
+        MalformedCase{"ZoomPositionOfMinus2", WithLine(3, "ZOOM_POS           -2"), PresetProblem::OutOfRange, 3, 3},
         MalformedCase{"SwitchOf2", WithLine(20, "BLC                2"), PresetProblem::OutOfRange, 20, 20},
         MalformedCase{"BadNibbleInAPosition", WithLine(4, "FOCUS_POS          4096"),
                       PresetProblem::OutOfRange, 4, 4},
@@ -343,6 +404,17 @@ TEST(PresetFile, MissingFileCannotBeOpened)
     const PresetReadResult result = ReadPresetFile(folder.File("none.txt"), read);
     EXPECT_EQ(result.problem, PresetProblem::CannotOpen);
     EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Describe(), "No such file or directory");
+}
+
+TEST(PresetFile, FolderCannotBeRead)
+{
+    ScratchFolder folder;
+    fs::create_directory(folder.File("sub"));
+    CameraInfo read;
+    const PresetReadResult result = ReadPresetFile(folder.File("sub"), read);
+    EXPECT_EQ(result.problem, PresetProblem::CannotOpen);
+    EXPECT_EQ(result.Describe(), "Is a directory");
 }
 
 // Root writes into read-only folders, so the write is made to fail by a

@@ -316,13 +316,47 @@ TEST(WebClient, ResetAfterTheLastChunkIsAFailure)
     EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Disconnected"});
 }
 
-TEST(WebClient, SilenceAfterTheLastChunkIsNoFailure)
+struct UploadAnswerCase
 {
-    HttpRecorder server(UploadPolicy(0, 212, Reply::Close));
-    Web w;
-    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()));
-    EXPECT_TRUE(w.colourLog.Lines().empty());
+    const char* name;
+    Reply reply;
+    std::string answer;
+    bool taken;
+    std::vector<wxString> colourLog;
+};
+
+void PrintTo(const UploadAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class WebUploadAnswer : public testing::TestWithParam<UploadAnswerCase>
+{
+};
+
+TEST_P(WebUploadAnswer, OnlyAnAnswerWithoutAnErrorStatusIsSuccess)
+{
+    const UploadAnswerCase& c = GetParam();
+    HttpRecorder server(UploadPolicy(0, 212, c.reply, c.answer));
+    Web w;
+    w.client.SetTimeout(500);
+    EXPECT_EQ(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()), c.taken);
+    EXPECT_EQ(w.colourLog.Lines(), c.colourLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebUploadAnswer,
+    testing::Values(
+        UploadAnswerCase{"200", Reply::AnswerAndClose, kOk, true, {"Upload answer: HTTP/1.0 200 OK"}},
+        UploadAnswerCase{"302 to the result page", Reply::AnswerAndClose, "HTTP/1.1 302 Found\r\n\r\n", true,
+                         {"Upload answer: HTTP/1.1 302 Found"}},
+        UploadAnswerCase{"not HTTP", Reply::AnswerAndClose, "OK\n", true, {"Upload answer: OK"}},
+        UploadAnswerCase{"404", Reply::AnswerAndClose, "HTTP/1.0 404 Not Found\r\n\r\n", false,
+                         {"Upload answer: HTTP/1.0 404 Not Found", "ERR: The upload was refused."}},
+        UploadAnswerCase{"500", Reply::AnswerAndClose, "HTTP/1.0 500 Internal Server Error\r\n\r\n", false,
+                         {"Upload answer: HTTP/1.0 500 Internal Server Error", "ERR: The upload was refused."}},
+        UploadAnswerCase{"closed without a word", Reply::Close, "", false, {"ERR: No answer to the upload."}},
+        UploadAnswerCase{"no answer in time", Reply::Wait, "", false, {"ERR: No answer to the upload."}}));
 
 TEST(WebClient, RefusedLaterConnectionIsAFailure)
 {
@@ -339,9 +373,9 @@ TEST(WebClient, UploadAnswerLineIsBoundedAndPrintable)
     const std::string answer = "HTTP/1.0 500 \x01" + std::string(400, 'y') + "\r\nrest";
     HttpRecorder server(UploadPolicy(0, 212, Reply::AnswerAndClose, answer));
     Web w;
-    EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()));
+    EXPECT_FALSE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(100)), server.Port()));
     const wxString expected = "Upload answer: HTTP/1.0 500 \\x01" + wxString(256 - 14, 'y');
-    EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{expected});
+    EXPECT_EQ(w.colourLog.Lines(), (std::vector<wxString>{expected, "ERR: The upload was refused."}));
 }
 
 TEST(WebClient, CallDuringAnExchangeIsRefusedWithoutTouchingTheConnection)

@@ -7,14 +7,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
 #include <thread>
 
+#include "Platform/Serial/SerialPort.h"
 #include "Update/MyUpdateYmodem.h"
 #include "support/RecordingLog.h"
 #include "support/update/ChildProcess.h"
 #include "support/update/RecordingUpdateLog.h"
 #include "support/update/PacedRelay.h"
+#include "support/update/RecordingClock.h"
 #include "support/update/TestFiles.h"
 
 namespace {
@@ -64,3 +67,51 @@ TEST_P(YmodemIntoRb, FileArrivesByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, YmodemIntoRb, testing::Values(1, 128, 129, 1024, 1025, 100000, 300000));
+
+// socat's bare pair delivers at once: rb's NAK to an EOT that another byte
+// followed within a second would make it drop the file; the second EOT waits
+// for rb's answer, and rb, still waiting for a next file, keeps this one.
+TEST(YmodemIntoRbDirect, FileIsKeptOverABarePseudoTerminalPair)
+{
+    TempDir links;
+    ChildProcess socat;
+    ASSERT_TRUE(socat.Start({"socat", "pty,raw,echo=0,link=" + links.File("ttyA"),
+                             "pty,raw,echo=0,link=" + links.File("ttyB")}));
+    const auto upBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((access(links.File("ttyA").c_str(), F_OK) != 0 || access(links.File("ttyB").c_str(), F_OK) != 0) &&
+           std::chrono::steady_clock::now() < upBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    SerialPort::RegisterDevice(kCom, links.File("ttyA"));
+
+    TempDir received;
+    TempDir dir;
+    const auto bytes = PatternBytes(5000);
+    ASSERT_TRUE(WriteBytes(dir.File("local.bin"), bytes));
+    RecordingLog colourLog;
+    RecordingUpdateLog updateLog;
+    // Real waits, the longest a second; rb comes up as a loader would, once
+    // the wake-up has gone out (it drops what waits on its line at start).
+    RecordingClock clock(1000);
+    ChildProcess rb;
+    bool started = false;
+    clock.onSleep = [&](int ms) {
+        if (ms != 100 || started)
+            return;
+        started = true;
+        const int end = open(links.File("ttyB").c_str(), O_RDWR | O_NOCTTY);
+        EXPECT_TRUE(end >= 0 && rb.Start({"rb", "--ymodem", "-q"}, received.Path(), end, end));
+        if (end >= 0)
+            close(end);
+    };
+    MyUpdateYmodem sender(&updateLog, clock);
+    sender.Send(dir.File("local.bin"), kCom, "COM4:pty");
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(updateLog.lines.empty());
+    EXPECT_EQ(updateLog.lines.back(), "The update succeeded.");
+    EXPECT_EQ(updateLog.lines.front(), "  1/5 [20.00]");
+
+    // rb asks for the batch's next file; ended meanwhile, it keeps this one.
+    rb.Signal(SIGTERM);
+    EXPECT_GE(rb.Wait(10000), 0);
+    EXPECT_TRUE(ReadBytes(received.File("firmware.bin")) == bytes);
+}

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "Update/MyUpdateYmodem.h"
 #include "Update/YmodemBlock.h"
@@ -125,6 +127,105 @@ TEST(Ymodem, EndIsEotGapEotWithoutAClosingBlock)
     // Arrival times carry the scheduling of both threads; a few ms either way.
     EXPECT_GE(gap.count(), 95);
     EXPECT_LT(gap.count(), 400);
+}
+
+struct EndCase
+{
+    const char* name;
+    std::vector<Bytes> answers; // to the first and second EOT
+    bool secondEot;
+    const char* error; // the colour log's line before the result, or null
+    const char* result;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class YmodemEnd : public testing::TestWithParam<EndCase>
+{
+};
+
+TEST_P(YmodemEnd, AnswersToTheEotsDecideTheResult)
+{
+    const EndCase& c = GetParam();
+    const std::vector<Bytes> answers = c.answers;
+    ScriptedLoader loader(kCom, {}, {}, [answers](int n) { return n < int(answers.size()) ? answers[n] : Bytes{}; });
+    Ymodem y;
+    y.Send(y.MakeFile(PatternBytes(2000)));
+    std::vector<Bytes> ends{{kEot}};
+    if (c.secondEot)
+        ends.push_back({kEot});
+    const auto singles = SingleBytes(loader);
+    EXPECT_EQ(std::vector<Bytes>(singles.begin() + 1, singles.end()), ends);
+    EXPECT_EQ(y.updateLog.lines.back(), c.result);
+    const auto lines = y.colourLog.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.error ? c.error : "Update started.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YmodemEnd,
+    testing::Values(EndCase{"NAK then ACK", {{kNak}, {kAck}}, true, nullptr, "The update succeeded."},
+                    EndCase{"ACK then C", {{kAck}, {'C'}}, true, nullptr, "The update succeeded."},
+                    EndCase{"silent", {}, true, nullptr, "The update succeeded."},
+                    EndCase{"noise then NAK, then silent", {{'x', kNak}}, true, nullptr, "The update succeeded."},
+                    EndCase{"both refused", {{kNak}, {kNak}}, true, "ERR: The end of the transfer was refused.",
+                            "The update failed."},
+                    EndCase{"cancelled at the first", {{kCan}}, false, "The commnuication aborted.",
+                            "The update failed."},
+                    EndCase{"cancelled at the second", {{kNak}, {kCan}}, true, "The commnuication aborted.",
+                            "The update failed."}));
+
+TEST(Ymodem, SecondEotWaitsForALateAnswerToTheFirst)
+{
+    ScriptedLoader loader(kCom, {}, {}, [](int n) {
+        if (n == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return Bytes{n == 0 ? kNak : kAck};
+    });
+    Ymodem y;
+    y.Send(y.MakeFile({0x5A}));
+    const auto events = loader.Events();
+    ASSERT_EQ(events.size(), 5u);
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(events[4].at - events[3].at);
+    EXPECT_GE(gap.count(), 600);
+    EXPECT_LT(gap.count(), 1500);
+    EXPECT_EQ(y.updateLog.lines.back(), "The update succeeded.");
+}
+
+TEST(Ymodem, LoaderSilentAtTheEndGetsTheSecondEotAfterTheWait)
+{
+    ScriptedLoader loader(kCom, {}, {}, ScriptedLoader::SilentAtTheEnd());
+    Ymodem y;
+    y.Send(y.MakeFile({0x5A}));
+    const auto events = loader.Events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[4].bytes, Bytes{kEot});
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(events[4].at - events[3].at);
+    EXPECT_GE(gap.count(), 1900);
+    EXPECT_LT(gap.count(), 2500);
+    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"The update succeeded."});
+}
+
+TEST(YmodemBlock, CountRoundsUpWithoutOverflow)
+{
+    EXPECT_EQ(YmodemBlock::Count(1), 1);
+    EXPECT_EQ(YmodemBlock::Count(1024), 1);
+    EXPECT_EQ(YmodemBlock::Count(1025), 2);
+    EXPECT_EQ(YmodemBlock::Count(0x7FFFFFFF), 2097152);
+}
+
+TEST(Ymodem, ProgressOfTheLargestFileCountsItsBlocks)
+{
+    ScriptedLoader loader(kCom, {}, AnswerBlock(1, {}));
+    Ymodem y;
+    const std::string path = y.dir.File("fw.bin");
+    ASSERT_TRUE(WriteBytes(path, {}));
+    ASSERT_EQ(truncate(path.c_str(), MyUpdateYmodem::kMaxFileSize), 0); // sparse
+    y.Send(path);
+    EXPECT_EQ(y.updateLog.lines, (std::vector<wxString>{"  1/2097152 [ 0.00]", "The update failed."}));
 }
 
 TEST(Ymodem, BlockSizesAndProgressLines)
