@@ -253,6 +253,44 @@ TEST_F(SettingsPagesTest, ColorReadChangeSaveRevert)
     EXPECT_EQ(LabelColour(page, color::HueId(1) - 1), kWhite);
 }
 
+// The simulator as it starts: every value it reports is one the pages can
+// show, so no slider stays where it was and no value box or combo stays empty.
+TEST_F(SettingsPagesTest, EverySettingOfTheSimulatorAsItStartsIsShown)
+{
+    Start({});
+    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    for (const auto& [tab, index] : tabs)
+    {
+        MyEngineTab* page = OpenTab(tab, index);
+        ASSERT_NE(page, nullptr);
+        for (const SettingRow& row : page->Engine().Table().rows)
+        {
+            if (!row.field.IsSet() || !page->IsShown())
+                continue;
+            const int code = row.field.Get(*m_record);
+            if (row.kind == RowKind::Slider)
+            {
+                auto* slider = Control<MySlider>(page, row.id);
+                const int position = row.PositionOfCode(*m_record, code);
+                EXPECT_TRUE(position >= 0 && position <= slider->GetMax())
+                    << row.name << ": code " << code << " at " << position << " of 0.." << slider->GetMax();
+                auto* box = dynamic_cast<wxTextCtrl*>(page->FindControl(row.id + 1));
+                if (box != nullptr && slider->IsEnabled())
+                {
+                    EXPECT_FALSE(box->GetValue().empty()) << row.name;
+                }
+            }
+            else if (row.kind == RowKind::Combo)
+            {
+                EXPECT_NE(row.ChoiceForCode(code), nullptr) << row.name << ": code " << code;
+            }
+        }
+    }
+}
+
 TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
 {
     Start({}, true);
