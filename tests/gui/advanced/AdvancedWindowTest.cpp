@@ -501,6 +501,50 @@ TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
     EXPECT_FALSE(snap->IsShown());
 }
 
+// Shown again, the frame stands over the picture anew, not where it was
+// dragged, and the next drag moves it from there.
+TEST_F(AdvancedWindowTest, SnapShownAgainStandsOverThePictureAndDragsFromThere)
+{
+    MySnapImagePanel* snap = Column(1)->Snap();
+    MyImagePanel* tile = m_window->ColumnTile(1);
+    const wxPoint home = tile->GetScreenPosition() + wxPoint(40, 40);
+    const auto drag = [&](const wxPoint& by) {
+        const wxPoint from = ScreenOrigin(snap) + wxPoint(50, 50);
+        wxUIActionSimulator mouse;
+        PointerToScreen(from);
+        Settle();
+        mouse.MouseDown(wxMOUSE_BTN_LEFT);
+        Settle();
+        for (int step = 1; step <= 4; ++step)
+        {
+            PointerToScreen(from + wxPoint(by.x * step / 4, by.y * step / 4));
+            Settle();
+        }
+        mouse.MouseUp(wxMOUSE_BTN_LEFT);
+        Settle();
+    };
+    Press(1, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); }));
+    Settle();
+    EXPECT_EQ(ScreenOrigin(snap), home);
+    drag(wxPoint(200, 120));
+    EXPECT_EQ(ScreenOrigin(snap), home + wxPoint(200, 120));
+
+    // Hidden with the pointer off the column's buttons, which the frame covers.
+    PointerToScreen(wxPoint(1700, 990));
+    Settle();
+    Press(1, "SNAP");
+    ASSERT_FALSE(snap->IsShown());
+    Press(1, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); }));
+    Settle();
+    EXPECT_EQ(ScreenOrigin(snap), home);
+    EXPECT_EQ(snap->m_position, home);
+    drag(wxPoint(60, 30));
+    EXPECT_EQ(ScreenOrigin(snap), home + wxPoint(60, 30));
+    EXPECT_EQ(snap->GetScreenPosition(), home + wxPoint(60, 30));
+}
+
 TEST_F(AdvancedWindowTest, DetachedColumnsLeaveTheSnapshotWithoutAPicture)
 {
     Press(2, "SNAP");
