@@ -200,10 +200,20 @@ wxImage LogOnScreen(wxTextCtrl* log)
     return image;
 }
 
-bool SamePixels(const wxImage& a, const wxImage& b)
+// The text part of the log alike in both, the right-hand strip where GTK
+// fades its overlay scroll bar in and out left aside.
+bool SameText(const wxImage& a, const wxImage& b)
 {
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3, b.GetData());
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const int columns = std::max(0, a.GetWidth() - 16);
+    for (int y = 0; y < a.GetHeight(); ++y)
+    {
+        const size_t row = size_t(y) * size_t(a.GetWidth()) * 3;
+        if (!std::equal(a.GetData() + row, a.GetData() + row + size_t(columns) * 3, b.GetData() + row))
+            return false;
+    }
+    return true;
 }
 
 // Exchanges with the log at its end, the oldest lines trimmed meanwhile:
@@ -240,12 +250,12 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
             log->Update();
             gui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
             const wxImage redrawn = LogOnScreen(log);
-            if (!SamePixels(shown, redrawn))
+            if (!SameText(shown, redrawn))
             {
                 shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-as-shown.png");
                 redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-redrawn.png");
             }
-            EXPECT_TRUE(SamePixels(shown, redrawn)) << "round " << round << ", line " << single
+            EXPECT_TRUE(SameText(shown, redrawn)) << "round " << round << ", line " << single
                                                     << ": the screen kept stale lines";
         }
     }
