@@ -78,7 +78,7 @@ struct CameraState {
   int powerAutoOff = 0x0000;
   int cameraId = 0x0000;
   int presetSpeed = 0x18;
-  int ptMaxSpeed = 0x18;
+  int ptMaxSpeed = 0x12;
   int ptWithZoom = 0x03;
   int ptDirection = 0x02;  // 02 normal, 03 inverse
   int actionLock = 0x03;

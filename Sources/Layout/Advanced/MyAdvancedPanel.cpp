@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <wx/dcclient.h>
+#include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -18,11 +19,14 @@
 #include "Layout/Advanced/MySnapImagePanel.h"
 #include "Layout/Keypad/MyKeypad.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
 
 namespace
 {
 constexpr int ALL_COLUMNS_ITEM = 5;
+const char* const kClosedChevron = "chevron-down.png";
+const char* const kOpenChevron = "chevron-up.png";
 const wxString kPresetWildcard = "Preset files (*.txt)|*.txt";
 
 void Notice(const wxString& text)
@@ -63,7 +67,16 @@ MyAdvancedPanel::~MyAdvancedPanel()
 
 void MyAdvancedPanel::CreateControls()
 {
-    const wxColour face(120, 120, 120), text(232, 232, 232), pressed(190, 190, 190);
+    SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat"));
+    const wxColour face(120, 120, 120), text(240, 240, 240), pressed(190, 190, 190);
+    const wxFont buttonFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                            "Montserrat SemiBold");
+    const auto makeButton = [&](const wxString& label, const wxSize& size, long style) {
+        auto* button = new MyButton(this, wxID_ANY, label, wxDefaultPosition, size, style, false, face, text,
+                                    pressed, wxDefaultValidator, "button");
+        button->SetFont(buttonFont);
+        return button;
+    };
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxGridSizer(2, 3, 2, 2);
     struct Command
@@ -76,20 +89,24 @@ void MyAdvancedPanel::CreateControls()
           Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
           Command{"SNAP", &MyAdvancedPanel::OnSnap}, Command{"COMPARE", &MyAdvancedPanel::OnCompare}})
     {
-        auto* button = new MyButton(this, wxID_ANY, command.label, wxDefaultPosition, wxSize(132, 26), 0, false,
-                                    face, text, pressed);
+        MyButton* button = makeButton(command.label, wxSize(130, 26), 0);
         button->Bind(wxEVT_BUTTON, command.handler, this);
-        buttons->Add(button, 0, wxEXPAND);
+        buttons->Add(button, 0, wxALL, 4);
     }
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 2);
-    m_pPocketSquare = new MyButton(this, wxID_ANY, "POCKET SQUARE", wxDefaultPosition, wxSize(412, 22), 0, false,
-                                   wxColour(60, 60, 60), text, pressed);
+    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+    m_pPocketSquare = makeButton("POCKET SQUARE", wxSize(410, 24), wxBU_BOTTOM);
+    m_pPocketSquare->SetIcon(artwork::Load(kClosedChevron));
     m_pPocketSquare->Bind(wxEVT_BUTTON, &MyAdvancedPanel::OnPocketSquare, this);
-    sizer->Add(m_pPocketSquare, 0, wxEXPAND | wxALL, 2);
+    sizer->Add(m_pPocketSquare, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
     m_pKeypad = new MyKeypad(this, wxSize(412, 180));
-    sizer->Add(m_pKeypad, 0, wxEXPAND | wxALL, 2);
-    sizer->Add(m_pHolder, 1, wxEXPAND | wxALL, 2);
+    m_pKeypad->SetFont(buttonFont);
+    sizer->Add(m_pKeypad, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
+    sizer->Add(m_pHolder, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+    sizer->Add(0, 10, 0, wxALL, 1);
     SetSizer(sizer);
+    Layout();
+    FitInside();
+    Refresh();
 }
 
 MyButton* MyAdvancedPanel::Button(const wxString& label) const
@@ -141,11 +158,18 @@ void MyAdvancedPanel::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MyAdvancedPanel::OnPocketSquare(wxCommandEvent&)
+void MyAdvancedPanel::OnPocketSquare(wxCommandEvent& event)
 {
-    m_pKeypad->Show(!m_pKeypad->IsShown());
+    Freeze();
+    const bool open = !m_pKeypad->IsShown();
+    m_pKeypad->Show(open);
+    m_pPocketSquare->SetBackgroundColour(open ? wxColour(16, 16, 16) : wxColour(160, 160, 160));
+    m_pPocketSquare->SetIcon(artwork::Load(open ? kOpenChevron : kClosedChevron));
+    m_pPocketSquare->Refresh();
     Layout();
     m_pWindow->Layout();
+    Thaw();
+    event.Skip();
 }
 
 void MyAdvancedPanel::OnReadPreset(wxCommandEvent&)

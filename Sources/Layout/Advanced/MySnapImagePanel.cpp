@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include <gtk/gtk.h>
+
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/PaintContext.h"
 
@@ -34,6 +36,17 @@ void MySnapImagePanel::PlaceAt(const wxPoint& position)
 {
     m_position = position;
     Move(position);
+}
+
+bool MySnapImagePanel::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    // GTK maps a frame that was hidden after a drag where the drag left it,
+    // whatever it was moved to meanwhile (and the toolkit, which believes the
+    // move done, repeats none): place it again once it is mapped.
+    if (show && changed)
+        gtk_window_move(GTK_WINDOW(GetHandle()), m_position.x, m_position.y);
+    return changed;
 }
 
 void MySnapImagePanel::OnPaint(wxPaintEvent&)

@@ -24,6 +24,8 @@ public:
     MyImagePanel* Picture() const { return m_pTile; }
     // Where it stands on the screen.
     void PlaceAt(const wxPoint& position);
+    // Shown, it stands where it was last placed.
+    bool Show(bool show = true) override;
 
     wxPoint m_position;
     wxPoint m_anchor; // the pointer's last screen position in a drag

@@ -68,6 +68,8 @@ KeypadControls::KeypadControls(wxWindow* host, const KeypadLook& look, KeypadLog
     m_pBankCombo->SetForegroundColour(look.bankText);
     if (look.font.IsOk())
         m_pBankCombo->SetFont(look.font);
+    if (look.bankCentred)
+        m_pBankCombo->CentreText();
 
     MyButton** functions[] = {&m_pPresetButton, &m_pGroupButton, &m_pSetButton,
                               &m_pSwingButton,  &m_pPatternButton, &m_pClearButton};

@@ -40,6 +40,7 @@ struct KeypadLook
     wxSize bankSize;
     wxColour bankBackground;
     wxColour bankText;
+    bool bankCentred = false;
 };
 
 class KeypadControls : public KeypadView

@@ -24,6 +24,7 @@ KeypadLook ColumnLook()
     look.bankSize = wxSize(120, 20);
     look.bankBackground = wxColour(120, 120, 120);
     look.bankText = wxColour(232, 232, 232);
+    look.bankCentred = true;
     return look;
 }
 } // namespace

@@ -25,6 +25,7 @@
 
 class CameraControl;
 class MyButton;
+struct PageTable;
 class MyProperties;
 class wxBoxSizer;
 class wxSizer;
@@ -111,6 +112,10 @@ public:
 
     // Lays the page out and sizes its scroll area to its rows (10-pixel steps).
     void FinishLayout();
+    // Widens each slider row's value text so that every text the row can show
+    // for any camera fits in it as its font draws it, clear of the right edge
+    // (GTK starts the text at the left one); then lays the page out again.
+    void FitValueTexts(const PageTable& table);
 
 protected:
     // Puts every control in line with m_pCamera; sends nothing. Empty here.

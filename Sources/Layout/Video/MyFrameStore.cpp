@@ -246,9 +246,11 @@ bool MyFrameStore::Setup(int width, int height)
     std::vector<uint32_t> left(static_cast<size_t>(width));
     std::vector<uint32_t> right(static_cast<size_t>(width));
     std::vector<uint32_t> blend(static_cast<size_t>(width));
+    std::vector<uint32_t> aligned(2 * static_cast<size_t>(width));
     std::vector<uint32_t>().swap(m_frameCopy);
     std::vector<uint32_t>().swap(m_picture);
     m_rowBlend.swap(blend);
+    m_alignedRows.swap(aligned);
     m_leftColumn.swap(left);
     m_rightColumn.swap(right);
     m_imageWidth = width;
@@ -266,6 +268,7 @@ void MyFrameStore::Release()
 {
     std::vector<uint32_t>().swap(m_frameCopy);
     std::vector<uint32_t>().swap(m_rowBlend);
+    std::vector<uint32_t>().swap(m_alignedRows);
     std::vector<uint32_t>().swap(m_picture);
     std::vector<uint32_t>().swap(m_leftColumn);
     std::vector<uint32_t>().swap(m_rightColumn);
@@ -364,7 +367,18 @@ void MyFrameStore::Convert(const uint8_t* rows, size_t stride, bool doubledRows)
     m_doubledRows = doubledRows;
     const size_t width = size_t(m_imageWidth);
     const size_t pictureWidth = size_t(m_pictureWidth);
-    const auto rowAt = [&](uint32_t y) { return reinterpret_cast<const uint32_t*>(rows + size_t(y) * stride); };
+    // Rows that do not start on a pixel word (a stride or frame start not a
+    // multiple of 4) are read through aligned copies: the kernels load words.
+    const bool aligned = (reinterpret_cast<uintptr_t>(rows) | stride) % alignof(uint32_t) == 0;
+    const auto rowAt = [&](uint32_t y, uint32_t* copy) -> const uint32_t* {
+        const uint8_t* row = rows + size_t(y) * stride;
+        if (aligned)
+            return reinterpret_cast<const uint32_t*>(row);
+        std::memcpy(copy, row, width * 4);
+        return copy;
+    };
+    uint32_t* const topCopy = m_alignedRows.data();
+    uint32_t* const bottomCopy = m_alignedRows.data() + width;
     for (int y = 0; y < m_pictureHeight; ++y)
     {
         uint32_t top, bottom;
@@ -374,21 +388,22 @@ void MyFrameStore::Convert(const uint8_t* rows, size_t stride, bool doubledRows)
             top /= 2;
             bottom /= 2;
         }
-        const uint32_t* row = rowAt(top);
+        const uint32_t* row = rowAt(top, topCopy);
         uint32_t* out = m_picture.data() + size_t(y) * pictureWidth;
         if (2 * pictureWidth == width && bottom == top + 1)
         {
-            HalveBoth(row, rowAt(bottom), out, pictureWidth);
+            HalveBoth(row, rowAt(bottom, bottomCopy), out, pictureWidth);
             continue;
         }
         if (pictureWidth < width && top != bottom)
         {
-            ScaleBoth(row, rowAt(bottom), m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth, width);
+            ScaleBoth(row, rowAt(bottom, bottomCopy), m_leftColumn.data(), m_rightColumn.data(), out, pictureWidth,
+                      width);
             continue;
         }
         if (top != bottom)
         {
-            BlendRows(row, rowAt(bottom), m_rowBlend.data(), width);
+            BlendRows(row, rowAt(bottom, bottomCopy), m_rowBlend.data(), width);
             row = m_rowBlend.data();
         }
         if (pictureWidth == width)

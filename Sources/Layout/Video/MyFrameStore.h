@@ -46,7 +46,8 @@ public:
     bool SetPictureTarget(int width, int height);
 
     // High bandwidth: the frame (when there is data; else the picture stays)
-    // converted into the picture, one frame row per image row.
+    // converted into the picture, one frame row per image row. Any stride
+    // and start address will do.
     void CopyFullFrame(const uint8_t* data, size_t stride);
     // Low bandwidth, by frame format: progressive (1) copies all and converts
     // row for row; interleaved (0) copies the first half of the frame bytes
@@ -92,4 +93,5 @@ private:
     std::vector<uint32_t> m_leftColumn;
     std::vector<uint32_t> m_rightColumn;
     std::vector<uint32_t> m_rowBlend; // two image rows averaged, one row long
+    std::vector<uint32_t> m_alignedRows; // two rows, for frames whose rows are not word-aligned
 };

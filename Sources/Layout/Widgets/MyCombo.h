@@ -1,7 +1,8 @@
 #pragma once
 // A combo box that ignores the mouse wheel, so scrolling over a page never
 // changes a setting by accident. Its wxEVT_COMBOBOX comes only from the operator
-// picking an item.
+// picking an item. A read-only one opens its list at a click on its text as at
+// a click on its arrow.
 #include <wx/combobox.h>
 
 class MyCombo : public wxComboBox
@@ -15,6 +16,11 @@ public:
     // item leaves a read-only combo as it is; an editable one shows the text.
     void SetValue(const wxString& text) override;
 
+    // Shows the text, and the items of the list, centred. The text is centred
+    // in the part left of the arrow, not in the whole box.
+    void CentreText();
+
 private:
+    void OnLeftDown(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
 };

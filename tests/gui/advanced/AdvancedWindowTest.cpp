@@ -4,6 +4,7 @@
 // camera released or the columns detached during an apply leave the window
 // usable.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -12,6 +13,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -28,6 +31,7 @@
 #include "Layout/Advanced/MySnapImagePanel.h"
 #include "Layout/Keypad/MyKeypad.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
@@ -203,6 +207,71 @@ TEST_F(AdvancedWindowTest, PocketSquareShowsAndHidesTheKeypad)
     EXPECT_TRUE(Column(2)->Keypad()->IsShown());
     Press(2, "POCKET SQUARE");
     EXPECT_FALSE(Column(2)->Keypad()->IsShown());
+}
+
+bool SameImage(const wxBitmap& a, const wxBitmap& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+    const size_t bytes = size_t(x.GetWidth()) * size_t(x.GetHeight()) * 3;
+    return std::equal(x.GetData(), x.GetData() + bytes, y.GetData()) && x.HasAlpha() == y.HasAlpha();
+}
+
+// The column's six buttons and its POCKET SQUARE bar as the operator sees
+// them, the bar closed, open and closed again.
+TEST_F(AdvancedWindowTest, ColumnButtonsAndPocketSquareLook)
+{
+    MyAdvancedPanel* column = Column(1);
+    const wxString labels[] = {"READ PRESET", "SAVE PRESET", "OPEN PRESET", "COPY TO", "SNAP", "COMPARE"};
+    for (const wxString& label : labels)
+    {
+        MyButton* button = column->Button(label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_EQ(button->GetSize(), wxSize(130, 26)) << label;
+        EXPECT_EQ(button->GetForegroundColour(), wxColour(240, 240, 240)) << label;
+        EXPECT_EQ(button->GetBackgroundColour(), wxColour(120, 120, 120)) << label;
+        EXPECT_EQ(button->GetFont().GetFaceName(), "Montserrat SemiBold") << label;
+        EXPECT_EQ(button->GetFont().GetPointSize(), 11) << label;
+    }
+    // A 4-pixel border round each button and 2 pixels between the cells.
+    EXPECT_EQ(column->Button("SAVE PRESET")->GetPosition().x - column->Button("READ PRESET")->GetPosition().x, 140);
+    EXPECT_EQ(column->Button("COPY TO")->GetPosition().y - column->Button("READ PRESET")->GetPosition().y, 36);
+    EXPECT_EQ(column->Keypad()->GetFont().GetFaceName(), "Montserrat SemiBold");
+    const wxSizerItemList& items = column->GetSizer()->GetChildren();
+    ASSERT_FALSE(items.empty());
+    wxSizerItem* last = items.back();
+    ASSERT_TRUE(last->IsSpacer());
+    EXPECT_EQ(last->GetSpacer(), wxSize(0, 10));
+    EXPECT_EQ(last->GetBorder(), 1);
+
+    MyButton* bar = column->Button("POCKET SQUARE");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSize(), wxSize(410, 24));
+    EXPECT_TRUE(bar->HasFlag(wxBU_BOTTOM));
+    EXPECT_EQ(bar->GetForegroundColour(), wxColour(240, 240, 240));
+    EXPECT_EQ(bar->GetBackgroundColour(), wxColour(120, 120, 120));
+    EXPECT_EQ(bar->GetFont().GetFaceName(), "Montserrat SemiBold");
+    EXPECT_TRUE(SameImage(bar->GetIcon(), artwork::Load("chevron-down.png")));
+    // Centred in the column.
+    const int room = column->GetClientSize().x;
+    EXPECT_LE(std::abs(bar->GetPosition().x - (room - 410) / 2), 1);
+    gui::SaveScreenshot(m_window, "advanced-pocket-square-closed");
+
+    Press(1, "POCKET SQUARE");
+    ASSERT_TRUE(column->Keypad()->IsShownOnScreen());
+    EXPECT_FALSE(column->IsFrozen());
+    EXPECT_EQ(bar->GetBackgroundColour(), wxColour(16, 16, 16));
+    EXPECT_TRUE(SameImage(bar->GetIcon(), artwork::Load("chevron-up.png")));
+    EXPECT_EQ(Pixel(Render(bar), 5, 5), wxColour(16, 16, 16));
+    EXPECT_EQ(column->Keypad()->GetPosition().y, bar->GetRect().GetBottom() + 1 + 8);
+    gui::SaveScreenshot(m_window, "advanced-pocket-square-open");
+
+    Press(1, "POCKET SQUARE");
+    EXPECT_FALSE(column->Keypad()->IsShown());
+    EXPECT_EQ(bar->GetBackgroundColour(), wxColour(160, 160, 160));
+    EXPECT_TRUE(SameImage(bar->GetIcon(), artwork::Load("chevron-down.png")));
+    EXPECT_EQ(Pixel(Render(bar), 5, 5), wxColour(160, 160, 160));
 }
 
 TEST_F(AdvancedWindowTest, ReadPresetTakesTheCameraSettings)
@@ -476,6 +545,50 @@ TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
     Settle();
     Press(1, "SNAP");
     EXPECT_FALSE(snap->IsShown());
+}
+
+// Shown again, the frame stands over the picture anew, not where it was
+// dragged, and the next drag moves it from there.
+TEST_F(AdvancedWindowTest, SnapShownAgainStandsOverThePictureAndDragsFromThere)
+{
+    MySnapImagePanel* snap = Column(1)->Snap();
+    MyImagePanel* tile = m_window->ColumnTile(1);
+    const wxPoint home = tile->GetScreenPosition() + wxPoint(40, 40);
+    const auto drag = [&](const wxPoint& by) {
+        const wxPoint from = ScreenOrigin(snap) + wxPoint(50, 50);
+        wxUIActionSimulator mouse;
+        PointerToScreen(from);
+        Settle();
+        mouse.MouseDown(wxMOUSE_BTN_LEFT);
+        Settle();
+        for (int step = 1; step <= 4; ++step)
+        {
+            PointerToScreen(from + wxPoint(by.x * step / 4, by.y * step / 4));
+            Settle();
+        }
+        mouse.MouseUp(wxMOUSE_BTN_LEFT);
+        Settle();
+    };
+    Press(1, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); }));
+    Settle();
+    EXPECT_EQ(ScreenOrigin(snap), home);
+    drag(wxPoint(200, 120));
+    EXPECT_EQ(ScreenOrigin(snap), home + wxPoint(200, 120));
+
+    // Hidden with the pointer off the column's buttons, which the frame covers.
+    PointerToScreen(wxPoint(1700, 990));
+    Settle();
+    Press(1, "SNAP");
+    ASSERT_FALSE(snap->IsShown());
+    Press(1, "SNAP");
+    ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); }));
+    Settle();
+    EXPECT_EQ(ScreenOrigin(snap), home);
+    EXPECT_EQ(snap->m_position, home);
+    drag(wxPoint(60, 30));
+    EXPECT_EQ(ScreenOrigin(snap), home + wxPoint(60, 30));
+    EXPECT_EQ(snap->GetScreenPosition(), home + wxPoint(60, 30));
 }
 
 TEST_F(AdvancedWindowTest, DetachedColumnsLeaveTheSnapshotWithoutAPicture)

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/utils.h>
 #include <wx/textctrl.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -175,6 +181,104 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
     ASSERT_EQ(sscanf(log->GetLineText(0).AfterFirst(']').utf8_str().data(), " line %d", &first), 1)
         << log->GetLineText(0);
     EXPECT_EQ(first, kPosted - lines) << "the oldest lines went, none in between";
+}
+
+// What the colour log shows on screen as it stands (no redraw asked for
+// first): the pixels of its visible part, read back from the X server.
+wxImage LogOnScreen(wxTextCtrl* log)
+{
+    const wxString path = wxFileName::CreateTempFileName("colour-log") + ".png";
+    const wxRect r = log->GetScreenRect();
+    wxArrayString out, err;
+    const long status = wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", r.width,
+                                                   r.height, r.x, r.y, path),
+                                  out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    wxImage image;
+    EXPECT_TRUE(status == 0 && image.LoadFile(path)) << path;
+    wxRemoveFile(path);
+    wxRemoveFile(path.BeforeLast('.'));
+    return image;
+}
+
+// The text part of the log alike in both, the right-hand strip where GTK
+// fades its overlay scroll bar in and out left aside.
+bool SameText(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const int columns = std::max(0, a.GetWidth() - 16);
+    for (int y = 0; y < a.GetHeight(); ++y)
+    {
+        const size_t row = size_t(y) * size_t(a.GetWidth()) * 3;
+        if (!std::equal(a.GetData() + row, a.GetData() + row + size_t(columns) * 3, b.GetData() + row))
+            return false;
+    }
+    return true;
+}
+
+// Exchanges with the log at its end, the oldest lines trimmed meanwhile:
+// every line stands in the text once and in order, and the screen shows what
+// a full redraw of that text shows (no line drawn twice, none missing),
+// ending with the newest line.
+TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
+{
+    gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    wxTextCtrl* log = m_frame->GetLogControl();
+    int posted = 0;
+    const auto burst = [&](int exchanges) {
+        for (int i = 0; i < exchanges; ++i, ++posted)
+            m_frame->QueueLogText(wxString::Format(posted % 2 ? "RX: 90 50 %02x ff" : "TX: 81 09 04 %02x ff",
+                                                   posted % 256) +
+                                  wxString::Format(" #%d", posted));
+        const wxString last = wxString::Format(" #%d\n", posted - 1);
+        ASSERT_TRUE(gui::PumpUntil([&] { return LogText().EndsWith(last); }, std::chrono::seconds(60)));
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    };
+    burst(kColourLogMaxLines);
+    for (int round = 0; round < 3; ++round)
+    {
+        // Up to the line before a trim, drawn; then single exchanges, each
+        // drawn before the next, the trim falling on one of them.
+        const int held = log->GetNumberOfLines() - 1;
+        burst(kColourLogMaxLines + kColourLogMaxLines / 10 - held - 1);
+        for (int single = 0; single < 4; ++single)
+        {
+            burst(1);
+            const wxImage shown = LogOnScreen(log);
+            gtk_widget_queue_draw(gtk_bin_get_child(GTK_BIN(log->GetHandle())));
+            log->Refresh();
+            log->Update();
+            gui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+            const wxImage redrawn = LogOnScreen(log);
+            if (!SameText(shown, redrawn))
+            {
+                shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-as-shown.png");
+                redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-redrawn.png");
+            }
+            EXPECT_TRUE(SameText(shown, redrawn)) << "round " << round << ", line " << single
+                                                    << ": the screen kept stale lines";
+        }
+    }
+    wxStringTokenizer lines(LogText(), "\n");
+    int expected = -1;
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken();
+        long n = -1;
+        if (!line.AfterLast('#').ToLong(&n))
+            continue;
+        if (expected >= 0)
+        {
+            ASSERT_EQ(n, expected) << line;
+        }
+        expected = int(n) + 1;
+    }
+    EXPECT_EQ(expected, posted);
+    // The newest line is in view.
+    const long lastLine = log->GetNumberOfLines() - 2;
+    wxPoint where = log->PositionToCoords(log->XYToPosition(0, lastLine));
+    EXPECT_GE(where.y, 0);
+    EXPECT_LT(where.y, log->GetClientSize().y);
 }
 
 // A double click on a tile toggles the enlarged view through the application:

@@ -7,9 +7,14 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Camera/CameraControl.h"
 #include "CamsimProcess.h"
@@ -314,6 +319,116 @@ TEST_F(SettingsPagesTest, ColorReadChangeSaveRevert)
     EXPECT_EQ(SimValue("colorHue1"), 0x40);
     EXPECT_EQ(magentaHue->GetValue(), 0x40);
     EXPECT_EQ(LabelColour(page, color::HueId(1) - 1), kWhite);
+}
+
+// The simulator as it starts: every value it reports is one the pages can
+// show, so no slider stays where it was and no value box or combo stays empty.
+TEST_F(SettingsPagesTest, EverySettingOfTheSimulatorAsItStartsIsShown)
+{
+    Start({});
+    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    for (const auto& [tab, index] : tabs)
+    {
+        MyEngineTab* page = OpenTab(tab, index);
+        ASSERT_NE(page, nullptr);
+        for (const SettingRow& row : page->Engine().Table().rows)
+        {
+            if (!row.field.IsSet() || !page->IsShown())
+                continue;
+            const int code = row.field.Get(*m_record);
+            if (row.kind == RowKind::Slider)
+            {
+                auto* slider = Control<MySlider>(page, row.id);
+                const int position = row.PositionOfCode(*m_record, code);
+                EXPECT_TRUE(position >= 0 && position <= slider->GetMax())
+                    << row.name << ": code " << code << " at " << position << " of 0.." << slider->GetMax();
+                auto* box = dynamic_cast<wxTextCtrl*>(page->FindControl(row.id + 1));
+                if (box != nullptr && slider->IsEnabled())
+                {
+                    EXPECT_FALSE(box->GetValue().empty()) << row.name;
+                }
+            }
+            else if (row.kind == RowKind::Combo)
+            {
+                EXPECT_NE(row.ChoiceForCode(code), nullptr) << row.name << ": code " << code;
+            }
+        }
+    }
+}
+
+// The columns of a value box on screen that hold text: pixels far from the
+// box's grey.
+std::pair<int, int> InkColumns(wxTextCtrl* box, const wxString& shot)
+{
+    const wxString path = gui::SaveScreenshot(box, shot);
+    wxImage image;
+    if (path.empty() || !image.LoadFile(path))
+        return {-2, -2};
+    const wxColour grey = box->GetBackgroundColour();
+    int first = -1, last = -1;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (std::abs(image.GetRed(x, y) - grey.Red()) + std::abs(image.GetGreen(x, y) - grey.Green()) +
+                    std::abs(image.GetBlue(x, y) - grey.Blue()) >
+                90)
+            {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Each slider row's widest text, "Over Inf" and "240/sec" among them, drawn
+// whole inside its value box, clear of its right edge.
+TEST_F(SettingsPagesTest, EveryValueTextFitsItsBox)
+{
+    Start({});
+    CameraInfo zqk = *m_record;
+    zqk.m_seriesName = "ZQK";
+    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    std::vector<wxString> shown;
+    for (const auto& [tab, index] : tabs)
+    {
+        MyEngineTab* page = OpenTab(tab, index);
+        ASSERT_NE(page, nullptr);
+        for (const SettingRow& row : page->Engine().Table().rows)
+        {
+            auto* box = row.kind == RowKind::Slider ? dynamic_cast<wxTextCtrl*>(page->FindControl(row.id + 1))
+                                                    : nullptr;
+            if (box == nullptr)
+                continue;
+            wxString widest;
+            for (const CameraInfo* record : {const_cast<const CameraInfo*>(m_record), const_cast<const CameraInfo*>(&zqk)})
+                for (int position = 0; position <= row.maximum; ++position)
+                {
+                    const wxString text = row.TextOfPosition(*record, position);
+                    if (box->GetTextExtent(text).x > box->GetTextExtent(widest).x)
+                        widest = text;
+                }
+            shown.push_back(widest);
+            box->Enable();
+            box->ChangeValue(widest);
+            page->Scroll(0, std::max(0, box->GetPosition().y / 10 + page->GetViewStart().y - 5));
+            Settle();
+            gui::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+            const auto [first, last] = InkColumns(box, "value-text");
+            const int width = box->GetSize().x;
+            // GTK starts an entry's text at its left edge; the right edge stays clear.
+            EXPECT_GE(first, 0) << row.name << " \"" << widest << "\"";
+            EXPECT_LE(last, width - 3) << row.name << " \"" << widest << "\" in " << width;
+            EXPECT_GE(last - first + 1, box->GetTextExtent(widest).x - 3) << row.name << " \"" << widest << "\"";
+        }
+        page->Scroll(0, 0);
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Over Inf"), shown.end());
 }
 
 TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 #include "Camera/CameraInfo.h"
 #include "Layout/Keypad/MyKeypad.h"
 #include "Layout/Properties/MyProperties.h"
@@ -49,6 +51,10 @@ TEST_F(MyKeypadTest, HiddenAtFirstWithTheColumnLook)
     EXPECT_EQ(k.Key(7)->GetForegroundColour(), wxColour(232, 232, 232));
     EXPECT_FALSE(k.m_pNumberText->IsShown());
     EXPECT_EQ(k.m_pBankCombo->GetSize().x, 120);
+    // The bank's text is centred (in the part left of its arrow).
+    GtkWidget* bankText = gtk_bin_get_child(GTK_BIN(k.m_pBankCombo->GetHandle()));
+    ASSERT_TRUE(GTK_IS_ENTRY(bankText));
+    EXPECT_FLOAT_EQ(gtk_entry_get_alignment(GTK_ENTRY(bankText)), 0.5f);
     EXPECT_EQ(k.Logic().Mode(), -1);
     fresh->Destroy();
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <utility>
+
 #include "Layout/Widgets/MyCombo.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
@@ -95,5 +100,78 @@ TEST_F(MyComboTest, AnEditableComboShowsAnyText)
     EXPECT_EQ(m_recorder->textEvents, 0);
 }
 
+// The pointer on the text of a read-only combo: a click opens the list as one
+// on the arrow does, and the list closes again without choosing anything.
+TEST_F(MyComboTest, AClickOnTheTextOfAReadOnlyComboOpensItsList)
+{
+    int opened = 0, closed = 0;
+    m_combo->Bind(wxEVT_COMBOBOX_DROPDOWN, [&](wxCommandEvent&) { ++opened; });
+    m_combo->Bind(wxEVT_COMBOBOX_CLOSEUP, [&](wxCommandEvent&) { ++closed; });
+    m_combo->SetSelection(3);
+    ShowOnScreen(m_frame);
+    FocusFrame(m_frame);
+    for (const wxPoint& where : {wxPoint(m_combo->GetSize().x - 10, m_combo->GetSize().y / 2),
+                                 wxPoint(8, m_combo->GetSize().y / 2), wxPoint(m_combo->GetSize().x / 2, 4)})
+    {
+        const int before = opened;
+        Click(m_combo, where);
+        Settle();
+        ASSERT_TRUE(gui::PumpUntil([&] { return opened == before + 1; })) << where.x << "," << where.y;
+        // Held open past the click's release, then closed by the key.
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(closed, before) << where.x << "," << where.y;
+        KeyDown(WXK_ESCAPE);
+        KeyUp(WXK_ESCAPE);
+        ASSERT_TRUE(gui::PumpUntil([&] { return closed == before + 1; })) << where.x << "," << where.y;
+        Settle();
+    }
+    EXPECT_EQ(m_combo->GetSelection(), 3);
+    EXPECT_TRUE(m_recorder->comboChoices.empty());
+}
+
+// Where the text of a combo stands on screen: the first and last column of
+// its entry (from the combo's left) that hold text pixels.
+std::pair<int, int> TextColumns(MyCombo* combo, const wxString& shot)
+{
+    const wxString path = gui::SaveScreenshot(combo, shot);
+    wxImage image;
+    EXPECT_TRUE(!path.empty() && image.LoadFile(path));
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(combo->GetHandle()));
+    int entryX = 0, entryY = 0;
+    gtk_widget_translate_coordinates(entry, combo->GetHandle(), 0, 0, &entryX, &entryY);
+    const int entryWidth = gtk_widget_get_allocated_width(entry);
+    int first = -1, last = -1;
+    for (int x = entryX + 2; x < entryX + entryWidth - 2 && x < image.GetWidth(); ++x)
+        for (int y = 3; y < image.GetHeight() - 3; ++y)
+            if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200)
+            {
+                if (first < 0)
+                    first = x - entryX;
+                last = x - entryX;
+                break;
+            }
+    return {first, entryWidth - 1 - last};
+}
+
+TEST_F(MyComboTest, CentredTextStandsInTheMiddleOfTheTextPart)
+{
+    auto* centred = new MyCombo(m_recorder, 3121, "250", wxPoint(20, 120), wxSize(120, 20), Banks(),
+                                wxCB_READONLY);
+    for (MyCombo* combo : {m_combo, centred})
+    {
+        combo->SetBackgroundColour(wxColour(120, 120, 120));
+        combo->SetForegroundColour(wxColour(232, 232, 232));
+        combo->SetValue("250");
+    }
+    centred->CentreText();
+    ShowOnScreen(m_frame);
+    Settle();
+    const auto [leftGap, rightGap] = TextColumns(centred, "combo-centred");
+    ASSERT_GE(leftGap, 0);
+    EXPECT_LE(std::abs(leftGap - rightGap), 2) << leftGap << " left, " << rightGap << " right";
+    const auto [plainLeft, plainRight] = TextColumns(m_combo, "combo-plain");
+    ASSERT_GE(plainLeft, 0);
+    EXPECT_GT(plainRight - plainLeft, 20) << "a combo not centred keeps its text at the left";
+}
 
 } // namespace

@@ -284,6 +284,38 @@ TEST_F(RecvThread, FrameWithAStrideShorterThanItsRowsIsRefused)
     EXPECT_EQ(video.Frames().PixelAt(3, 1), Rgb24(3, 1, 9));
 }
 
+// Rows a byte or three past a word boundary (a stride that is no multiple of
+// 4) give the picture a packed frame gives, at every drawn size and both
+// bandwidths, and are read without a misaligned word load.
+TEST_F(RecvThread, FramesWhoseRowsAreNotWordAlignedGiveThePictureOfPackedRows)
+{
+    constexpr int kWidth = 40, kHeight = 12;
+    const TestFrame packed = MakeFrame(kWidth, kHeight, 7);
+    const wxSize views[] = {{kWidth, kHeight}, {kWidth / 2, kHeight / 2}, {13, 4}, {kWidth, kHeight / 2}};
+    for (const int stride : {kWidth * 4 + 1, kWidth * 4 + 2, kWidth * 4 + 7})
+        for (const bool high : {true, false})
+            for (const wxSize& view : views)
+            {
+                const TestFrame odd = MakeFrame(kWidth, kHeight, 7, stride);
+                MyTileVideo expected, tried;
+                expected.SetViewSize(view.x, view.y);
+                tried.SetViewSize(view.x, view.y);
+                ASSERT_EQ(expected.TakeFrame(packed.frame, high), MyTileVideo::FrameResult::kCopied);
+                ASSERT_EQ(tried.TakeFrame(odd.frame, high), MyTileVideo::FrameResult::kCopied);
+                wxCriticalSectionLocker holdExpected(expected.FrameLock());
+                wxCriticalSectionLocker holdTried(tried.FrameLock());
+                const MyFrameStore& want = expected.Frames();
+                const MyFrameStore& got = tried.Frames();
+                ASSERT_EQ(got.PictureWidth(), want.PictureWidth());
+                ASSERT_EQ(got.PictureHeight(), want.PictureHeight());
+                for (int y = 0; y < want.PictureHeight(); ++y)
+                    for (int x = 0; x < want.PictureWidth(); ++x)
+                        ASSERT_EQ(got.PixelAt(x, y), want.PixelAt(x, y))
+                            << "stride " << stride << (high ? " high" : " low") << " view " << view.x << "x" << view.y
+                            << " at " << x << "," << y;
+            }
+}
+
 // Closing a tile or the program must not wait for the runtime's waits.
 TEST_F(RecvThread, AStopWakesTheThreadAtOnceWhileItSearchesOrWaitsForAFrame)
 {
