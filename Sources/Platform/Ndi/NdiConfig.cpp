@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -81,9 +82,7 @@ size_t Utf8Length(const std::string& text, size_t at)
     return length;
 }
 
-// Text of the file as a log line may show it: at most maxChars characters
-// (then "..."), control characters and bytes that are no UTF-8 as \xNN.
-std::string Printable(const std::string& text, size_t maxChars)
+std::string PrintableText(const std::string& text, size_t maxChars)
 {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
@@ -172,6 +171,11 @@ LoadedFile& LastLoaded()
 }
 }
 
+std::string NdiConfig::Printable(const std::string& text, size_t maxChars)
+{
+    return PrintableText(text, maxChars);
+}
+
 uint32_t NdiConfig::Subnet::Broadcast() const
 {
     return network | ~(~uint32_t(0) << (32 - prefix));
@@ -230,6 +234,8 @@ NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
         {
             if (value.empty() || value[0] != '/')
                 complain(number, "a serial device is an absolute path: " + quoted);
+            else if (value.size() >= PATH_MAX)
+                complain(number, "a serial device path is shorter than " + std::to_string(PATH_MAX) + " bytes: " + quoted);
             else if (!devicesSeen.insert(value).second)
                 continue;
             else if (devicesSeen.size() <= kMaxSerialDevices)

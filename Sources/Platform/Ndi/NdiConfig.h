@@ -45,4 +45,9 @@ struct NdiConfig
     // log nothing again.
     static NdiConfig Load(const std::string& path);
     static std::string DefaultPath();
+
+    // A text of the file as a log line may show it: at most maxChars
+    // characters (then "..."), control characters and bytes that are no UTF-8
+    // as \xNN, a backslash doubled.
+    static std::string Printable(const std::string& text, size_t maxChars = kQuotedChars);
 };

@@ -21,6 +21,8 @@
 namespace {
 // Windows numbers COM ports up to 255.
 constexpr int kLastComNumber = 255;
+// A configured path as a complaint quotes it.
+constexpr size_t kQuotedPathChars = 120;
 
 bool Exists(const std::string& path)
 {
@@ -129,7 +131,8 @@ void SkipLine(const std::string& path, const char* why)
 {
     static std::set<std::string> told;
     if (told.insert(path + '\n' + why).second)
-        PostLogMessage(wxString::Format("Serial port %s skipped: %s.", wxString::FromUTF8(path), why));
+        PostLogMessage(wxString::Format("Serial port %s skipped: %s.",
+                                        wxString::FromUTF8(NdiConfig::Printable(path, kQuotedPathChars)), why));
 }
 
 // The devices the operator named that are there and are serial lines, each

@@ -162,7 +162,7 @@ TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEsca
 {
     const std::string longLine = "host = " + std::string(900 * 1024, 'x') + "\n";
     const std::string binary = std::string("serial = \xff\xfe\x01z\\\xc3\xa9\xe2\x82", 18) + "\n";
-    const std::string path = Write("bad.conf", longLine + binary + "colour\x80 = 1\n");
+    const std::string path = Write("bad.conf", longLine + binary + "colour\x80 = 1\nserial = /" + std::string(5000, 'p') + "\n");
     const NdiConfig config = NdiConfig::Load(path);
     EXPECT_TRUE(config.hosts.empty());
     EXPECT_TRUE(config.serialDevices.empty());
@@ -171,8 +171,10 @@ TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEsca
                          where + "1: not an IPv4 address: " + std::string(NdiConfig::kQuotedChars, 'x') + "...",
                          where + "2: a serial device is an absolute path: \\xff\\xfe\\x01z\\\\\xc3\xa9\\xe2\\x82",
                          where + "3: unknown setting: colour\\x80",
+                         where + "4: a serial device path is shorter than 4096 bytes: /" +
+                             std::string(NdiConfig::kQuotedChars - 1, 'p') + "...",
                      }));
-    ExpectPrintableLines(3);
+    ExpectPrintableLines(4);
 }
 
 TEST_F(HostileConfig, ManyBadLinesGiveABoundedNumberOfComplaints)
