@@ -40,6 +40,7 @@ bool MyApp::OnInit()
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // The runtime's own complaints (refused network input, bad configuration lines).
+    HoldLogUntilTarget();
     NdiSetLogHandler([](const std::string& line) { PostLogMessage(wxString::FromUTF8(line)); });
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();

@@ -11,6 +11,7 @@
 #include "Camera/MyVISCASerialPort.h"
 #include "Camera/TrafficLine.h"
 #include "Camera/ViscaCommandId.h"
+#include "Camera/ViscaReplyForm.h"
 #include "Common/CameraTypes.h"
 #include "Common/Log.h"
 #include "Discovery/MyCameraSource.h"
@@ -453,7 +454,7 @@ bool CameraControl::IdentifyCamera(CameraInfo& slot)
         const int result = SendCommand(transport, VISCA_INQ_VERSION, slot.m_address, VISCA_UDP_PORT);
         if (result == -2)
             return false;
-        if (result > 0)
+        if (HasInquiryAnswer(transport, result))
         {
             int length = 0;
             const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);

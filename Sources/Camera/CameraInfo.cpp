@@ -2,6 +2,7 @@
 
 #include "Camera/CameraModelTable.h"
 #include "Camera/MyVISCA.h"
+#include "Camera/ViscaReplyForm.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ void DecodeColorValues(const unsigned char* p, int (&values)[CameraInfo::COLOR_C
 
 bool IsBlock(const unsigned char* payload, int length)
 {
-    return payload != nullptr && length == CameraInfo::BLOCK_PAYLOAD_LENGTH;
+    return length == CameraInfo::BLOCK_PAYLOAD_LENGTH && IsInquiryAnswer(payload, length);
 }
 } // namespace
 

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 
 #include "Camera/TrafficLine.h"
+#include "Camera/ViscaReplyForm.h"
 #include "Common/Log.h"
 #include "Platform/Serial/SerialPort.h"
 
@@ -67,12 +69,6 @@ bool IsErrorReply(const unsigned char* reply, int length)
 int KnownReplyLength(ViscaCommandId id)
 {
     return id >= VISCA_INQ_BLOCK_0 && id <= VISCA_INQ_BLOCK_4 ? 16 : 0;
-}
-
-// A camera's reply address byte: 90 to F0 (the sender in the high nibble).
-bool IsReplyAddress(unsigned char byte)
-{
-    return byte >= 0x90 && (byte & 0x0F) == 0;
 }
 
 // Where the message starting at start ends: its FF, or the last byte there is.
@@ -137,8 +133,8 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
         return -1;
     if (!m_hPort->Write(packet, length))
     {
-        PostLogMessage("Fail to write.");
-        return -1;
+        ReportDeadLine(address);
+        return -2;
     }
     PostLogMessage(FormatTrafficLine("TX: ", packet, length));
     if (nested)
@@ -168,7 +164,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
 int MyVISCASerialPort::ReadReply()
 {
     int last = 0;
-    for (int poll = 1; poll <= kReplyPolls; ++poll)
+    for (int poll = 1; poll <= kReplyPolls && !m_hPort->Failed(); ++poll)
     {
         const int got = m_hPort->BytesWaiting() > 0 ? m_hPort->Read(m_buffer, BUFFER_SIZE) : 0;
         if (got <= 0)
@@ -203,7 +199,7 @@ int MyVISCASerialPort::ReadReplyOfLength(int length)
 {
     int kept = 0; // the start of an answer whose tail is still on the way
     int last = 0;
-    for (int poll = 1; poll <= kReplyPolls; ++poll)
+    for (int poll = 1; poll <= kReplyPolls && !m_hPort->Failed(); ++poll)
     {
         const int got = m_hPort->BytesWaiting() > 0 ? m_hPort->Read(m_buffer + kept, BUFFER_SIZE - kept) : 0;
         if (got <= 0)
@@ -261,13 +257,8 @@ void MyVISCASerialPort::OnPollTimer(wxTimerEvent&)
     // Another camera's send on this line is waiting for its reply: the bytes are its.
     if (AwaitingReply::On(m_hPort))
         return;
-    if (m_hPort->BytesWaiting() > 0)
-    {
-        const int got = m_hPort->Read(m_buffer, BUFFER_SIZE);
-        if (got > 0)
-            PostLogMessage(FormatTrafficLine("RX: ", m_buffer, got));
+    if (m_hPort->BytesWaiting() > 0 && LogLateReplies(m_hPort->Read(m_buffer, BUFFER_SIZE)))
         return;
-    }
     if (m_idleTicks++ > kIdleTicksBeforeStop)
     {
         m_pTimer->Stop();
@@ -275,4 +266,40 @@ void MyVISCASerialPort::OnPollTimer(wxTimerEvent&)
     }
     SleepMs(10);
     YieldIfNeeded();
+}
+
+bool MyVISCASerialPort::LogLateReplies(int got)
+{
+    if (got <= 0)
+        return false;
+    // A reply cut between two reads is put together again.
+    std::vector<unsigned char> bytes;
+    bytes.swap(m_partialReply);
+    bytes.insert(bytes.end(), m_buffer, m_buffer + got);
+    bool logged = false;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] != 0xFF)
+            continue;
+        const int size = static_cast<int>(i + 1 - start);
+        if (IsReplyMessage(bytes.data() + start, size))
+        {
+            PostLogMessage(FormatTrafficLine("RX: ", bytes.data() + start, size));
+            logged = true;
+        }
+        start = i + 1;
+    }
+    if (IsReplyStart(bytes.data() + start, static_cast<int>(bytes.size() - start)))
+        m_partialReply.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+    return logged;
+}
+
+void MyVISCASerialPort::ReportDeadLine(const wxString& address)
+{
+    if (m_reportedFailure == m_hPort->Failures())
+        return;
+    m_reportedFailure = m_hPort->Failures();
+    PostLogMessage(wxString::Format("%s: the line does not take data (the device is gone?) Camera: %s",
+                                    address.BeforeFirst(':'), address));
 }

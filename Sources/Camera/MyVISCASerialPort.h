@@ -6,6 +6,8 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include <vector>
+
 #include "Camera/MyVISCA.h"
 
 class SerialPort;
@@ -21,8 +23,10 @@ public:
 
     // Writes the packet to the camera whose address byte is the hexadecimal text
     // after the ":" of address (COM3:81). -1 when nothing was written (an id
-    // without a packet, no ":", no port, a failed or short write) and when the
-    // camera answered with an error; else the length of the reply message read,
+    // without a packet, no ":", no port) and when the camera answered with an
+    // error; -2, at once, when the line failed (the device is gone: a write that
+    // does not finish, a hang-up), with one log line naming port and camera the
+    // first time this camera meets that failure; else the length of the reply message read,
     // moved to byte 0 of m_buffer (0 when none came). After a command the buffer
     // is cleared, so only an inquiry's reply stays for GetPayload. A send made
     // while another send on the same port waits for its reply only writes and
@@ -47,10 +51,20 @@ public:
     // byte 0 of m_buffer; an error reply's length; else what came last.
     int ReadReplyOfLength(int length);
 
-    // Logs whatever arrived since the last tick; stops after about 30 s of silence.
+    // Logs the replies that arrived since the last tick and drops bytes that
+    // form none (noise); stops after about 30 s without a reply.
     virtual void OnPollTimer(wxTimerEvent& event);
 
     wxTimer* m_pTimer;
     int m_idleTicks;
     SerialPort* m_hPort; // not owned
+
+private:
+    // The poll timer's share of a read of got bytes: true when a reply was among them.
+    bool LogLateReplies(int got);
+    // One line the first time this camera finds its line failed, not one per write.
+    void ReportDeadLine(const wxString& address);
+
+    std::vector<unsigned char> m_partialReply; // a reply's head, its tail still to come
+    unsigned m_reportedFailure = 0;            // the line's failure already reported
 };

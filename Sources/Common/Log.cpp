@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 std::mutex& LogLock()
@@ -11,12 +12,30 @@ std::mutex& LogLock()
     return lock;
 }
 LogTarget* g_logTarget = nullptr;
+
+// Under the log lock.
+bool g_holding = false;
+std::vector<wxString>& HeldLines()
+{
+    static std::vector<wxString> lines;
+    return lines;
+}
+int g_notHeld = 0;
 }
 
 void SetLogTarget(LogTarget* target)
 {
     std::lock_guard<std::mutex> hold(LogLock());
     g_logTarget = target;
+    if (!target || !g_holding)
+        return;
+    g_holding = false;
+    for (const wxString& line : HeldLines())
+        target->QueueLogText(line);
+    if (g_notHeld > 0)
+        target->QueueLogText(wxString::Format("%d more lines from before the log existed were dropped.", g_notHeld));
+    HeldLines().clear();
+    g_notHeld = 0;
 }
 
 LogTarget* GetLogTarget()
@@ -25,12 +44,24 @@ LogTarget* GetLogTarget()
     return g_logTarget;
 }
 
+void HoldLogUntilTarget()
+{
+    std::lock_guard<std::mutex> hold(LogLock());
+    g_holding = g_logTarget == nullptr;
+}
+
 void PostLogMessage(wxString text)
 {
     {
         std::lock_guard<std::mutex> hold(LogLock());
         if (!g_logTarget)
+        {
+            if (g_holding && HeldLines().size() < static_cast<size_t>(kHeldLogLines))
+                HeldLines().push_back(std::move(text));
+            else if (g_holding)
+                ++g_notHeld;
             return;
+        }
         g_logTarget->QueueLogText(text);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide log helper. Any thread may log; the text reaches whatever
 // target is registered (the main frame's colour log in the program, a recorder
-// in tests) and is dropped while none is.
+// in tests) and is dropped while none is, except at start-up (HoldLogUntilTarget).
 #include <wx/string.h>
 
 class LogTarget
@@ -14,8 +14,15 @@ public:
 
 // Registers the target (null clears it). Clearing waits for a PostLogMessage
 // that is queueing right now, so after it returns nothing reaches the old target.
+// A target registered while lines are held receives them first, in order.
 void SetLogTarget(LogTarget* target);
 LogTarget* GetLogTarget();
+
+// Start-up, before the colour log exists: lines posted without a target are
+// kept (the first kHeldLogLines of them, then a line counting the rest) for the
+// next target registered, instead of being dropped.
+constexpr int kHeldLogLines = 200;
+void HoldLogUntilTarget();
 
 // Queues the text to the target, then sleeps 1 ms on the calling thread: that
 // sleep throttles bursts of traffic lines on every thread.

@@ -519,6 +519,8 @@ void MyLayout2::OnRenameCamera(wxCommandEvent& event)
     entry.m_address = m_pCameraList->GetItemText(row, 0);
     entry.m_url = entry.m_address;
     entry.m_name = entry.m_address;
+    if (m_pCameraList->GetItemState(row, wxLIST_STATE_SELECTED) != 0)
+        ShowSourceInfo(&entry);
 }
 
 void MyLayout2::OnDeleteCamera(wxCommandEvent& event)

@@ -83,7 +83,7 @@ void MySerialPort::OnOK(wxCommandEvent& event)
     if (m_port < 0)
         PostLogMessage("Invalid port number.");
     m_baud = LeadingNumber(m_pBaudChoice->GetStringSelection());
-    m_cameraCount = LeadingNumber(m_pCountText->GetValue());
+    m_cameraCount = WholeNumber(m_pCountText->GetValue());
     event.Skip();
 }
 

@@ -1,10 +1,17 @@
 #include "Platform/Ndi/NdiConfig.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <optional>
+#include <set>
 
 #include "Platform/Ndi/NdiLog.h"
 
@@ -44,6 +51,129 @@ bool ParseSubnet(const std::string& text, NdiConfig::Subnet* out)
     out->prefix = prefix;
     return true;
 }
+
+// Paths come from the environment: quoted longer than a line's text, still bounded.
+constexpr size_t kQuotedPathChars = 200;
+
+// The length of the UTF-8 sequence at text[at], or 0 when none starts there.
+size_t Utf8Length(const std::string& text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, lowest = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, lowest = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, lowest = 0x10000;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i)
+    {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::string PrintableText(const std::string& text, size_t maxChars)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    size_t chars = 0;
+    for (size_t at = 0; at < text.size(); ++chars)
+    {
+        if (chars == maxChars)
+            return out + "...";
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const size_t sequence = c < 0x80 ? 0 : Utf8Length(text, at);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
+        else if (sequence > 0)
+        {
+            out.append(text, at, sequence);
+            at += sequence;
+            continue;
+        }
+        else
+        {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        ++at;
+    }
+    return out;
+}
+
+void KeptLine(const std::string& name, const char* what, size_t listed, size_t kept)
+{
+    if (listed > kept)
+        NdiLog(name + ": " + std::to_string(listed) + " " + what + " listed, the first " + std::to_string(kept) +
+               " kept");
+}
+
+// False when the file holds more than limit bytes.
+bool ReadAtMost(int fd, size_t limit, std::string* text)
+{
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        if (text->size() + size_t(n) > limit)
+            return false;
+        text->append(buffer, size_t(n));
+    }
+}
+
+struct FileVersion
+{
+    std::string path;
+    dev_t device;
+    ino_t inode;
+    mode_t mode;
+    off_t size;
+    time_t modifiedSec;
+    long modifiedNsec;
+    time_t changedSec;
+    long changedNsec;
+    bool operator==(const FileVersion& o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && mode == o.mode && size == o.size &&
+               modifiedSec == o.modifiedSec && modifiedNsec == o.modifiedNsec && changedSec == o.changedSec &&
+               changedNsec == o.changedNsec;
+    }
+};
+
+struct LoadedFile
+{
+    std::optional<FileVersion> version;
+    NdiConfig config;
+};
+
+std::mutex g_loadLock;
+LoadedFile& LastLoaded()
+{
+    static LoadedFile last;
+    return last;
+}
+}
+
+std::string NdiConfig::Printable(const std::string& text, size_t maxChars)
+{
+    return PrintableText(text, maxChars);
 }
 
 uint32_t NdiConfig::Subnet::Broadcast() const
@@ -54,11 +184,21 @@ uint32_t NdiConfig::Subnet::Broadcast() const
 NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
 {
     NdiConfig config;
-    std::istringstream in(text);
-    std::string raw;
+    const std::string name = "NDI configuration " + Printable(origin, kQuotedPathChars);
+    size_t complaints = 0;
+    auto complain = [&](int number, const std::string& what) {
+        if (++complaints <= kMaxComplaints)
+            NdiLog(name + " line " + std::to_string(number) + ": " + what);
+    };
+    size_t hostsListed = 0;
+    size_t subnetsListed = 0;
+    std::set<std::string> devicesSeen;
     int number = 0;
-    while (std::getline(in, raw))
+    for (size_t at = 0; at < text.size();)
     {
+        const size_t eol = std::min(text.find('\n', at), text.size());
+        const std::string raw = text.substr(at, eol - at);
+        at = eol + 1;
         ++number;
         const std::string line = Trim(raw.substr(0, raw.find('#')));
         if (line.empty())
@@ -66,53 +206,87 @@ NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
         const size_t eq = line.find('=');
         const std::string key = eq == std::string::npos ? line : Trim(line.substr(0, eq));
         const std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
-        const std::string where = "NDI configuration " + origin + " line " + std::to_string(number) + ": ";
+        const std::string quoted = Printable(value, kQuotedChars);
         if (key == "host")
         {
             uint32_t address = 0;
-            if (ParseAddress(value, &address))
+            if (!ParseAddress(value, &address))
+                complain(number, "not an IPv4 address: " + quoted);
+            else if (++hostsListed <= kMaxHosts)
                 config.hosts.push_back(address);
-            else
-                NdiLog(where + "not an IPv4 address: " + value);
         }
         else if (key == "subnet")
         {
             Subnet subnet;
-            if (ParseSubnet(value, &subnet))
+            if (!ParseSubnet(value, &subnet))
+                complain(number, "not an IPv4 subnet (a.b.c.d/8..30): " + quoted);
+            else if (++subnetsListed <= kMaxSubnets)
                 config.subnets.push_back(subnet);
-            else
-                NdiLog(where + "not an IPv4 subnet (a.b.c.d/8..30): " + value);
         }
         else if (key == "group")
         {
             if (!value.empty() && value.size() <= 64)
                 config.group = value;
             else
-                NdiLog(where + "a group name has 1 to 64 characters");
+                complain(number, "a group name has 1 to 64 characters");
         }
         else if (key == "serial")
         {
-            if (!value.empty() && value[0] == '/')
+            if (value.empty() || value[0] != '/')
+                complain(number, "a serial device is an absolute path: " + quoted);
+            else if (value.size() >= PATH_MAX)
+                complain(number, "a serial device path is shorter than " + std::to_string(PATH_MAX) + " bytes: " + quoted);
+            else if (!devicesSeen.insert(value).second)
+                continue;
+            else if (devicesSeen.size() <= kMaxSerialDevices)
                 config.serialDevices.push_back(value);
-            else
-                NdiLog(where + "a serial device is an absolute path: " + value);
         }
         else
         {
-            NdiLog(where + "unknown setting: " + key);
+            complain(number, "unknown setting: " + Printable(key, kQuotedChars));
         }
     }
+    if (complaints > kMaxComplaints)
+        NdiLog(name + ": " + std::to_string(complaints - kMaxComplaints) + " more bad lines skipped");
+    KeptLine(name, "hosts", hostsListed, kMaxHosts);
+    KeptLine(name, "subnets", subnetsListed, kMaxSubnets);
+    KeptLine(name, "serial devices", devicesSeen.size(), kMaxSerialDevices);
     return config;
 }
 
 NdiConfig NdiConfig::Load(const std::string& path)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::lock_guard<std::mutex> hold(g_loadLock);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return NdiConfig();
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        ::close(fd);
+        return NdiConfig();
+    }
+    const FileVersion version{path, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim.tv_sec,
+                              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    LoadedFile& last = LastLoaded();
+    if (last.version && *last.version == version)
+    {
+        ::close(fd);
+        return last.config;
+    }
+    const std::string name = "NDI configuration " + Printable(path, kQuotedPathChars);
+    NdiConfig config;
+    std::string text;
+    if (!S_ISREG(st.st_mode))
+        NdiLog(name + ": not a regular file; the defaults are used");
+    else if (!ReadAtMost(fd, kMaxFileBytes, &text))
+        NdiLog(name + ": larger than 1 MB; the defaults are used");
+    else
+        config = Parse(text, path);
+    ::close(fd);
+    last.version = version;
+    last.config = config;
+    return config;
 }
 
 std::string NdiConfig::DefaultPath()

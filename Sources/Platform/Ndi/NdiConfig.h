@@ -1,6 +1,7 @@
 #pragma once
 // The network runtime's own configuration (format and place: NdiRuntime.h).
 // Addresses are IPv4 in host byte order.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,17 +15,39 @@ struct NdiConfig
         uint32_t Broadcast() const;
     };
 
+    // Far above any real configuration; what lies beyond is no configuration.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr size_t kMaxHosts = 256;
+    static constexpr size_t kMaxSubnets = 16;
+    static constexpr size_t kMaxSerialDevices = 64;
+    // Bad lines logged one by one; the rest are counted in one line.
+    static constexpr size_t kMaxComplaints = 20;
+    // Characters of a bad line's text quoted in its complaint.
+    static constexpr size_t kQuotedChars = 40;
+
     // Queried besides loopback, which is always queried.
     std::vector<uint32_t> hosts;
     std::vector<Subnet> subnets;
     std::string group = "public";
     // Devices the serial port list offers besides the machine's own ports
-    // (pseudo-terminals, network serial bridges): absolute paths as written.
+    // (pseudo-terminals, network serial bridges): absolute paths as written,
+    // each once.
     std::vector<std::string> serialDevices;
 
-    // Bad lines are logged ("NDI configuration <origin> line N: ...") and skipped.
+    // Bad lines are logged ("NDI configuration <origin> line N: ...", the text
+    // quoted short and with undecodable bytes escaped) and skipped. Hosts,
+    // subnets and serial devices past their bounds are dropped with one line
+    // naming how many were kept.
     static NdiConfig Parse(const std::string& text, const std::string& origin);
-    // Defaults when the file does not exist.
+    // The defaults when the file does not exist; also, with one log line, when
+    // it is not a regular file or is larger than kMaxFileBytes. The same file,
+    // unchanged, is read and parsed once: later loads give the same result and
+    // log nothing again.
     static NdiConfig Load(const std::string& path);
     static std::string DefaultPath();
+
+    // A text of the file as a log line may show it: at most maxChars
+    // characters (then "..."), control characters and bytes that are no UTF-8
+    // as \xNN, a backslash doubled.
+    static std::string Printable(const std::string& text, size_t maxChars = kQuotedChars);
 };

@@ -55,10 +55,7 @@ void NdiDiscoveryClient::Run()
     {
         Clock::time_point now = Clock::now();
         if (now >= nextQuery)
-        {
-            SendQueries();
-            nextQuery = now + std::chrono::milliseconds(kQueryIntervalMs);
-        }
+            nextQuery = now + SendQueries();
         const size_t before = m_responders.size();
         m_responders.erase(std::remove_if(m_responders.begin(), m_responders.end(),
                                           [&](const Responder& r) {
@@ -85,10 +82,14 @@ void NdiDiscoveryClient::Run()
     }
 }
 
-void NdiDiscoveryClient::SendQueries()
+std::chrono::milliseconds NdiDiscoveryClient::SendQueries()
 {
-    for (uint32_t target : m_targets)
+    // A long host list is spread over the interval, never sent in one burst.
+    const size_t perSlice = (m_targets.size() + kQuerySlices - 1) / kQuerySlices;
+    const size_t slices = (m_targets.size() + perSlice - 1) / perSlice;
+    for (size_t sent = 0; sent < perSlice && m_nextTarget < m_targets.size(); ++sent)
     {
+        const uint32_t target = m_targets[m_nextTarget++];
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(target);
@@ -99,6 +100,9 @@ void NdiDiscoveryClient::SendQueries()
                      sizeof to);
         }
     }
+    if (m_nextTarget >= m_targets.size())
+        m_nextTarget = 0;
+    return std::chrono::milliseconds(kQueryIntervalMs / int(slices));
 }
 
 void NdiDiscoveryClient::ReceiveAll()

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the sources of other processes: queries loopback, the configured hosts
 // (unicast) and the configured subnets (broadcast into each) once a second on
-// every discovery port, and keeps what the responders announce. A responder
+// every discovery port, the targets spread over the second in up to
+// kQuerySlices slices, and keeps what the responders announce. A responder
 // not heard of for kExpiryMs drops out with its sources. Runs while a finder
 // holds it.
 #include <netinet/in.h>
@@ -24,6 +25,7 @@ class NdiDiscoveryClient
 {
 public:
     static constexpr int kQueryIntervalMs = 1000;
+    static constexpr size_t kQuerySlices = 50;
     static constexpr int kExpiryMs = int(NdiSourceTimeoutMs);
     // Further responders are not heard until one drops out.
     static constexpr size_t kMaxResponders = 256;
@@ -44,7 +46,8 @@ private:
     };
 
     void Run();
-    void SendQueries();
+    // The next slice of the targets; the time until the slice after it.
+    std::chrono::milliseconds SendQueries();
     void ReceiveAll();
     void Take(const sockaddr_in& from, NdiWire::Datagram&& datagram);
     void Publish();
@@ -54,6 +57,7 @@ private:
     NdiSocket m_socket;
     NdiWakeup m_wakeup;
     std::vector<uint32_t> m_targets; // host byte order
+    size_t m_nextTarget = 0;
     std::vector<uint8_t> m_query;
     std::vector<Responder> m_responders; // in the order first heard
     NdiLogThrottle m_badLog;

@@ -38,6 +38,30 @@ bool WaitReady(int fd, short events, Clock::time_point deadline)
     }
 }
 
+// An exclusive descriptor of the terminal at path, or -1.
+int OpenExclusive(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // TIOCEXCL keeps other users out but not root; the lock covers root too.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseExclusive(int fd)
+{
+    if (fd < 0)
+        return;
+    // The exclusive mode belongs to the device and would outlive this descriptor.
+    ioctl(fd, TIOCNXCL);
+    close(fd);
+}
+
 speed_t SpeedCode(int baudRate)
 {
     switch (baudRate)
@@ -73,28 +97,51 @@ std::unique_ptr<SerialPort> SerialPort::Open(int comNumber)
     const std::string path = DevicePath(comNumber);
     if (path.empty())
         return nullptr;
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenExclusive(path);
     if (fd < 0)
         return nullptr;
-    // TIOCEXCL keeps other users out but not root; the lock covers root too.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0)
-    {
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SerialPort>(new SerialPort(fd));
+    return std::unique_ptr<SerialPort>(new SerialPort(fd, path));
 }
 
-SerialPort::SerialPort(int fd)
+SerialPort::SerialPort(int fd, std::string path)
     : m_fd(fd)
+    , m_path(std::move(path))
 {
 }
 
 SerialPort::~SerialPort()
 {
-    // The exclusive mode belongs to the device and would outlive this descriptor.
-    ioctl(m_fd, TIOCNXCL);
-    close(m_fd);
+    CloseExclusive(m_fd);
+}
+
+void SerialPort::MarkFailed()
+{
+    if (!m_failed)
+        ++m_failures;
+    m_failed = true;
+}
+
+bool SerialPort::StillWorks()
+{
+    if (m_failed)
+        return false;
+    pollfd p{m_fd, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        MarkFailed();
+    return !m_failed;
+}
+
+bool SerialPort::Reopen()
+{
+    // The old descriptor's lock would keep out a new open of the same device.
+    CloseExclusive(m_fd);
+    m_fd = OpenExclusive(m_path);
+    MarkFailed();
+    if (m_fd < 0 || (m_baudRate != 0 && !SetLine(m_baudRate)))
+        return false;
+    m_failed = false;
+    Purge();
+    return true;
 }
 
 bool SerialPort::SetLine(int baudRate)
@@ -114,6 +161,7 @@ bool SerialPort::SetLine(int baudRate)
     tio.c_cc[VTIME] = 0;
     if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0 || tcsetattr(m_fd, TCSANOW, &tio) != 0)
         return false;
+    m_baudRate = baudRate;
     // tcsetattr succeeds when any part was taken: check that all of it was.
     termios now;
     return tcgetattr(m_fd, &now) == 0 && cfgetispeed(&now) == speed && cfgetospeed(&now) == speed
@@ -124,12 +172,14 @@ bool SerialPort::SetLine(int baudRate)
 int SerialPort::BytesWaiting() const
 {
     int count = 0;
-    return ioctl(m_fd, FIONREAD, &count) == 0 ? count : 0;
+    return !m_failed && ioctl(m_fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
 int SerialPort::Read(unsigned char* buffer, int size)
 {
     using std::chrono::milliseconds;
+    if (m_failed)
+        return -1;
     if (size <= 0)
         return 0;
     const auto total = Clock::now() + milliseconds(10 + 5 * size);
@@ -142,22 +192,31 @@ int SerialPort::Read(unsigned char* buffer, int size)
             break;
         const ssize_t n = read(m_fd, buffer + got, static_cast<size_t>(size - got));
         if (n > 0)
+        {
             got += static_cast<int>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        // Ready and yet nothing: an error, or a device that hung up.
+        if (n < 0)
+            MarkFailed();
+        if (!StillWorks())
             return got > 0 ? got : -1;
-        else if (n == 0)
-            break;
+        break;
     }
     return got;
 }
 
 bool SerialPort::WaitForInput(int milliseconds)
 {
-    return WaitReady(m_fd, POLLIN, Clock::now() + std::chrono::milliseconds(milliseconds));
+    return !m_failed && WaitReady(m_fd, POLLIN, Clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
 bool SerialPort::Write(const unsigned char* data, int size)
 {
+    if (m_failed)
+        return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(10 + 50 * (size > 0 ? size : 0));
     int sent = 0;
     while (sent < size)
@@ -165,13 +224,17 @@ bool SerialPort::Write(const unsigned char* data, int size)
         const ssize_t n = write(m_fd, data + sent, static_cast<size_t>(size - sent));
         if (n > 0)
             sent += static_cast<int>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+        else if ((n < 0 && errno != EAGAIN && errno != EINTR) || !WaitReady(m_fd, POLLOUT, deadline))
+        {
+            MarkFailed();
             return false;
-        else if (!WaitReady(m_fd, POLLOUT, deadline))
-            return false;
+        }
     }
     // write() only queues; a purge right after it must not drop the bytes.
-    return tcdrain(m_fd) == 0;
+    if (tcdrain(m_fd) == 0)
+        return true;
+    MarkFailed();
+    return false;
 }
 
 bool SerialPort::Purge()
@@ -179,7 +242,7 @@ bool SerialPort::Purge()
     // Only bytes still queued here are dropped: a pseudo-terminal has no output
     // queue of its own, and flushing it would discard what the peer has not read yet.
     int queued = 0;
-    if (ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+    if (m_failed || ioctl(m_fd, TIOCOUTQ, &queued) != 0)
         return false;
     return tcflush(m_fd, queued > 0 ? TCIOFLUSH : TCIFLUSH) == 0;
 }

@@ -23,6 +23,19 @@ public:
     // unknown, the device is missing or is not a terminal, or the port is already open.
     static std::unique_ptr<SerialPort> Open(int comNumber);
 
+    // A port whose device failed (hang-up, I/O error, a write that could not
+    // finish) stays failed: reads and writes fail at once, without waiting,
+    // until Reopen. Failures() counts the times it went from working to failed.
+    bool Failed() const { return m_failed; }
+    unsigned Failures() const { return m_failures; }
+    // Asks the device without reading or writing; a hang-up marks the port failed.
+    bool StillWorks();
+    // Closes the device and opens the same path again with the last line
+    // settings (an adapter plugged in again, a pseudo-terminal made again at
+    // its link). The object stays the same, so whoever shares it keeps it.
+    // False, the port failed and closed, when the device is not back.
+    bool Reopen();
+
     // Closes the port; it can be opened again at once.
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
@@ -53,7 +66,12 @@ public:
     bool Purge();
 
 private:
-    explicit SerialPort(int fd);
+    SerialPort(int fd, std::string path);
+    void MarkFailed();
 
     int m_fd;
+    std::string m_path;
+    int m_baudRate = 0;
+    bool m_failed = false;
+    unsigned m_failures = 0;
 };

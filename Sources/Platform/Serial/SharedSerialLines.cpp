@@ -36,8 +36,16 @@ SerialPort* SharedSerialLines::Acquire(int comNumber, int baudRate, Failure* why
             Report(why, Failure::kOtherRate);
             return nullptr;
         }
+        // A line that failed is opened again for the newcomer; the users it
+        // has keep the same object and talk through the new descriptor.
+        SerialPort& port = *it->second.port;
+        if (!port.StillWorks() && !port.Reopen())
+        {
+            Report(why, Failure::kUnavailable);
+            return nullptr;
+        }
         ++it->second.users;
-        return it->second.port.get();
+        return &port;
     }
     std::unique_ptr<SerialPort> port = SerialPort::Open(comNumber);
     if (!port)

@@ -18,7 +18,9 @@ public:
 
     // The line for one more user. The first user opens it and sets it to
     // baudRate (both queues purged); later users share it at the same rate.
-    // Null, with the reason in *why when given, otherwise.
+    // A line that failed (SerialPort::Failed, or a hang-up seen now) is closed
+    // and opened again first, in place. Null, with the reason in *why when
+    // given, otherwise; a failed line that does not open again stays failed.
     static SerialPort* Acquire(int comNumber, int baudRate, Failure* why = nullptr);
     // One user fewer; the last purges the line and closes it. A line this
     // table did not hand out is left alone.

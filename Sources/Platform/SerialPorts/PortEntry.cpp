@@ -27,3 +27,11 @@ int LeadingNumber(const wxString& text)
         ++at;
     return DigitsFrom(text, at);
 }
+
+int WholeNumber(const wxString& text)
+{
+    const wxString number = wxString(text).Trim(true).Trim(false);
+    if (number.empty() || number.find_first_not_of("0123456789") != wxString::npos)
+        return 0;
+    return DigitsFrom(number, 0);
+}

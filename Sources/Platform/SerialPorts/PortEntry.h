@@ -7,6 +7,10 @@
 // the first non-digit (0 when no digit stands there); -1 when the entry has no ":".
 int PortNumberOfEntry(const wxString& entry);
 
-// A decimal number typed by the operator: leading blanks skipped, read up to the
-// first non-digit; 0 when there is none.
+// A decimal number read from a listed text: leading blanks skipped, read up to
+// the first non-digit; 0 when there is none.
 int LeadingNumber(const wxString& text);
+
+// A decimal number typed by the operator: the whole text, blanks around it
+// allowed; 0 when the text is anything else (" 2x", "2 3", "").
+int WholeNumber(const wxString& text);

@@ -5,9 +5,13 @@
 #include <set>
 #include <vector>
 
+#include <climits>
+#include <cstdio>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "Common/Log.h"
@@ -17,6 +21,8 @@
 namespace {
 // Windows numbers COM ports up to 255.
 constexpr int kLastComNumber = 255;
+// A configured path as a complaint quotes it.
+constexpr size_t kQuotedPathChars = 120;
 
 bool Exists(const std::string& path)
 {
@@ -80,8 +86,35 @@ std::vector<std::string> FindDevices(const std::string& sysClassTty, const std::
     return paths;
 }
 
-// Opening without waiting for a carrier and without becoming our controlling
-// terminal changes nothing on the line.
+// Unix98 pseudo-terminal slaves (/dev/pts/N) have no entry under /sys/dev/char.
+bool IsPtySlaveMajor(unsigned int major) { return major >= 136 && major <= 143; }
+
+// What a character device is, told by its number: a serial line, a
+// pseudo-terminal slave, or something else whose opening may have effects of
+// its own (a watchdog starts counting). /dev/tty, /dev/console and the
+// pseudo-terminal multiplexer /dev/ptmx (major 5), and the virtual consoles
+// (major 4 below minor 64) are terminals but no serial line.
+bool IsSerialLineKind(dev_t device)
+{
+    const unsigned int major = ::major(device);
+    const unsigned int minor = ::minor(device);
+    if (major == 5 || (major == 4 && minor < 64))
+        return false;
+    if (IsPtySlaveMajor(major))
+        return true;
+    char link[64];
+    std::snprintf(link, sizeof link, "/sys/dev/char/%u:%u/subsystem", major, minor);
+    char target[PATH_MAX];
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    const std::string subsystem = target;
+    return subsystem.size() >= 4 && subsystem.compare(subsystem.size() - 4, 4, "/tty") == 0;
+}
+
+// Only a device of a serial kind is opened, and without waiting for a carrier
+// or becoming our controlling terminal.
 bool IsTerminal(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -92,23 +125,45 @@ bool IsTerminal(const std::string& path)
     return terminal;
 }
 
-// The devices the operator named that are there and are terminals; one log
-// line for each that is skipped.
-std::vector<std::string> UsableConfiguredDevices(const std::vector<std::string>& configured)
+// Each complaint about a configured device once a run: the list is made again
+// at every opening of the serial dialog.
+void SkipLine(const std::string& path, const char* why)
+{
+    static std::set<std::string> told;
+    if (told.insert(path + '\n' + why).second)
+        PostLogMessage(wxString::Format("Serial port %s skipped: %s.",
+                                        wxString::FromUTF8(NdiConfig::Printable(path, kQuotedPathChars)), why));
+}
+
+// The devices the operator named that are there and are serial lines, each
+// device once however it is named and not again when already offered
+// (offered: their device numbers).
+std::vector<std::string> UsableConfiguredDevices(const std::vector<std::string>& configured, std::set<dev_t> offered)
 {
     std::vector<std::string> usable;
     for (const std::string& path : configured)
     {
         struct stat st;
         if (stat(path.c_str(), &st) != 0)
-            PostLogMessage(wxString::Format("Serial port %s skipped: it does not exist.", wxString::FromUTF8(path)));
-        else if (!S_ISCHR(st.st_mode) || !IsTerminal(path))
-            PostLogMessage(wxString::Format("Serial port %s skipped: it is not a terminal device.",
-                                            wxString::FromUTF8(path)));
-        else
+            SkipLine(path, "it does not exist");
+        else if (!S_ISCHR(st.st_mode) || !IsSerialLineKind(st.st_rdev) || !IsTerminal(path))
+            SkipLine(path, "it is not a terminal device");
+        else if (offered.insert(st.st_rdev).second)
             usable.push_back(path);
     }
     return usable;
+}
+
+std::set<dev_t> DeviceNumbers(const std::vector<std::string>& paths)
+{
+    std::set<dev_t> numbers;
+    for (const std::string& path : paths)
+    {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+            numbers.insert(st.st_rdev);
+    }
+    return numbers;
 }
 
 wxString DeviceName(const std::string& path)
@@ -140,7 +195,9 @@ void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, 
         }
     }
     std::vector<std::string> devices = FindDevices(sysClassTty, devDir);
-    for (const std::string& path : UsableConfiguredDevices(configuredDevices))
+    std::vector<std::string> offered(known.begin(), known.end());
+    offered.insert(offered.end(), devices.begin(), devices.end());
+    for (const std::string& path : UsableConfiguredDevices(configuredDevices, DeviceNumbers(offered)))
         devices.push_back(path);
     int next = 1;
     for (const std::string& path : devices)

@@ -19,7 +19,11 @@ void EnumerateSerialPorts(wxArrayString& ports);
 // The same over other roots than /sys/class/tty and /dev: USB (ttyUSB*), ACM
 // (ttyACM*) and on-board UARTs (ttyS* whose UART type is known, ttyAMA*) that
 // have a device behind them and a node in devDir; then the configured devices.
-// A configured device that does not exist or is not a terminal is skipped with
-// one log line; one seen for the first time gets the next free number too.
+// A configured device is told by its device number before anything opens it:
+// only a serial line or a pseudo-terminal slave is opened (to check that it is
+// a terminal), never /dev/tty, /dev/console, /dev/ptmx or another kind of
+// device. One that does not exist or is of another kind is skipped with one
+// log line a run; one already offered (under any name) is not offered again;
+// one seen for the first time gets the next free number too.
 void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir,
                           const std::vector<std::string>& configuredDevices = {});

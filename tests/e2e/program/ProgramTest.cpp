@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -65,15 +68,51 @@ TEST(Program, UnknownArgumentPrintsUsageAndFails)
 class RunningProgram : public testing::Test
 {
 protected:
-    void Start(const char* argument)
+    // config: the runtime's configuration file (VELDRAN_NDI_CONFIG), or none.
+    void Start(const char* argument, const std::string& config = std::string())
     {
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0)
         {
+            if (!config.empty())
+                setenv("VELDRAN_NDI_CONFIG", config.c_str(), 1);
             execl(VELDRAN_PROGRAM, VELDRAN_PROGRAM, argument, static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    // The program's peak resident size in kB, or -1.
+    long PeakKb() const
+    {
+        const std::string status = Capture("grep VmHWM /proc/" + std::to_string(m_pid) + "/status");
+        return status.empty() ? -1 : std::atol(status.c_str() + 6);
+    }
+
+    // CPU time the program used, in clock ticks.
+    long CpuTicks() const
+    {
+        const std::string stat = Capture("cat /proc/" + std::to_string(m_pid) + "/stat");
+        const size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            return -1;
+        std::istringstream fields(stat.substr(end + 2));
+        std::string field;
+        long user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+        {
+            if (i == 14)
+                user = std::atol(field.c_str());
+            if (i == 15)
+                system = std::atol(field.c_str());
+        }
+        return user + system;
+    }
+
+    void Stop()
+    {
+        TearDown();
+        m_pid = -1;
     }
 
     // The X window id of the program's window titled "VELDRAN Manager", or empty.
@@ -158,6 +197,61 @@ TEST_F(RunningProgram, ClosingEndsTheProcessWithinASecond)
     m_pid = -1;
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(1000));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Hostile runtime configuration files, as VELDRAN_NDI_CONFIG may name them:
+// none holds up the start, grows the program or keeps a core busy. Each is
+// measured against the same program started without a file. Every host lies in
+// 127.0.0.0/8, so the discovery queries stay on this machine.
+TEST_F(RunningProgram, HostileConfigurationFilesNeitherHoldUpTheStartNorGrowTheProgram)
+{
+    char pattern[] = "/tmp/veldran-program-conf-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir + "/long.conf") << "host = " << std::string(10 * 1024 * 1024, '7') << "\n";
+    {
+        std::ofstream binary(dir + "/binary.conf", std::ios::binary);
+        for (int i = 0; i < 40000; ++i)
+            binary << "\xff\xfe\x01host\x80 = \xc3\n";
+    }
+    {
+        std::ofstream hosts(dir + "/hosts.conf");
+        for (int i = 0; i < 10000; ++i)
+            hosts << "host = 127.1." << i / 250 << "." << i % 250 + 1 << "\n";
+    }
+    std::ofstream(dir + "/devices.conf") << "serial = /dev/ptmx\nserial = /dev/tty\nserial = /dev/zero\n";
+
+    struct Run { double startSeconds; long peakKb; long cpuTicks; };
+    const auto run = [&](const std::string& config) {
+        Start("--verbose", config);
+        const auto start = std::chrono::steady_clock::now();
+        Run r{-1, -1, -1};
+        if (WaitForWindow().empty())
+            return r;
+        r.startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long before = CpuTicks();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        r.cpuTicks = CpuTicks() - before;
+        r.peakKb = PeakKb();
+        Stop();
+        return r;
+    };
+    const Run plain = run(dir + "/none.conf");
+    ASSERT_GT(plain.startSeconds, 0);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    for (const std::string& config : {std::string("/dev/zero"), fifo, dir + "/long.conf", dir + "/binary.conf",
+                                      dir + "/hosts.conf", dir + "/devices.conf"})
+    {
+        const Run r = run(config);
+        ASSERT_GT(r.startSeconds, 0) << config << ": no window";
+        EXPECT_LT(r.startSeconds, 2 * plain.startSeconds + 10) << config;
+        EXPECT_LT(r.peakKb, plain.peakKb + 64 * 1024) << config;
+        // Three seconds of a running program: no extra core kept busy.
+        EXPECT_LT(r.cpuTicks, plain.cpuTicks + ticksPerSecond) << config;
+    }
+    Capture("rm -rf " + dir);
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 #include <map>
 #include <thread>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "App/MyApp.h"
 #include "Layout/LogPane.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "Platform/SerialPorts/SerialPortList.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Common/LogLine.h"
@@ -308,6 +314,63 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
         EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 16) << "toggle " << toggle;
     }
+}
+
+// The runtime's configuration file is read while the program starts, before
+// the colour log exists: its complaints wait for the log, and come once.
+class MyAppConfigTest : public MyAppTest
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/veldran-appconf-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        m_path = m_dir + "/ndi.conf";
+        std::ofstream(m_path, std::ios::binary) << "host = bogus\xff\xfe\n"
+                                                << "serial = /dev/ptmx\n"
+                                                << "host = " << std::string(100000, '9') << "\n";
+        setenv("VELDRAN_NDI_CONFIG", m_path.c_str(), 1);
+        MyAppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MyAppTest::TearDown();
+        unsetenv("VELDRAN_NDI_CONFIG");
+        std::remove(m_path.c_str());
+        rmdir(m_dir.c_str());
+    }
+    int Count(const wxString& fragment) const
+    {
+        int n = 0;
+        for (const wxString& line : wxStringTokenize(LogText(), "\n"))
+            n += line.Contains(fragment);
+        return n;
+    }
+    std::string m_dir, m_path;
+};
+
+TEST_F(MyAppConfigTest, ComplaintsAtStartUpReachTheColourLogOnceEscapedAndShort)
+{
+    const wxString where = "NDI configuration " + m_path + " line ";
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains(where + "3:"); }));
+    EXPECT_EQ(Count(where + "1: not an IPv4 address: bogus\\xff\\xfe"), 1);
+    EXPECT_EQ(Count(where + "3: not an IPv4 address: 9999999999"), 1);
+    for (const wxString& line : wxStringTokenize(LogText(), "\n"))
+        EXPECT_LT(line.length(), 400u) << line.Left(80);
+
+    // Each opening of the serial dialog lists the ports again.
+    for (int i = 0; i < 3; ++i)
+    {
+        wxArrayString ports;
+        EnumerateSerialPorts(ports);
+        EXPECT_EQ(ports.Index("COM1:ptmx"), wxNOT_FOUND);
+        for (const wxString& port : ports)
+            EXPECT_FALSE(port.EndsWith(":ptmx")) << port;
+    }
+    gui::PumpUntil([&] { return Count("Serial port /dev/ptmx skipped") > 0; });
+    gui::PumpPending();
+    EXPECT_EQ(Count(where + "1:"), 1);
+    EXPECT_EQ(Count("Serial port /dev/ptmx skipped: it is not a terminal device."), 1);
 }
 
 } // namespace

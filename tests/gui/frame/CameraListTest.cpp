@@ -57,6 +57,28 @@ TEST_F(CameraListTest, SelectingARowShowsItsFigures)
     }
 }
 
+TEST_F(CameraListTest, ThePropertyListShowsTheNewNameAndUrlAfterAClassOrIdChange)
+{
+    AddSerialSource("COM3", 3, 1);
+    AddSerialSource("COM3", 3, 2);
+    MyListCtrl* list = m_frame->GetCameraList();
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    gui::PumpPending();
+    MyListCtrl* properties = m_frame->GetPropertyList();
+    ASSERT_EQ(properties->GetItemText(0, 1), "COM3:81");
+    const struct { int item; const char* address; } changes[] = {{9, "COM3:91"}, {25, "COM3:95"}};
+    for (const auto& c : changes)
+    {
+        list->RunMenuCommand(0, c.item);
+        gui::PumpPending();
+        ASSERT_EQ(properties->GetItemCount(), 7) << c.address;
+        EXPECT_EQ(properties->GetItemText(0, 0), "Name");
+        EXPECT_EQ(properties->GetItemText(0, 1), c.address);
+        EXPECT_EQ(properties->GetItemText(1, 0), "URL");
+        EXPECT_EQ(properties->GetItemText(1, 1), c.address);
+    }
+}
+
 TEST_F(CameraListTest, MenuOffersClassAndIdOnlyForSerialRows)
 {
     AddSerialSource("COM3", 3, 1);

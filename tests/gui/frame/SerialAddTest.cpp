@@ -182,8 +182,14 @@ TEST_F(SerialDialogTest, OkReadsPortRateAndCount)
     EXPECT_EQ(m_dialog->m_portText, "COM5:Serial2");
     EXPECT_TRUE(log.Lines().empty());
 
-    ShowAndPress([this] { m_dialog->GetCountText()->ChangeValue("three"); }, wxID_OK);
-    EXPECT_EQ(m_dialog->m_cameraCount, 0);
+    // The count is a number as a whole, or none.
+    for (const char* typed : {"three", " 2x", "2 3"})
+    {
+        ShowAndPress([&] { m_dialog->GetCountText()->ChangeValue(typed); }, wxID_OK);
+        EXPECT_EQ(m_dialog->m_cameraCount, 0) << typed;
+    }
+    ShowAndPress([this] { m_dialog->GetCountText()->ChangeValue(" 2 "); }, wxID_OK);
+    EXPECT_EQ(m_dialog->m_cameraCount, 2);
 }
 
 TEST_F(SerialDialogTest, OkWithoutAPortGivesMinusOne)

@@ -310,6 +310,31 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BlockLength,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// Sixteen bytes that merely arrived (noise on a line) are no block: the
+// answer's address byte, 50 and the closing FF are what make one.
+TEST(BlockLength, SixteenBytesWithoutTheFormOfAnAnswerFail)
+{
+    const Bytes block{0x90, 0x50, 0xA5, 0x4A, 0x07, 0x0C, 0x5F, 0x2B, 0x15, 0x03, 0xE7, 0x3F, 0x3E, 0x9D, 0x06, 0xFF};
+    const struct { const char* name; int at; unsigned char byte; } spoilt[] = {
+        {"address byte", 0, 0x37}, {"camera address, not a reply", 0, 0x81}, {"acknowledge", 1, 0x41},
+        {"error", 1, 0x60}, {"no closing FF", 15, 0x06},
+    };
+    for (const BlockKind& kind : kAllBlocks)
+    {
+        CameraInfo record = PrefilledRecord();
+        EXPECT_TRUE((record.*kind.decode)(block.data(), 16)) << kind.name;
+        for (const auto& s : spoilt)
+        {
+            Bytes noise = block;
+            noise[static_cast<size_t>(s.at)] = s.byte;
+            record = PrefilledRecord();
+            const RecordFields before = FieldsOf(record);
+            EXPECT_FALSE((record.*kind.decode)(noise.data(), 16)) << kind.name << ": " << s.name;
+            EXPECT_EQ(FieldsOf(record), before) << kind.name << ": " << s.name;
+        }
+    }
+}
+
 TEST(BlockLength, NullPayloadFails)
 {
     for (const BlockKind& kind : kAllBlocks)

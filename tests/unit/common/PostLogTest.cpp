@@ -33,3 +33,27 @@ TEST(PostLog, NothingReachesATargetOnceItIsCleared)
     EXPECT_EQ(log.Lines().size(), atClear);
     EXPECT_GT(atClear, 0u);
 }
+
+TEST(PostLog, AtStartUpLinesAreHeldForTheFirstTargetThenDroppedAgain)
+{
+    SetLogTarget(nullptr);
+    HoldLogUntilTarget();
+    std::thread worker([] { PostLogMessage("from the runtime's thread"); });
+    worker.join();
+    PostLogMessage("NDI configuration /tmp/x line 3: unknown setting: colour");
+    for (int i = 0; i < kHeldLogLines + 5; ++i)
+        PostLogMessage("more");
+    std::vector<wxString> expected{"from the runtime's thread", "NDI configuration /tmp/x line 3: unknown setting: colour"};
+    expected.resize(kHeldLogLines, "more");
+    expected.push_back("7 more lines from before the log existed were dropped.");
+    {
+        RecordingLog log;
+        EXPECT_EQ(log.Lines(), expected);
+        PostLogMessage("live");
+        EXPECT_EQ(log.Lines().back(), "live");
+    }
+    // Only the start-up is held: after a target, lines without one are dropped as ever.
+    PostLogMessage("lost");
+    RecordingLog next;
+    EXPECT_TRUE(next.Lines().empty());
+}

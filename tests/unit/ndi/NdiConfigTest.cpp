@@ -3,8 +3,13 @@
 
 #include <arpa/inet.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+
+#include <wx/string.h>
 
 #include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Ndi/NdiLog.h"
@@ -78,6 +83,146 @@ TEST_F(NdiConfigTest, TheFileIsNamedByTheEnvironmentElseFoundUnderTheConfigHome)
     EXPECT_EQ(NdiConfig::DefaultPath(), "/tmp/xdg/veldran/ndi.conf");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(NdiConfig::DefaultPath(), "/tmp/home/.config/veldran/ndi.conf");
+}
+
+// Hostile files in a temporary folder, as an operator's (or an attacker's)
+// VELDRAN_NDI_CONFIG may name them.
+class HostileConfig : public NdiConfigTest
+{
+protected:
+    void SetUp() override
+    {
+        NdiConfigTest::SetUp();
+        char pattern[] = "/tmp/veldran-ndiconf-XXXXXX";
+        m_dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        std::system(("rm -rf " + m_dir).c_str());
+        NdiConfigTest::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // The peak resident size of this process, in kB.
+    static long PeakKb()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+        return -1;
+    }
+    // Every line short and valid UTF-8 (the colour log shows such a line; an
+    // invalid one came out empty).
+    void ExpectPrintableLines(size_t most)
+    {
+        EXPECT_LE(m_log.size(), most);
+        for (const std::string& line : m_log)
+        {
+            EXPECT_LT(line.size(), 400u) << line.substr(0, 100);
+            EXPECT_TRUE(wxString::FromUTF8(line.c_str(), line.size()).length() > 0 || line.empty()) << line;
+        }
+    }
+    std::string m_dir;
+};
+
+TEST_F(HostileConfig, NotARegularFileGivesTheDefaultsWithOneLineAndNeverBlocks)
+{
+    const std::string fifo = m_dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const long peakBefore = PeakKb();
+    for (const std::string& path : {std::string("/dev/zero"), fifo, m_dir})
+    {
+        m_log.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const NdiConfig config = NdiConfig::Load(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << path;
+        EXPECT_TRUE(config.hosts.empty()) << path;
+        EXPECT_EQ(config.group, "public") << path;
+        EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path +
+                                                   ": not a regular file; the defaults are used"}));
+    }
+    EXPECT_LT(PeakKb() - peakBefore, 20 * 1024) << "kB more at the peak";
+}
+
+TEST_F(HostileConfig, AFileOverOneMegabyteGivesTheDefaultsWithOneLine)
+{
+    const std::string path = Write("huge.conf", "host = 10.1.2.3\nhost = " + std::string(10 * 1024 * 1024, '7') + "\n");
+    const NdiConfig config = NdiConfig::Load(path);
+    EXPECT_TRUE(config.hosts.empty());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path + ": larger than 1 MB; the defaults are used"}));
+}
+
+TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEscaped)
+{
+    const std::string longLine = "host = " + std::string(900 * 1024, 'x') + "\n";
+    const std::string binary = std::string("serial = \xff\xfe\x01z\\\xc3\xa9\xe2\x82", 18) + "\n";
+    const std::string path = Write("bad.conf", longLine + binary + "colour\x80 = 1\nserial = /" + std::string(5000, 'p') + "\n");
+    const NdiConfig config = NdiConfig::Load(path);
+    EXPECT_TRUE(config.hosts.empty());
+    EXPECT_TRUE(config.serialDevices.empty());
+    const std::string where = "NDI configuration " + path + " line ";
+    EXPECT_EQ(m_log, (std::vector<std::string>{
+                         where + "1: not an IPv4 address: " + std::string(NdiConfig::kQuotedChars, 'x') + "...",
+                         where + "2: a serial device is an absolute path: \\xff\\xfe\\x01z\\\\\xc3\xa9\\xe2\\x82",
+                         where + "3: unknown setting: colour\\x80",
+                         where + "4: a serial device path is shorter than 4096 bytes: /" +
+                             std::string(NdiConfig::kQuotedChars - 1, 'p') + "...",
+                     }));
+    ExpectPrintableLines(4);
+}
+
+TEST_F(HostileConfig, ManyBadLinesGiveABoundedNumberOfComplaints)
+{
+    std::string text;
+    for (int i = 0; i < 50000; ++i)
+        text += "\x01\x02\x03 garbage\n";
+    const NdiConfig config = NdiConfig::Load(Write("binary.conf", text));
+    EXPECT_TRUE(config.hosts.empty());
+    ASSERT_EQ(m_log.size(), NdiConfig::kMaxComplaints + 1);
+    EXPECT_EQ(m_log.back(), "NDI configuration " + m_dir + "/binary.conf: " +
+                                std::to_string(50000 - NdiConfig::kMaxComplaints) + " more bad lines skipped");
+    ExpectPrintableLines(NdiConfig::kMaxComplaints + 1);
+}
+
+TEST_F(HostileConfig, HostsSubnetsAndDevicesAreBoundedWithOneLineEach)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "host = 127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + "\n";
+    for (int i = 0; i < 20; ++i)
+        text += "subnet = 10." + std::to_string(i) + ".0.0/16\n";
+    for (int i = 0; i < 100; ++i)
+        text += "serial = /dev/pts/" + std::to_string(i) + "\nserial = /dev/pts/" + std::to_string(i) + "\n";
+    const std::string path = Write("many.conf", text);
+    const NdiConfig config = NdiConfig::Load(path);
+    ASSERT_EQ(config.hosts.size(), NdiConfig::kMaxHosts);
+    EXPECT_EQ(config.hosts.front(), Ip("127.1.0.1"));
+    EXPECT_EQ(config.subnets.size(), NdiConfig::kMaxSubnets);
+    ASSERT_EQ(config.serialDevices.size(), NdiConfig::kMaxSerialDevices);
+    EXPECT_EQ(config.serialDevices[1], "/dev/pts/1") << "a device named twice is kept once";
+    const std::string name = "NDI configuration " + path + ": ";
+    EXPECT_EQ(m_log, (std::vector<std::string>{
+                         name + "10000 hosts listed, the first 256 kept",
+                         name + "20 subnets listed, the first 16 kept",
+                         name + "100 serial devices listed, the first 64 kept",
+                     }));
+}
+
+TEST_F(HostileConfig, AnUnchangedFileIsParsedOnceAndAChangedOneAgain)
+{
+    const std::string path = Write("studio.conf", "host = 10.1.2.3\nbogus\n");
+    EXPECT_EQ(NdiConfig::Load(path).hosts, (std::vector<uint32_t>{Ip("10.1.2.3")}));
+    EXPECT_EQ(NdiConfig::Load(path).hosts, (std::vector<uint32_t>{Ip("10.1.2.3")}));
+    EXPECT_EQ(m_log.size(), 1u) << "its complaint once";
+    Write("studio.conf", "host = 10.1.2.4\nhost = 10.1.2.5\nbogus\n");
+    EXPECT_EQ(NdiConfig::Load(path).hosts, (std::vector<uint32_t>{Ip("10.1.2.4"), Ip("10.1.2.5")}));
+    EXPECT_EQ(m_log.size(), 2u);
 }
 
 } // namespace

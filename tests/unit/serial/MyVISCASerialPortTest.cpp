@@ -181,10 +181,42 @@ TEST_F(SerialTransportTest, WriteThatDoesNotGetOnTheLineFails)
     }
     log.Clear();
     pty.FillLine(); // the camera stops taking bytes
-    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), -1);
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"Fail to write."}));
+    const wxString gone = "COM3: the line does not take data (the device is gone?) Camera: COM3:81";
+    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), -2);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{gone}));
     EXPECT_FALSE(camera->m_pTimer->IsRunning());
     EXPECT_EQ(BufferStart(*camera, 6), kPowerOn81);
+
+    // Once a failure: later sends, this camera's and another's on the line, fail
+    // at once; each camera says so the first time.
+    MyVISCASerialPort secondCamera(port.get());
+    const auto start = Clock::now();
+    EXPECT_EQ(SendTo(*camera, VISCA_INQ_VERSION, "COM3:81"), -2);
+    EXPECT_EQ(SendTo(secondCamera, VISCA_POWER_ON, "COM3:82"), -2);
+    EXPECT_EQ(SendTo(secondCamera, VISCA_INQ_BLOCK_0, "COM3:82"), -2);
+    EXPECT_LT(Clock::now() - start, 3 * 50ms + 100ms) << "no write waits for its time-out again";
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
+                               gone, "COM3: the line does not take data (the device is gone?) Camera: COM3:82"}));
+}
+
+TEST_F(SerialTransportTest, PollTimerLogsLateRepliesAndDropsNoise)
+{
+    // The acknowledge at once; then noise, a completion cut in two by a pause
+    // between its bytes, more noise and a reply-like run without its FF.
+    const Bytes noise{0x37, 0x12, 0xFF, 0x00, 0x9A, 0xFF, 0x81, 0x01, 0xFF, 0x90, 0x41, 0x41, 0x41};
+    ScriptedPeer peer(pty, [&](const Bytes&) {
+        // After the send's own reply read (about 1 s of polls) has ended.
+        return std::vector<ScriptedPeer::Answer>{{0ms, {0x90, 0x41, 0xFF}}, {1500ms, noise},
+                                                 {1700ms, {0x90, 0x51}}, {1800ms, {0xFF}},
+                                                 {2000ms, noise}, {2100ms, Bytes(40, 0x5A)}};
+    });
+    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
+    ASSERT_TRUE(camera->m_pTimer->IsRunning());
+    EXPECT_TRUE(PumpUntil([&] { return peer.AnswersWritten() && camera->m_hPort->BytesWaiting() == 0; }, 4s));
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
+    // Ticks that found only noise count towards the timer's idle stop.
+    EXPECT_GT(camera->m_idleTicks, 10);
 }
 
 TEST_F(SerialTransportTest, LastOfSeveralMessagesInOneReadIsGivenFromByteZero)

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -178,4 +179,96 @@ TEST_F(SerialPortTest, WriteThatCannotGetOnTheLineFails)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms); // 10 ms + 50 ms a byte
+    // The line counts as failed: the next write does not wait out its time-out again.
+    EXPECT_TRUE(port->Failed());
+    EXPECT_EQ(port->Failures(), 1u);
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, 20ms);
+}
+
+namespace
+{
+// A pseudo-terminal made, killed and made again behind one link path, as a
+// simulator restarted with the same link (or an adapter plugged in again).
+class RelinkedPty
+{
+public:
+    RelinkedPty()
+    {
+        char pattern[] = "/tmp/veldran-relink-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        m_link = m_dir + "/ttyCAM";
+    }
+    ~RelinkedPty()
+    {
+        Kill();
+        unlink(m_link.c_str());
+        rmdir(m_dir.c_str());
+    }
+    const std::string& Link() const { return m_link; }
+    int Master() const { return m_master; }
+
+    void Make()
+    {
+        char name[128] = {};
+        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
+        termios tio;
+        tcgetattr(m_slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(m_slave, TCSANOW, &tio);
+        unlink(m_link.c_str());
+        ASSERT_EQ(symlink(name, m_link.c_str()), 0);
+    }
+    void Kill()
+    {
+        if (m_master >= 0)
+            close(m_master);
+        if (m_slave >= 0)
+            close(m_slave);
+        m_master = m_slave = -1;
+    }
+
+private:
+    std::string m_dir, m_link;
+    int m_master = -1, m_slave = -1;
+};
+} // namespace
+
+TEST(SerialPortHangUp, AKilledTerminalFailsAtOnceAndReopensWhenMadeAgainAtItsPath)
+{
+    constexpr int com = 61;
+    RelinkedPty pty;
+    pty.Make();
+    SerialPort::RegisterDevice(com, pty.Link());
+    auto port = SerialPort::Open(com);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->SetLine(115200));
+    EXPECT_TRUE(port->StillWorks());
+
+    pty.Kill();
+    EXPECT_FALSE(port->StillWorks());
+    EXPECT_TRUE(port->Failed());
+    const Bytes packet{0x81, 0x09, 0x00, 0x02, 0xFF};
+    unsigned char buf[8];
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    EXPECT_EQ(port->Read(buf, 8), -1);
+    EXPECT_FALSE(port->WaitForInput(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20ms);
+    EXPECT_EQ(port->Failures(), 1u);
+    EXPECT_FALSE(port->Reopen()) << "nothing at the path yet";
+
+    pty.Make();
+    ASSERT_TRUE(port->Reopen());
+    EXPECT_FALSE(port->Failed());
+    ASSERT_TRUE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    Bytes got(packet.size());
+    ASSERT_EQ(read(pty.Master(), got.data(), got.size()), static_cast<ssize_t>(got.size()));
+    EXPECT_EQ(got, packet);
+    termios tio;
+    ASSERT_EQ(tcgetattr(pty.Master(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B115200)) << "the line settings come along";
+    // Held exclusively again.
+    EXPECT_EQ(SerialPort::Open(com), nullptr);
 }

@@ -15,7 +15,17 @@ TEST(PortEntry, ComNumberStartsRightAfterCom)
         EXPECT_EQ(PortNumberOfEntry(entry), number) << entry;
 }
 
-TEST(PortEntry, TypedCountsSkipBlanksAndStopAtTheFirstNonDigit)
+TEST(PortEntry, TypedCountIsANumberAsAWholeOrZero)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"  15", 15}, {"2 ", 2}, {"\t7\t", 7}, {" 2x", 0}, {"20 cameras", 0}, {"2 3", 0},
+        {"abc", 0}, {"", 0}, {"   ", 0}, {"-3", 0}, {"+3", 0}, {"0x3", 0}, {"99999999999", 2147483647},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(WholeNumber(text), number) << text;
+}
+
+TEST(PortEntry, ListedNumbersSkipBlanksAndStopAtTheFirstNonDigit)
 {
     const std::pair<const char*, int> cases[] = {
         {"3", 3}, {"  15", 15}, {"20 cameras", 20}, {"abc", 0}, {"", 0}, {"-3", 0}, {"99999999999", 2147483647},

@@ -4,12 +4,15 @@
 
 #include <wx/arrstr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "Platform/Ndi/NdiConfig.h"
@@ -226,6 +229,64 @@ TEST_F(ConfiguredPorts, TheMachineListOffersTheConfiguredTerminal)
     }
     EXPECT_EQ(offered, 1) << "no entry ending in " << entry;
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// Device nodes of kinds that are no serial line, made in a temporary folder:
+// each is told by its number and refused without being opened (no inotify
+// open event), and a pseudo-terminal named twice is offered once.
+TEST(SerialPortListKinds, OnlySerialLinesAreOpenedAndEachDeviceIsOfferedOnce)
+{
+    FakeTtyTree tree;
+    UnregisteredPty pty;
+    ASSERT_FALSE(pty.Path().empty());
+    const struct { const char* name; unsigned int major, minor; } others[] = {
+        {"ptmx", 5, 2}, {"tty", 5, 0}, {"console", 5, 1}, {"tty0", 4, 0}, {"null", 1, 3}, {"fuse", 10, 229},
+    };
+    std::vector<std::string> configured;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const auto& o : others)
+    {
+        const std::string node = tree.Root() + "/" + o.name;
+        if (mknod(node.c_str(), S_IFCHR | 0600, makedev(o.major, o.minor)) != 0)
+            GTEST_SKIP() << "making device nodes needs root";
+        ASSERT_GE(inotify_add_watch(watch, node.c_str(), IN_OPEN), 0);
+        configured.push_back(node);
+    }
+    const std::string twice = tree.Root() + "/ttyCAM";
+    ASSERT_EQ(symlink(pty.Path().c_str(), twice.c_str()), 0);
+    configured.push_back(pty.Path());
+    configured.push_back(twice);
+    configured.push_back("/dev/ptmx");
+    configured.push_back("/dev/tty");
+
+    RecordingLog log;
+    wxArrayString ports;
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev(), configured);
+    // Earlier tests' ports may still be listed: only what this test named counts.
+    const auto offered = [&](const std::string& name) {
+        return std::count_if(ports.begin(), ports.end(), [&](const wxString& p) { return p.AfterFirst(':') == name; });
+    };
+    EXPECT_EQ(offered(pty.Path().substr(5)), 1);
+    for (const auto& o : others)
+        EXPECT_EQ(offered(o.name), 0) << o.name;
+    EXPECT_EQ(offered("ttyCAM"), 0);
+    EXPECT_EQ(offered("ptmx"), 0);
+    const size_t listed = ports.size();
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "a refused device was opened";
+    close(watch);
+    std::vector<wxString> expected;
+    for (const std::string& path : configured)
+        if (path != pty.Path() && path != twice)
+            expected.push_back("Serial port " + path + " skipped: it is not a terminal device.");
+    EXPECT_EQ(log.Lines(), expected);
+
+    // The dialog lists the ports again at each opening: the complaints stay once.
+    log.Clear();
+    EnumerateSerialPorts(ports, tree.Sys(), tree.Dev(), configured);
+    EXPECT_EQ(ports.size(), listed);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 } // namespace
