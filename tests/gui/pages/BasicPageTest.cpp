@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CamsimProcess.h"
+#include "SimCameraSource.h"
 #include "Common/CameraTypes.h"
 #include "CoreTestSupport.h"
 #include "Discovery/MyCameraSource.h"
@@ -81,7 +82,7 @@ protected:
         MyCameraSource source;
         source.m_type = CAMERA_TYPE_IP;
         source.m_address = address;
-        ASSERT_TRUE(m_panel->Cameras().AddCamera(source));
+        ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), source));
     }
 
     CameraInfo& Record() { return *m_panel->Cameras().m_pCurrent; }

@@ -576,16 +576,14 @@ TEST_F(BasicPageEngine, JogReleaseDuringAnotherExchangeSendsItsStopAfterwards)
     EXPECT_TRUE(m_services.log.empty());
 }
 
-TEST_F(BasicPageEngine, JogStopGivesUpAfterAboutASecond)
+TEST_F(BasicPageEngine, JogStopWaitsOutASilentInquiryAndThenGoesOut)
 {
     StartBasic({"set focusMode 3"});
     Sim("fault silence match=090453 count=1");
-    const auto start = std::chrono::steady_clock::now();
     OneShot release(50, [&] { m_engine->OnSlider(9125, 1, "Released"); });
     ClickLabel(9165); // 1.5 s without a reply
-    ASSERT_TRUE(PumpUntil([&] { return !m_services.log.empty(); }, 3s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1000ms);
-    EXPECT_EQ(m_services.log[0], "ZOOM STOP not sent: the camera stayed busy.");
-    EXPECT_EQ(Packets(), PacketList{"81 09 04 53 ff"});
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 07 00 ff"}));
+    EXPECT_TRUE(m_services.log.empty());
 }
 } // namespace
