@@ -16,14 +16,12 @@
 // No window code: the core runs under a console event loop as well.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/event.h>
 #include <wx/socket.h>
 #include <wx/string.h>
-
-#include <optional>
-
 #include <wx/timer.h>
 
 #include "Camera/CameraInfo.h"
@@ -229,7 +227,7 @@ private:
     // Keeps the datagram as the awaited version reply when it is one.
     bool TakeAwaitedReply(const wxIPV4address& from, const unsigned char* datagram, int count);
     // One datagram from the camera into buffer within timeoutMs; others are
-    // dropped (those of other hosts logged). The count read (0: a read that
+    // dropped (those of other hosts logged), but the awaited version reply is kept. The count read (0: a read that
     // returned nothing), or -1 when none came in time.
     int ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs);
     // Reads one datagram into m_scratch without waiting; its length, 0 if none.
