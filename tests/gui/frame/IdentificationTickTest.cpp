@@ -189,8 +189,10 @@ TEST_P(IdentificationDropped, NothingMoreIsSentForTheDroppedCameras)
     switch (GetParam())
     {
     case Action::Untick:
-        Untick(0);
+        // The queued camera first: once the silent one is gone, the next
+        // camera in the queue would rightly be asked.
         Untick(1);
+        Untick(0);
         EXPECT_FALSE(TileOf(kSilent));
         EXPECT_FALSE(SlotOf(kSecond));
         EXPECT_FALSE(m_table->IsIdentifying());
