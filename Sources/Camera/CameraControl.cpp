@@ -24,8 +24,9 @@ constexpr long kBusyPauseMs = 60;
 constexpr int kSocketTimeoutSeconds = 1;
 constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
 constexpr int kReplyTypeByte = 9; // after the header and the address byte
-constexpr int kVersionAttempts = 11;
 constexpr long kVersionPauseMs = 50;
+// How often an awaited version reply is looked for, and a busy sender asked again.
+constexpr long kAwaitPollMs = 10;
 constexpr wxSocketEventFlags kListenEvents =
     wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
 
@@ -113,6 +114,7 @@ private:
 
 CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
     : m_cameraPort(cameraPort)
+    , m_identificationTimer(this)
 {
     for (CameraInfo& slot : m_cameras)
         slot.Reset();
@@ -138,6 +140,7 @@ CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPor
     m_pSocket->SetNotify(kListenEvents);
     m_pSocket->Notify(true);
     Bind(wxEVT_SOCKET, &CameraControl::OnSocketEvent, this, ID_VISCA_SOCKET);
+    Bind(wxEVT_TIMER, &CameraControl::OnIdentificationTimer, this, m_identificationTimer.GetId());
 }
 
 CameraControl::~CameraControl()
@@ -180,7 +183,38 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         return -1;
     }
     GuardEntry inFlight(m_commandQueue, id);
+    QuietSocket quiet(*m_pSocket);
+    Peer peer;
+    const int sent = SendDatagram(transport, id, address, p, &peer);
+    if (sent < 0)
+        return sent;
 
+    unsigned char* reply = transport.m_buffer;
+    int count = ReceiveFromCamera(reply, peer, kReplyWaitMs);
+    if (count < 0)
+        return -1;
+    for (bool first = true;; first = false)
+    {
+        if (count == 0)
+        {
+            PostLogMessage("ERROR: failed to receive data.");
+            return -1;
+        }
+        const ReplyDatagram datagram = TakeReplyDatagram(reply, count, first);
+        if (datagram == ReplyDatagram::Error)
+            return -1;
+        if (datagram == ReplyDatagram::Reply)
+            break;
+        count = ReceiveFromCamera(reply, peer, kSecondDatagramWaitMs);
+        if (count < 0)
+            count = 0;
+    }
+    return ReplyResult(reply, count);
+}
+
+int CameraControl::SendDatagram(MyVISCA& transport, int id, const wxString& address, const Parameters& p,
+                                Peer* peer)
+{
     int length = 0;
     unsigned char* packet =
         transport.MakeCommand(id, &length, p.p1, p.p[0], p.p[1], p.p[2], p.p[3], p.p[4], p.p[5],
@@ -202,21 +236,20 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         PostLogMessage("Failed to create UDP socket.");
         return -1;
     }
-    wxIPV4address camera;
-    if (host.empty() || !camera.Hostname(host))
+    if (host.empty() || !peer->camera.Hostname(host))
     {
         PostLogMessage(wxString::Format("Invalid address: %s", host));
         return -2;
     }
-    camera.Service(m_cameraPort);
+    peer->camera.Service(m_cameraPort);
     // A camera address of this machine loops the command back to the
     // listening socket: that datagram comes from the sending port.
     wxIPV4address sendingPort;
     sender.GetLocal(sendingPort);
+    peer->sendingPort = sendingPort.Service();
 
-    QuietSocket quiet(*m_pSocket);
     DrainLateDatagrams();
-    sender.SendTo(camera, transport.m_buffer, datagramLength);
+    sender.SendTo(peer->camera, transport.m_buffer, datagramLength);
     if (static_cast<int>(sender.LastCount()) != datagramLength)
     {
         PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(sender.LastError())));
@@ -228,34 +261,24 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
         PostLogMessage("Socket is not okay to receive.");
         return -1;
     }
+    return 0;
+}
 
-    unsigned char* reply = transport.m_buffer;
-    const Peer peer{camera, sendingPort.Service()};
-    int count = ReceiveFromCamera(reply, peer, kReplyWaitMs);
-    if (count < 0)
-        return -1;
-    for (int datagram = 1;; ++datagram)
+CameraControl::ReplyDatagram CameraControl::TakeReplyDatagram(const unsigned char* datagram, int count,
+                                                               bool first)
+{
+    PostLogMessage(FormatTrafficLine("[1] RX: ", datagram, count));
+    if (IsErrorReply(datagram, count))
     {
-        if (count == 0)
-        {
-            PostLogMessage("ERROR: failed to receive data.");
-            return -1;
-        }
-        PostLogMessage(FormatTrafficLine("[1] RX: ", reply, count));
-        if (IsErrorReply(reply, count))
-        {
-            PostLogMessage("Error");
-            return -1;
-        }
-        // A completion first means the camera skipped the acknowledge: the
-        // next datagram decides.
-        if (datagram > 1 || !IsCompletion(reply, count))
-            break;
-        count = ReceiveFromCamera(reply, peer, kSecondDatagramWaitMs);
-        if (count < 0)
-            count = 0;
+        PostLogMessage("Error");
+        return ReplyDatagram::Error;
     }
+    // A completion first means the camera skipped the acknowledge.
+    return first && IsCompletion(datagram, count) ? ReplyDatagram::Completion : ReplyDatagram::Reply;
+}
 
+int CameraControl::ReplyResult(const unsigned char* reply, int count)
+{
     // A datagram shorter than its header says would leave stale bytes in the
     // buffer for the caller to decode.
     const int payloadLength = reply[2] * 256 + reply[3];
@@ -269,6 +292,27 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
     else
         PostLogMessage(wxString::Format("sequence no. mismatch. %ld, %d", sequence, g_viscaSequence));
     return payloadLength + MyVISCA::HEADER_SIZE;
+}
+
+bool CameraControl::TakeAwaitedReply(const wxIPV4address& from, const unsigned char* datagram, int count)
+{
+    if (!m_awaited || m_awaited->result || count <= 0 ||
+        from.IPAddress() != m_awaited->peer.camera.IPAddress() || from.Service() == m_awaited->peer.sendingPort)
+        return false;
+    AwaitedReply& awaited = *m_awaited;
+    unsigned char* reply = awaited.transport->m_buffer;
+    std::memcpy(reply, datagram, count);
+    const ReplyDatagram kind = TakeReplyDatagram(reply, count, !awaited.completionCame);
+    if (kind == ReplyDatagram::Error)
+        awaited.result = -1;
+    else if (kind == ReplyDatagram::Reply)
+        awaited.result = ReplyResult(reply, count);
+    else
+    {
+        awaited.completionCame = true;
+        awaited.deadline = wxGetLocalTimeMillis() + kSecondDatagramWaitMs;
+    }
+    return true;
 }
 
 int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address,
@@ -307,7 +351,7 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, lo
             return count;
         }
         // Our own command is already in the log as its "[0] TX: " line.
-        if (!sameHost)
+        if (!sameHost && !TakeAwaitedReply(from, m_scratch, count))
             PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
                                    m_scratch, count));
         if (left == 0)
@@ -334,7 +378,8 @@ void CameraControl::DrainLateDatagrams()
         const int count = ReadWithoutWaiting(from);
         if (count == 0)
             return;
-        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
+        if (!TakeAwaitedReply(from, m_scratch, count))
+            PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
     }
 }
 
@@ -357,7 +402,8 @@ void CameraControl::OnSocketEvent(wxSocketEvent& event)
     const int count = ReadWithoutWaiting(from);
     if (count > 0)
     {
-        PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
+        if (!TakeAwaitedReply(from, m_scratch, count))
+            PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
         return;
     }
     PostLogMessage("ERROR: failed to receive data.");
@@ -418,55 +464,152 @@ bool CameraControl::AddCamera(MyCameraSource& source)
     transport->m_pOwner = nullptr;
     slot->m_transport = transport;
     ++m_cameraCount;
-    m_pVisca = transport;
-    m_address = address;
-
-    if (m_pView != nullptr)
-        m_pView->BeginBusy();
-    if (IdentifyCamera(*slot))
-    {
-        if (InquireBasicBlock(slot) && m_pView != nullptr)
-        {
-            m_pCurrentPage = m_pView->ShowBasicPage();
-            if (m_pCurrentPage != nullptr)
-                m_pCurrentPage->SetSavedValues(slot);
-        }
-        slot->m_identified = true;
-        transport->m_pOwner = m_pOwner;
-    }
-    if (m_pView != nullptr)
-        m_pView->EndBusy();
-
-    // Keypad and tab reads must keep driving the camera the operator selected.
-    if (m_pCurrent != nullptr && m_pCurrent->m_transport != nullptr)
-    {
-        m_pVisca = m_pCurrent->m_transport;
-        m_address = m_pCurrent->m_address;
-    }
+    m_identifications.Add(address);
+    if (!m_identificationTimer.IsRunning() && !m_awaited)
+        ScheduleIdentification(0);
     return true;
 }
 
-bool CameraControl::IdentifyCamera(CameraInfo& slot)
+bool CameraControl::IsIdentifying(const wxString& address) const
 {
-    MyVISCA* transport = slot.m_transport;
-    for (int attempt = 1; attempt <= kVersionAttempts; ++attempt)
+    return m_identifications.Has(address);
+}
+
+void CameraControl::ScheduleIdentification(long delayMs)
+{
+    m_identificationTimer.StartOnce(std::max(1L, delayMs));
+}
+
+void CameraControl::OnIdentificationTimer(wxTimerEvent&)
+{
+    // An exchange under way reads the socket itself (and keeps the awaited
+    // reply); nothing starts inside its wait.
+    if (IsBusy())
     {
-        const int result = SendCommand(transport, VISCA_INQ_VERSION, slot.m_address, VISCA_UDP_PORT);
-        if (result == -2)
-            return false;
-        if (HasInquiryAnswer(transport, result))
+        ScheduleIdentification(kAwaitPollMs);
+        return;
+    }
+    if (!m_awaited)
+    {
+        StartVersionInquiry();
+        return;
+    }
+    if (!m_awaited->result)
+        DrainLateDatagrams();
+    if (!m_awaited->result && wxGetLocalTimeMillis() < m_awaited->deadline)
+    {
+        ScheduleIdentification(kAwaitPollMs);
+        return;
+    }
+    if (!m_awaited->result && m_awaited->completionCame)
+        PostLogMessage("ERROR: failed to receive data.");
+    const int result = m_awaited->result.value_or(-1);
+    m_awaited.reset();
+    VersionInquiryEnded(result);
+}
+
+void CameraControl::StartVersionInquiry()
+{
+    while (!m_identifications.Empty())
+    {
+        const wxString address = m_identifications.Front();
+        CameraInfo* slot = FindCamera(address);
+        if (slot == nullptr || slot->m_transport == nullptr || ReleasePending(address))
         {
-            int length = 0;
-            const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
-            slot.DecodeVersionReply(payload, length);
-            return true;
+            m_identifications.PopFront();
+            continue;
         }
-        if (attempt < kVersionAttempts)
-            wxMilliSleep(kVersionPauseMs);
+        m_identifications.CountAttempt();
+        MyVISCA* transport = slot->m_transport;
+        if (transport->m_type != CAMERA_TYPE_IP)
+        {
+            // A serial reply is read with plain sleeps: the window waits.
+            if (m_pView != nullptr)
+                m_pView->BeginBusy();
+            const int result = SendCommand(transport, VISCA_INQ_VERSION, address, VISCA_UDP_PORT);
+            if (m_pView != nullptr)
+                m_pView->EndBusy();
+            VersionInquiryEnded(result);
+            return;
+        }
+        QuietSocket quiet(*m_pSocket);
+        Peer peer;
+        const Parameters none{0, {}};
+        const int sent = SendDatagram(*transport, VISCA_INQ_VERSION, address, none, &peer);
+        if (sent < 0)
+        {
+            VersionInquiryEnded(sent);
+            return;
+        }
+        m_awaited.emplace();
+        m_awaited->address = address;
+        m_awaited->transport = transport;
+        m_awaited->peer = peer;
+        m_awaited->deadline = wxGetLocalTimeMillis() + kReplyWaitMs;
+        ScheduleIdentification(kAwaitPollMs);
+        return;
+    }
+}
+
+void CameraControl::VersionInquiryEnded(int result)
+{
+    if (m_identifications.Empty())
+        return;
+    const wxString address = m_identifications.Front();
+    CameraInfo* slot = FindCamera(address);
+    if (slot == nullptr || ReleasePending(address) || result == -2)
+    {
+        m_identifications.PopFront();
+        ScheduleIdentification(0);
+        return;
+    }
+    if (result > 0 && IdentifyCamera(*slot, result))
+    {
+        m_identifications.PopFront();
+        CompleteIdentification(*slot);
+        ScheduleIdentification(0);
+        return;
+    }
+    if (m_identifications.Unanswered())
+    {
+        ScheduleIdentification(kVersionPauseMs);
+        return;
     }
     // The inquiries themselves are all the log would show otherwise.
-    PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", slot.m_address));
-    return false;
+    PostLogMessage(wxString::Format("The camera %s did not answer the version inquiry.", address));
+    ScheduleIdentification(0);
+}
+
+bool CameraControl::IdentifyCamera(CameraInfo& slot, int result)
+{
+    MyVISCA* transport = slot.m_transport;
+    if (!HasInquiryAnswer(transport, result))
+        return false;
+    int length = 0;
+    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+    slot.DecodeVersionReply(payload, length);
+    return true;
+}
+
+void CameraControl::CompleteIdentification(CameraInfo& slot)
+{
+    // A camera identified in the background must not change the page the
+    // operator works on with the selected camera.
+    if (InquireBasicBlock(&slot) && m_pView != nullptr && m_pCurrent == nullptr &&
+        !ReleasePending(slot.m_address))
+    {
+        m_pCurrentPage = m_pView->ShowBasicPage();
+        if (m_pCurrentPage != nullptr)
+            m_pCurrentPage->SetSavedValues(&slot);
+    }
+    slot.m_identified = true;
+    slot.m_transport->m_pOwner = m_pOwner;
+}
+
+bool CameraControl::ReleasePending(const wxString& address) const
+{
+    return std::any_of(m_pendingReleases.begin(), m_pendingReleases.end(),
+                       [&](const PendingRelease& release) { return release.all || release.address == address; });
 }
 
 bool CameraControl::SelectCamera(const wxString& address)
@@ -514,6 +657,9 @@ void CameraControl::ReleaseCamera(const wxString& address)
 {
     if (DeferRelease(false, address))
         return;
+    m_identifications.Drop(address);
+    if (m_awaited && m_awaited->address == address)
+        m_awaited.reset();
     CameraInfo* slot = FindCamera(address);
     if (slot != nullptr && slot == m_pCurrent)
         ForgetCurrent();
@@ -534,6 +680,8 @@ void CameraControl::ReleaseAllCameras()
 {
     if (DeferRelease(true, wxString()))
         return;
+    m_identifications.Clear();
+    m_awaited.reset();
     for (CameraInfo& slot : m_cameras)
         slot.Reset();
     m_cameraCount = 0;

@@ -9,17 +9,23 @@
 // other handlers run inside an exchange; the guard refuses their commands
 // (except the five exempt recalls and the pan-tilt stop on a serial line);
 // the stop of a released control and the release of cameras wait until no
-// send is under way.
+// send is under way. Identifications run from the event loop in the
+// background: a network camera's version inquiry takes no part in the guard
+// while it waits for its reply, so a camera that does not answer holds back
+// no other camera's commands.
 // No window code: the core runs under a console event loop as well.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/event.h>
 #include <wx/socket.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "Camera/CameraInfo.h"
+#include "Camera/IdentificationQueue.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Camera/PendingStops.h"
 
@@ -85,14 +91,19 @@ public:
     // BASIC page and busy cursor, and the owner the identified transports name.
     void SetPanel(MyProperties* owner, CameraPanelView* view);
 
-    // Registers and identifies a ticked camera: a slot and a transport for its
-    // address, then the version inquiry (up to 11 sends, 50 ms apart after a
-    // failure) and block 0. False when the table is full or the address is
-    // empty; true, with nothing changed, when the address is already there;
-    // true also when the camera never answers (the slot stays unidentified).
-    // Afterwards the current transport and address are the current record's
-    // again when there is one.
+    // Registers a ticked camera: a slot and a transport for its address, and
+    // its identification queued behind those of the cameras ticked before it;
+    // returns at once. False when the table is full or the address is empty;
+    // true, with nothing changed, when the address is already there. The
+    // identification (IdentificationQueue: up to 11 version inquiries, 50 ms
+    // apart after an unanswered one, then block 0) runs from the event loop;
+    // a camera that never answers stays unidentified, with a log line. The
+    // current camera, its transport and address do not change.
     bool AddCamera(MyCameraSource& source);
+    // The camera's identification is queued or under way.
+    bool IsIdentifying(const wxString& address) const;
+    // Some identification is queued or under way.
+    bool IsIdentifying() const { return !m_identifications.Empty(); }
 
     // Makes the camera with the address current, its transport and address
     // with it, shows its model and ROM version and hands it to the current
@@ -102,13 +113,13 @@ public:
 
     void EnableControls(bool on);
 
-    // Frees the camera's slot and deletes its transport (an untick); when it
-    // was the current camera, there is no current record, transport and
-    // address any more until the next selection. While a send is under way,
-    // this waits until it has ended.
+    // Frees the camera's slot and deletes its transport (an untick) and drops
+    // its identification; when it was the current camera, there is no current
+    // record, transport and address any more until the next selection. While
+    // a send is under way, this waits until it has ended.
     void ReleaseCamera(const wxString& address);
-    // Frees every slot (a rescan, the window closing) and forgets the
-    // current camera; waits like ReleaseCamera.
+    // Frees every slot (a rescan, the window closing), drops every
+    // identification and forgets the current camera; waits like ReleaseCamera.
     void ReleaseAllCameras();
 
     // The slot of the camera with that address; null when none has it.
@@ -157,7 +168,19 @@ private:
     using BlockDecoder = bool (CameraInfo::*)(const unsigned char*, int);
 
     bool InquireBlock(CameraInfo* record, int id, BlockDecoder decode);
-    bool IdentifyCamera(CameraInfo& slot);
+
+    // The identification's steps, one timer event at a time.
+    void ScheduleIdentification(long delayMs);
+    void OnIdentificationTimer(wxTimerEvent& event);
+    void StartVersionInquiry();
+    void VersionInquiryEnded(int result);
+    // The version reply's check: decodes the reply of length result in the
+    // slot's transport into the slot; false when it does not identify the
+    // camera (the inquiry then counts as unanswered).
+    bool IdentifyCamera(CameraInfo& slot, int result);
+    // Block 0, the BASIC snapshot and the identified flag.
+    void CompleteIdentification(CameraInfo& slot);
+    bool ReleasePending(const wxString& address) const;
     // Keeps a release for the end of the send under way; true when it did.
     bool DeferRelease(bool all, const wxString& address);
     void RunPendingReleases();
@@ -176,15 +199,41 @@ private:
     struct Peer
     {
         wxIPV4address camera;
-        unsigned short sendingPort;
+        unsigned short sendingPort = 0;
     };
+    // Writes the datagram of the id to the camera and logs it; 0 when it went
+    // out, else the exchange's result (-1 or -2). Notifications must be off.
+    int SendDatagram(MyVISCA& transport, int id, const wxString& address, const Parameters& p, Peer* peer);
+    enum class ReplyDatagram
+    {
+        Error,      // an error reply: the exchange fails
+        Completion, // a completion first: the next datagram decides
+        Reply,
+    };
+    // Logs a datagram of the reply and says what it is.
+    static ReplyDatagram TakeReplyDatagram(const unsigned char* datagram, int count, bool first);
+    // The exchange's result for the reply datagram (its header and sequence).
+    static int ReplyResult(const unsigned char* reply, int count);
+    // A network camera's version inquiry waiting for its reply outside the guard.
+    struct AwaitedReply
+    {
+        wxString address;
+        MyVISCA* transport = nullptr;
+        Peer peer;
+        wxLongLong deadline;
+        bool completionCame = false;
+        std::optional<int> result; // set once the reply came
+    };
+    // Keeps the datagram as the awaited version reply when it is one.
+    bool TakeAwaitedReply(const wxIPV4address& from, const unsigned char* datagram, int count);
     // One datagram from the camera into buffer within timeoutMs; others are
-    // dropped (those of other hosts logged). The count read (0: a read that
+    // dropped (those of other hosts logged), but the awaited version reply is kept. The count read (0: a read that
     // returned nothing), or -1 when none came in time.
     int ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs);
     // Reads one datagram into m_scratch without waiting; its length, 0 if none.
     int ReadWithoutWaiting(wxIPV4address& from);
-    // Logs and drops whatever is queued, so no stale datagram passes as a reply.
+    // Logs and drops whatever is queued, so no stale datagram passes as a
+    // reply; the awaited version reply is kept.
     void DrainLateDatagrams();
 
     std::unique_ptr<wxDatagramSocket> m_pSocket;
@@ -197,4 +246,7 @@ private:
     std::vector<PendingRelease> m_pendingReleases;
     PendingStops m_pendingStops;
     bool m_afterSendScheduled = false;
+    IdentificationQueue m_identifications;
+    std::optional<AwaitedReply> m_awaited;
+    wxTimer m_identificationTimer;
 };

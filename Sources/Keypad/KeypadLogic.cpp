@@ -41,7 +41,11 @@ bool KeypadLogic::NeedsRecord() const
 
 int KeypadLogic::Send(int id, unsigned char p1, unsigned char p9, unsigned char p10)
 {
-    const KeypadTarget target = m_target();
+    return Send(m_target(), id, p1, p9, p10);
+}
+
+int KeypadLogic::Send(const KeypadTarget& target, int id, unsigned char p1, unsigned char p9, unsigned char p10)
+{
     if (!target.CanSend())
         return -2;
     return target.sender->SendCommand(target.transport, id, target.address, VISCA_UDP_PORT,
@@ -169,8 +173,13 @@ void KeypadLogic::RunMenuKey(int key)
     }
     else if (key == 4 || key == 6)
     {
-        if (Send(key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed, kMenuSpeed) > 0)
-            Send(VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
+        // The stop goes to the camera that got the move, whatever is selected
+        // by the time the move's exchange ends. A move written while another
+        // send on the same serial line waits returns 0: it was written all the
+        // same and gets its stop.
+        const KeypadTarget target = m_target();
+        if (Send(target, key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed, kMenuSpeed) >= 0)
+            target.sender->SendStop(target.address, VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
     }
     else if (key == 5)
     {
@@ -180,8 +189,9 @@ void KeypadLogic::RunMenuKey(int key)
     {
         if (NeedsRecord())
             return;
-        Send(VISCA_MENU_BACK);
+        // The inquiry asks the camera that got MENU BACK.
         const KeypadTarget target = m_target();
+        Send(target, VISCA_MENU_BACK);
         const int result = SendAnyway(target, VISCA_INQ_MENU_STATE);
         if (result <= 0 || target.transport == nullptr)
             return;

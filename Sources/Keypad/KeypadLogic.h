@@ -27,7 +27,8 @@ enum KeypadMode
     KEYPAD_MENU = 5, // keys 2, 4, 5, 6, 8, 9 are UP, LEFT, SET, RIGHT, DOWN, BACK
 };
 
-// Where a keypad's commands go, asked afresh before every send.
+// Where a keypad's commands go, asked afresh at every key: the panel's keypad
+// names the selected camera, a column keypad its column's camera.
 struct KeypadTarget
 {
     CameraControl* sender = nullptr;
@@ -93,6 +94,10 @@ private:
     void SetClearLabel(const wxString& label);
     // Sends when the target allows; the sender's result, or -2 when not sent.
     int Send(int id, unsigned char p1 = 0, unsigned char p9 = 0, unsigned char p10 = 0);
+    // The same to a target taken before: an action of several sends keeps its
+    // camera through the waits between them.
+    int Send(const KeypadTarget& target, int id, unsigned char p1 = 0, unsigned char p9 = 0,
+             unsigned char p10 = 0);
     // Sends regardless of the target's address; the sender refuses what it must.
     int SendAnyway(const KeypadTarget& target, int id);
     bool NeedsRecord() const;

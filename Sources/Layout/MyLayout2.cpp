@@ -325,7 +325,9 @@ void MyLayout2::OnSourceChecked(wxListEvent& event)
 {
     if (m_ownCheckChanges)
         return;
-    if (IsBusy())
+    // A tick only registers the camera, so it need not wait for an exchange;
+    // behind an untick that waits, it keeps its turn.
+    if (m_reconcilePending || m_closePending || m_rescanPending)
     {
         m_reconcilePending = true;
         RunPending();
@@ -362,7 +364,6 @@ void MyLayout2::TickRow(long row)
         return;
     }
     MyCameraSource& entry = m_sources[row];
-    const wxString address = entry.m_address;
     entry.m_highBandwidth = m_highBandwidth;
     if (entry.m_type == CAMERA_TYPE_IP)
         entry.m_comHandle = nullptr;
@@ -373,18 +374,10 @@ void MyLayout2::TickRow(long row)
         return;
     }
 
-    bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry);
-    if (connected)
-    {
-        // The table takes what it needs before the camera answers; rows may
-        // move meanwhile (another row deleted), so the entry is found again after.
-        MyCameraSource source = entry;
-        BusyScope busy(m_busy);
-        connected = table->AddCamera(source);
-    }
+    // The camera is identified later, from the event loop.
+    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry) && table->AddCamera(entry);
     m_pSimpleWindow->Update();
-    row = FindSource(address);
-    if (!connected && row >= 0)
+    if (!connected)
         UncheckRow(row);
     m_pToolbar->m_pEnterAdvancedButton->Enable();
     Update();

@@ -6,8 +6,9 @@
 // colour log is the toolkit's log target while it exists.
 //
 // Handlers that run camera exchanges let the event loop run while they wait;
-// a close, a rescan or a tick or untick that arrives meanwhile waits until the
-// exchange has ended.
+// a close, a rescan or an untick that arrives meanwhile waits until the
+// exchange has ended. A tick goes ahead at once (the camera's identification
+// runs later, from the event loop) unless one of those waits before it.
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -13,11 +13,9 @@ constexpr int kJogCentre = 1;
 JogRows::JogRows(const JogIds& ids, const LocalSpeedRows& speeds)
     : m_ids(ids)
     , m_speeds(speeds)
-    , m_focus{VISCA_FOCUS_NEAR, VISCA_FOCUS_PAR, VISCA_FOCUS_STOP, "FOCUS STOP"}
-    , m_zoom{VISCA_ZOOM_TELE, VISCA_ZOOM_WIDE, VISCA_ZOOM_STOP, "ZOOM STOP"}
-    , m_retry(this)
+    , m_focus{VISCA_FOCUS_NEAR, VISCA_FOCUS_PAR, VISCA_FOCUS_STOP}
+    , m_zoom{VISCA_ZOOM_TELE, VISCA_ZOOM_WIDE, VISCA_ZOOM_STOP}
 {
-    Bind(wxEVT_TIMER, &JogRows::OnRetryTimer, this);
 }
 
 bool JogRows::OnSlider(SettingsEngine& engine, int id, int position, const wxString& reason)
@@ -39,58 +37,27 @@ bool JogRows::OnSlider(SettingsEngine& engine, int id, int position, const wxStr
 
 void JogRows::Drive(SettingsEngine& engine, Jog& jog, int position)
 {
+    if (!engine.Attached() || !engine.HasSender())
+        return;
     // Dropped rather than refused: a thinned drag still steers, and a STOP
     // waiting for its turn must not be overtaken.
-    if (engine.Sender().IsBusy() || jog.stopPending)
+    CameraControl& sender = engine.Sender();
+    const wxString& address = engine.Record()->m_address;
+    if (sender.IsBusy() || sender.HasPendingStop(address))
         return;
     const int speed = &jog == &m_focus ? engine.Record()->m_focusSpeed : m_speeds.ZoomSpeed();
-    engine.Send(position > kJogCentre ? jog.towardsTwo : jog.towardsZero, speed);
+    sender.SendDrive(address, position > kJogCentre ? jog.towardsTwo : jog.towardsZero, speed);
     jog.motion = Motion::Driving;
 }
 
 void JogRows::Stop(SettingsEngine& engine, Jog& jog)
 {
-    if (!engine.Sender().IsBusy())
-    {
-        engine.Send(jog.stop);
-        jog.motion = Motion::Stopped;
-        jog.stopPending = false;
+    if (!engine.Attached() || !engine.HasSender())
         return;
-    }
-    if (!jog.stopPending)
-    {
-        jog.stopPending = true;
-        jog.giveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(STOP_GIVE_UP_MS);
-    }
-    m_engine = &engine;
-    if (!m_retry.IsRunning())
-        m_retry.StartOnce(STOP_RETRY_MS);
-}
-
-void JogRows::OnRetryTimer(wxTimerEvent&)
-{
-    if (m_engine == nullptr || !m_engine->Attached())
-        return;
-    bool waiting = false;
-    for (Jog* jog : {&m_focus, &m_zoom})
-    {
-        if (!jog->stopPending)
-            continue;
-        if (!m_engine->Sender().IsBusy())
-        {
-            Stop(*m_engine, *jog);
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= jog->giveUpAt)
-        {
-            jog->stopPending = false;
-            m_engine->Services().Log(wxString(jog->name) + " not sent: the camera stayed busy.");
-            continue;
-        }
-        waiting = true;
-    }
-    if (waiting && !m_retry.IsRunning())
-        m_retry.StartOnce(STOP_RETRY_MS);
+    // Keyed by the jogging camera's address: a STOP that has to wait still
+    // reaches it after another camera is selected.
+    engine.Sender().SendStop(engine.Record()->m_address, jog.stop);
+    jog.motion = Motion::Stopped;
 }
 
 bool JogRows::OnButton(SettingsEngine& engine, int id)

@@ -4,13 +4,10 @@
 //
 // A jog drives on every dragged position off centre and sends its STOP when
 // it comes back to the centre (once) and when it is let go. A drive that
-// would meet another command in flight is dropped; a STOP that would is
-// retried for about a second, so a release never leaves the lens moving.
-#include <chrono>
-
-#include <wx/event.h>
-#include <wx/timer.h>
-
+// would meet another command in flight is dropped; a STOP that would waits
+// with the camera table's held-control stops for the camera that was
+// jogging, whichever camera is selected meanwhile, so a release never leaves
+// the lens moving.
 #include "Camera/ViscaCommandId.h"
 #include "Settings/RowHooks.h"
 
@@ -26,12 +23,9 @@ struct JogIds
     int focusSection;
 };
 
-class JogRows : public RowHooks, public wxEvtHandler
+class JogRows : public RowHooks
 {
 public:
-    static constexpr int STOP_RETRY_MS = 50;
-    static constexpr int STOP_GIVE_UP_MS = 1000;
-
     // The zoom jog drives at the page's zoom speed, which speeds keeps.
     JogRows(const JogIds& ids, const LocalSpeedRows& speeds);
 
@@ -48,30 +42,23 @@ private:
     };
     struct Jog
     {
-        Jog(ViscaCommandId zero, ViscaCommandId two, ViscaCommandId stopCommand, const char* stopName)
+        Jog(ViscaCommandId zero, ViscaCommandId two, ViscaCommandId stopCommand)
             : towardsZero(zero)
             , towardsTwo(two)
             , stop(stopCommand)
-            , name(stopName)
         {
         }
         ViscaCommandId towardsZero; // positions 0 (and 1 before the centre rule)
         ViscaCommandId towardsTwo;
         ViscaCommandId stop;
-        const char* name;
         Motion motion = Motion::Stopped;
-        bool stopPending = false;
-        std::chrono::steady_clock::time_point giveUpAt;
     };
 
     void Drive(SettingsEngine& engine, Jog& jog, int position);
     void Stop(SettingsEngine& engine, Jog& jog);
-    void OnRetryTimer(wxTimerEvent& event);
 
     JogIds m_ids;
     const LocalSpeedRows& m_speeds;
     Jog m_focus;
     Jog m_zoom;
-    SettingsEngine* m_engine = nullptr; // the engine whose stops are pending
-    wxTimer m_retry;
 };

@@ -23,6 +23,7 @@
 #include "Advanced/PresetFile.h"
 #include "Camera/CameraControl.h"
 #include "CamsimProcess.h"
+#include "SimCameraSource.h"
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Advanced/MyAdvPreset.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
@@ -74,7 +75,7 @@ protected:
             MyCameraSource source;
             source.m_type = CAMERA_TYPE_IP;
             source.m_address = CameraAddress(i);
-            ASSERT_TRUE(m_cameras->AddCamera(source));
+            ASSERT_TRUE(veldran::test::AddAndIdentify(*m_cameras, source));
             ASSERT_TRUE(m_cameras->m_cameras[i].m_identified) << i;
         }
 

@@ -3,6 +3,7 @@
 #include <wx/anybutton.h>
 #include <wx/log.h>
 
+#include "Camera/CameraControl.h"
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Video/MySimpleWindow.h"
@@ -62,6 +63,14 @@ int FrameFixture::AddNetworkSource(const wxString& name, const wxString& address
 }
 
 void FrameFixture::Tick(long row)
+{
+    TickAndGoOn(row);
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    EXPECT_TRUE(gui::PumpUntil([&] { return table == nullptr || !table->IsIdentifying(); }, std::chrono::seconds(30)))
+        << "the identification did not end";
+}
+
+void FrameFixture::TickAndGoOn(long row)
 {
     m_frame->GetCameraList()->CheckItem(row, true);
     gui::PumpPending();

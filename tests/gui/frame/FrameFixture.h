@@ -31,7 +31,11 @@ protected:
     // Adds a serial camera as the serial-connection dialog does.
     int AddSerialSource(const wxString& port, int comPort, int id, int baud = 9600);
     int AddNetworkSource(const wxString& name, const wxString& address);
+    // Ticks the row and waits until the camera table has identified every
+    // camera (or given up on it).
     void Tick(long row);
+    // Ticks the row and returns while the identification still runs.
+    void TickAndGoOn(long row);
     void Untick(long row);
 
     std::vector<wxString> ListColumn(int column) const;

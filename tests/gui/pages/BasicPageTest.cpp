@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "CamsimProcess.h"
+#include "SimCameraSource.h"
 #include "Common/CameraTypes.h"
 #include "CoreTestSupport.h"
 #include "Discovery/MyCameraSource.h"
@@ -81,7 +82,7 @@ protected:
         MyCameraSource source;
         source.m_type = CAMERA_TYPE_IP;
         source.m_address = address;
-        ASSERT_TRUE(m_panel->Cameras().AddCamera(source));
+        ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), source));
     }
 
     CameraInfo& Record() { return *m_panel->Cameras().m_pCurrent; }
@@ -301,15 +302,21 @@ TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasSelectedSendsNothing)
     ExpectRevertRefused("127.0.0.1:2");
 }
 
-TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedSendsNothing)
+TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedStillRevertsTheShownCamera)
 {
     Start();
     ClickOn(Control(9106));
-    // The new camera's block becomes BASIC's snapshot while camera A is shown.
+    // Identified while camera A is shown: the new camera leaves A's page and
+    // its saved values alone.
     Add(kCameraB);
     Settle();
-    ExpectRevertRefused("127.0.0.1:1");
-    EXPECT_EQ(SimValue("flip"), 2);
+    gui::ModalCatcher boxes(wxID_OK);
+    Mark();
+    ClickOn(Control(9100));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Packets().size() >= 1; }));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 66 03 ff"});
+    EXPECT_EQ(SimValue("flip"), 3);
 }
 
 TEST_F(BasicPageWindow, RevertOfTheSameCameraAsksAndSendsTheDifference)

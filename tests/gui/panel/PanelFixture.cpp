@@ -9,6 +9,7 @@
 
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "SimCameraSource.h"
 #include "Layout/Properties/MyProperties.h"
 #include "support/GuiHarness.h"
 
@@ -81,7 +82,7 @@ CameraInfo* PanelFixture::SelectSimulatedCamera()
     MyCameraSource source;
     source.m_type = CAMERA_TYPE_IP;
     source.m_address = CameraAddress();
-    EXPECT_TRUE(m_panel->Cameras().AddCamera(source));
+    EXPECT_TRUE(AddAndIdentify(m_panel->Cameras(), source));
     EXPECT_TRUE(m_panel->Cameras().SelectCamera(source.m_address));
     widgettest::Settle();
     return m_panel->Cameras().m_pCurrent;

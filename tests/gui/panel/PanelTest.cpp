@@ -20,6 +20,7 @@
 #include "Layout/Widgets/MyCombo.h"
 #include "Settings/ColorPage.h"
 #include "PanelFixture.h"
+#include "SimCameraSource.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;
@@ -280,7 +281,7 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     MyCameraSource second;
     second.m_type = CAMERA_TYPE_IP;
     second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
-    ASSERT_TRUE(m_panel->Cameras().AddCamera(second));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), second));
     ASSERT_EQ(m_panel->Cameras().m_pCurrent, record);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 700"), "");
     PaintLabelsRed();

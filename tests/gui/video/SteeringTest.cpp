@@ -16,6 +16,7 @@
 
 #include "Camera/CameraInfo.h"
 #include "CamsimProcess.h"
+#include "SimCameraSource.h"
 #include "Common/Events.h"
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -128,7 +129,7 @@ protected:
     MyImagePanel* Tick(MyCameraSource source)
     {
         EXPECT_TRUE(m_area->m_pGrid->AddCamera(source));
-        EXPECT_TRUE(Table()->AddCamera(source));
+        EXPECT_TRUE(veldran::test::AddAndIdentify(*Table(), source));
         EXPECT_TRUE(m_area->SelectCamera(&source));
         gui::PumpPending();
         m_selected.clear();

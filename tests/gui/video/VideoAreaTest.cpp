@@ -21,6 +21,7 @@
 #include "SimulatedCamera.h"
 #include "TestPattern.h"
 #include "CamsimProcess.h"
+#include "SimCameraSource.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 
@@ -350,7 +351,7 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
     MyCameraSource camera = NetworkSource("127.0.0.1:" + std::to_string(sim->UdpPort()));
     ASSERT_TRUE(Grid()->AddCamera(serial));
     ASSERT_TRUE(Grid()->AddCamera(camera));
-    ASSERT_TRUE(m_area->GetCameraTable()->AddCamera(camera));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_area->GetCameraTable(), camera));
     ASSERT_TRUE(m_area->SelectCamera(&camera));
     CameraInfo* current = m_area->GetCameraTable()->m_pCurrent;
     ASSERT_NE(current, nullptr);

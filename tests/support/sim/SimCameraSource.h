@@ -4,6 +4,10 @@
 // simulator's camera in a camera table.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -47,6 +51,24 @@ inline CamsimConfig TableCamsimConfig(bool serial, CamsimConfig config = CamsimC
     return config;
 }
 
+// Adds the camera to the table and runs the event loop until the table has
+// identified it (or given up on it), as a tick and the time after it do.
+inline bool AddAndIdentify(CameraControl& cameras, MyCameraSource& source,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    const bool added = cameras.AddCamera(source);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (cameras.IsIdentifying() && std::chrono::steady_clock::now() < deadline)
+    {
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->ProcessPendingEvents();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->DispatchTimeout(5);
+    }
+    EXPECT_FALSE(cameras.IsIdentifying()) << "the identification did not end in time";
+    return added;
+}
+
 // Adds the simulator's camera to cameras, over UDP after telling the
 // simulator the table's listening port; record is its slot. Under
 // ASSERT_NO_FATAL_FAILURE, as PointSourceAtSim.
@@ -59,7 +81,7 @@ inline void AddSimCamera(CamsimProcess& camera, bool serial, std::unique_ptr<Ser
     }
     MyCameraSource source;
     ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source));
-    ASSERT_TRUE(cameras.AddCamera(source));
+    ASSERT_TRUE(AddAndIdentify(cameras, source));
     record = &cameras.m_cameras[0];
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "SimCameraSource.h"
 
 using namespace veldran::test;
 
@@ -78,5 +79,5 @@ bool Table::Add(const std::string& address)
     MyCameraSource source;
     source.m_type = CAMERA_TYPE_IP;
     source.m_address = address;
-    return m_control->AddCamera(source);
+    return AddAndIdentify(*m_control, source);
 }

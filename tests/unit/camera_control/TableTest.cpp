@@ -13,6 +13,7 @@
 #include "support/ConsoleLoop.h"
 #include "Discovery/MyCameraSource.h"
 #include "Platform/Serial/SerialPort.h"
+#include "SimCameraSource.h"
 #include "TableFixture.h"
 
 using namespace veldran::test;
@@ -39,12 +40,12 @@ TEST_F(Table, AddedCameraIsIdentifiedWithItsBasicBlockAsTheBasicSnapshot)
     EXPECT_EQ(m_control->m_pCurrentPage, &m_view.basicPage);
     EXPECT_EQ(m_view.basicPage.saved.m_shutter, 5);
     EXPECT_EQ(m_view.basicPage.setCameraCalls, 0);
-    EXPECT_EQ(m_view.busy, 0);
-    EXPECT_EQ(m_view.busyCalls, 1);
-    // No camera is selected yet: exchanges stay with the new one.
+    // Identified in the background: no hourglass over a window that stays usable.
+    EXPECT_EQ(m_view.busyCalls, 0);
+    // Adding a camera does not make it current, nor its transport and address.
     EXPECT_EQ(m_control->m_pCurrent, nullptr);
-    EXPECT_EQ(m_control->m_pVisca, slot.m_transport);
-    EXPECT_EQ(m_control->m_address, "127.0.0.1:1");
+    EXPECT_EQ(m_control->m_pVisca, nullptr);
+    EXPECT_EQ(m_control->m_address, "");
     const std::vector<std::string> sent = Sent(*m_camera);
     EXPECT_EQ(sent, (std::vector<std::string>{"01 10 00 05 00 00 00 00 81 09 00 02 ff",
                                                "01 10 00 06 00 00 00 01 81 19 7e 7e 00 ff"}));
@@ -107,14 +108,15 @@ TEST_F(Table, RefusedVersionInquiryIsTriedElevenTimesWithPausesBetween)
     Start(config);
     TimedLog timed;
     EXPECT_TRUE(Add("127.0.0.1:1"));
-    const auto returned = TimedLog::Clock::now();
     EXPECT_EQ(Received(*m_camera).size(), 11u);
     const auto sent = timed.TimesOf("[0] TX: 01 10 00 05 ");
     ASSERT_EQ(sent.size(), 11u);
     for (size_t i = 1; i < sent.size(); ++i)
         EXPECT_GE(sent[i] - sent[i - 1], 50ms) << "before inquiry " << i + 1;
-    // Nothing waits after the last one: its error reply ends AddCamera.
-    EXPECT_LT(returned - sent.back(), 40ms);
+    // Nothing waits after the last one: its error reply ends the identification.
+    const auto ended = timed.TimesOf("did not answer the version inquiry.");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_LT(ended[0] - sent.back(), 40ms);
     const CameraInfo& slot = m_control->m_cameras[0];
     EXPECT_EQ(slot.m_address, "127.0.0.1:1");
     EXPECT_FALSE(slot.m_identified);
@@ -326,7 +328,7 @@ TEST_F(Table, SerialCameraIsIdentifiedOverItsLine)
     source.m_type = CAMERA_TYPE_SERIAL;
     source.m_address = "COM8:81";
     source.m_comHandle = port.get();
-    EXPECT_TRUE(m_control->AddCamera(source));
+    EXPECT_TRUE(AddAndIdentify(*m_control, source));
     const CameraInfo& slot = m_control->m_cameras[0];
     EXPECT_TRUE(slot.m_identified);
     EXPECT_EQ(slot.m_type, CAMERA_TYPE_SERIAL);
@@ -450,20 +452,26 @@ TEST_F(Table, UntickDuringAnExchangeWaitsUntilItHasEnded)
     EXPECT_EQ(m_control->m_pVisca, nullptr);
 }
 
-TEST_F(Table, RescanDuringIdentificationWaitsUntilAddCameraHasEnded)
+TEST_F(Table, RescanDuringIdentificationDropsItAndSendsNothingMore)
 {
     CamsimConfig config;
     config.replyDelayMs = 200;
     Start(config);
-    bool deferred = false;
-    OneShot rescan(50, [&] {
-        m_control->ReleaseAllCameras();
-        deferred = m_control->m_cameraCount == 1;
-    });
-    EXPECT_TRUE(Add("127.0.0.1:1"));
-    EXPECT_TRUE(deferred);
-    EXPECT_TRUE(m_control->m_cameras[0].m_identified);
-    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameraCount == 0; }, 2s));
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_IP;
+    source.m_address = "127.0.0.1:1";
+    ASSERT_TRUE(m_control->AddCamera(source));
+    EXPECT_TRUE(m_control->IsIdentifying("127.0.0.1:1"));
+    // The version inquiry waits for its delayed reply.
+    ASSERT_TRUE(PumpUntil([&] { return Received(*m_camera).size() == 1; }, 2s));
+    m_control->ReleaseAllCameras();
+    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_FALSE(m_control->IsIdentifying());
+    // The late reply is only logged; no block read or further inquiry follows.
+    ASSERT_TRUE(PumpUntil([&] { return !m_log.Matching("[2] RX: ").empty(); }, 2s));
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(Received(*m_camera).size(), 1u);
+    EXPECT_FALSE(m_control->m_cameras[0].m_identified);
     EXPECT_EQ(m_control->m_cameras[0].m_transport, nullptr);
 }
 } // namespace

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "Common/CameraTypes.h"
 #include "CoreTestSupport.h"
+#include "Discovery/MyCameraSource.h"
 #include "EngineFixture.h"
 #include "Settings/BasicPage.h"
 #include "Settings/LabelTable.h"
@@ -576,16 +578,35 @@ TEST_F(BasicPageEngine, JogReleaseDuringAnotherExchangeSendsItsStopAfterwards)
     EXPECT_TRUE(m_services.log.empty());
 }
 
-TEST_F(BasicPageEngine, JogStopGivesUpAfterAboutASecond)
+// The page shows another camera by the time the inquiry ends: the STOP that
+// waited still goes to the camera whose lens the jog drove.
+TEST_F(BasicPageEngine, JogStopThatWaitedGoesToTheJoggingCameraAfterASelection)
+{
+    StartBasic({"set focusMode 3"});
+    MyCameraSource other;
+    other.m_type = CAMERA_TYPE_IP;
+    other.m_address = "127.0.0.2:1"; // nothing listens there
+    ASSERT_TRUE(m_control->AddCamera(other));
+    CameraInfo* second = m_control->FindCamera(other.m_address);
+    ASSERT_NE(second, nullptr);
+    Sim("fault delay=300 match=090453 count=1");
+    OneShot release(100, [&] {
+        m_engine->OnSlider(9118, 1, "Released");
+        m_engine->SetCamera(second, false); // what a selection does to the page
+    });
+    ClickLabel(9165); // NR inquiry, answered 300 ms late
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 2s));
+    EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 08 00 ff"}));
+}
+
+TEST_F(BasicPageEngine, JogStopWaitsOutASilentInquiryAndThenGoesOut)
 {
     StartBasic({"set focusMode 3"});
     Sim("fault silence match=090453 count=1");
-    const auto start = std::chrono::steady_clock::now();
     OneShot release(50, [&] { m_engine->OnSlider(9125, 1, "Released"); });
     ClickLabel(9165); // 1.5 s without a reply
-    ASSERT_TRUE(PumpUntil([&] { return !m_services.log.empty(); }, 3s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1000ms);
-    EXPECT_EQ(m_services.log[0], "ZOOM STOP not sent: the camera stayed busy.");
-    EXPECT_EQ(Packets(), PacketList{"81 09 04 53 ff"});
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 07 00 ff"}));
+    EXPECT_TRUE(m_services.log.empty());
 }
 } // namespace
