@@ -39,11 +39,7 @@ void MyFullImagePanel::CalcLayout()
     if (!video)
         return;
     int width, height;
-    {
-        wxCriticalSectionLocker hold(video->FrameLock());
-        width = video->Frames().ImageWidth();
-        height = video->Frames().ImageHeight();
-    }
+    video->GetImageSize(&width, &height);
     const wxSize size = GetClientSize();
     video->SetViewSize(size.x, size.y);
     if (width == 0)
@@ -66,11 +62,7 @@ bool MyFullImagePanel::FollowImageSize()
     if (!video)
         return false;
     int width, height;
-    {
-        wxCriticalSectionLocker hold(video->FrameLock());
-        width = video->Frames().ImageWidth();
-        height = video->Frames().ImageHeight();
-    }
+    video->GetImageSize(&width, &height);
     if (width == m_imageWidth && height == m_imageHeight)
         return false;
     CalcLayout();

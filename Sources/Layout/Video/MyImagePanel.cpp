@@ -163,11 +163,7 @@ bool MyImagePanel::FollowImageSize()
     if (!video)
         return false;
     int width, height;
-    {
-        wxCriticalSectionLocker hold(video->FrameLock());
-        width = video->Frames().ImageWidth();
-        height = video->Frames().ImageHeight();
-    }
+    video->GetImageSize(&width, &height);
     if (width == 0 || (width == m_imageWidth && height == m_imageHeight))
         return false;
     m_imageWidth = width;
