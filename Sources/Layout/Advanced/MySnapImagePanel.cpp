@@ -1,7 +1,5 @@
 #include "Layout/Advanced/MySnapImagePanel.h"
 
-#include <optional>
-
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
-#include <cairo.h>
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/graphics.h>
-#include <wx/region.h>
+#include <wx/pen.h>
 
 #include "Camera/CameraInfo.h"
 #include "Common/DebugTrace.h"
@@ -16,34 +13,18 @@
 #include "Common/Log.h"
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/PaintContext.h"
-#include "Platform/Screen/OwnScreenWindow.h"
 #include "Layout/Video/PtzSteering.h"
 
-wxBEGIN_EVENT_TABLE(MyImagePanel, wxPanel)
+wxBEGIN_EVENT_TABLE(MyImagePanel, MyPtzPanel)
     EVT_TIMER(ID_TILE_REPAINT_TIMER, MyImagePanel::OnRepaintTimer)
 wxEND_EVENT_TABLE()
 
 MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, const wxSize& size, long style)
-    : wxPanel(parent, wxID_ANY, pos, size, style, "panel"),
+    : MyPtzPanel(parent, pos, size, style),
       m_textFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat")
 {
-    SetBackgroundColour(*wxBLACK);
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetDoubleBuffered(true);
-    Bind(wxEVT_PAINT, &MyImagePanel::OnPaint, this);
-    Bind(wxEVT_SIZE, &MyImagePanel::OnSize, this);
-    Bind(wxEVT_LEFT_DCLICK, &MyImagePanel::OnLeftDClick, this);
-    Bind(wxEVT_MOTION, &MyImagePanel::OnMotion, this);
-    Bind(wxEVT_LEFT_DOWN, &MyImagePanel::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &MyImagePanel::OnLeftUp, this);
-    Bind(wxEVT_LEAVE_WINDOW, &MyImagePanel::OnLeaveWindow, this);
-    Bind(wxEVT_CHAR_HOOK, &MyImagePanel::OnKeyDown, this);
-    Bind(wxEVT_KEY_UP, &MyImagePanel::OnKeyUp, this);
-    Bind(wxEVT_RIGHT_DOWN, &MyImagePanel::OnIgnoredMouse, this);
-    Bind(wxEVT_MOUSEWHEEL, &MyImagePanel::OnIgnoredMouse, this);
     Bind(MYEVT_TILE_PICTURE, &MyImagePanel::OnPictureNotice, this);
     m_video.SetNoticeSink(this);
-    GiveOwnScreenWindow(this);
 }
 
 MyImagePanel::~MyImagePanel()
@@ -182,11 +163,7 @@ bool MyImagePanel::FollowImageSize()
     if (!video)
         return false;
     int width, height;
-    {
-        wxCriticalSectionLocker hold(video->FrameLock());
-        width = video->Frames().ImageWidth();
-        height = video->Frames().ImageHeight();
-    }
+    video->GetImageSize(&width, &height);
     if (width == 0 || (width == m_imageWidth && height == m_imageHeight))
         return false;
     m_imageWidth = width;
@@ -254,8 +231,6 @@ void MyImagePanel::OnSize(wxSizeEvent&)
     Update();
 }
 
-void MyImagePanel::OnIgnoredMouse(wxMouseEvent&) {}
-
 void MyImagePanel::OnMotion(wxMouseEvent& event)
 {
     m_overlay.m_bOverlay = true;
@@ -306,17 +281,6 @@ void MyImagePanel::ReleaseKnobs()
         StopSerial(released, Target());
 }
 
-void MyImagePanel::OnLeftUp(wxMouseEvent&)
-{
-    ReleaseKnobs();
-}
-
-void MyImagePanel::OnLeaveWindow(wxMouseEvent&)
-{
-    ReleaseKnobs();
-    m_overlay.m_bOverlay = false;
-}
-
 void MyImagePanel::OnLeftDClick(wxMouseEvent&)
 {
     if (!HasSource())
@@ -325,79 +289,38 @@ void MyImagePanel::OnLeftDClick(wxMouseEvent&)
         QueueCommandEvent(wxTheApp, MYEVT_FULL_VIEW, m_source.m_address);
 }
 
-// The char hook: the tile keeps every key.
-void MyImagePanel::OnKeyDown(wxKeyEvent& event)
-{
-    m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), Target());
-}
-
-void MyImagePanel::OnKeyUp(wxKeyEvent&)
-{
-    m_keys.KeyUp(HasSource() ? Target() : MyPtzTarget(nullptr, wxString()));
-}
-
-bool MyImagePanel::PictureCoversItsRect()
-{
-    MyTileVideo* video = IsNetworkSource() ? Video() : nullptr;
-    const TileRect& rect = m_overlay.m_layout.m_videoRect;
-    if (!video || rect.width <= 0 || rect.height <= 0)
-        return false;
-    wxCriticalSectionLocker hold(video->FrameLock());
-    return video->Frames().IsReady() && video->Frames().PictureWidth() > 0;
-}
-
-void MyImagePanel::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    // Black where the picture does not go: it covers its own rectangle.
-    wxRegion black(GetClientRect());
-    if (PictureCoversItsRect())
-    {
-        const TileRect& r = m_overlay.m_layout.m_videoRect;
-        black.Subtract(wxRect(r.x, r.y, r.width, r.height));
-    }
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    for (wxRegionIterator it(black); it; ++it)
-        dc.DrawRectangle(it.GetRect());
-    if (HasSource())
-        Render(dc);
-}
-
 void MyImagePanel::Render(wxDC& dc)
 {
-    const bool network = m_source.m_type == CAMERA_TYPE_IP;
-    MyTileVideo* video = network ? Video() : nullptr;
-    if (network && !video)
-        return;
-    std::unique_ptr<wxGraphicsContext> owned;
-    wxGraphicsContext* gc = PaintGraphicsContext(dc, owned);
-    if (!gc)
-        return;
-    std::optional<wxCriticalSectionLocker> hold;
-    if (video)
-        hold.emplace(video->FrameLock());
-    if (network)
+    if (m_source.m_type == CAMERA_TYPE_IP)
     {
-        if (!video->Frames().IsReady())
+        MyTileVideo* video = Video();
+        if (!video)
             return;
-        const uint64_t sequence = video->FrameSequence();
-        if (m_surface.Paint(static_cast<cairo_t*>(gc->GetNativeContext()), video->Frames(), sequence,
-                            m_overlay.m_layout.m_videoRect))
-            ++m_shownFrames;
-        }
-    m_drawing.Draw(*gc, m_overlay);
-    if (!network)
+        PaintWithFrames(dc, *video, [&](wxGraphicsContext& gc) {
+            PaintPicture(gc, *video);
+            DrawOverPicture(gc, false);
+        });
+        return;
+    }
+    std::unique_ptr<wxGraphicsContext> owned;
+    if (wxGraphicsContext* gc = PaintGraphicsContext(dc, owned))
+        DrawOverPicture(*gc, true);
+}
+
+void MyImagePanel::DrawOverPicture(wxGraphicsContext& gc, bool address)
+{
+    m_drawing.Draw(gc, m_overlay);
+    if (address)
     {
         const MyTileLayout& l = m_overlay.m_layout;
-        gc->SetFont(m_textFont, *wxWHITE);
-        gc->DrawText(m_source.m_address, l.m_textBase + 2 * l.m_textStep, l.m_textBase - l.m_textStep);
+        gc.SetFont(m_textFont, *wxWHITE);
+        gc.DrawText(m_source.m_address, l.m_textBase + 2 * l.m_textStep, l.m_textBase - l.m_textStep);
     }
     if (m_bSelected)
     {
-        gc->SetBrush(*wxTRANSPARENT_BRUSH);
-        gc->SetPen(wxPen(wxColour(255, 0, 0, 160), 8));
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        gc.SetPen(wxPen(wxColour(255, 0, 0, 160), 8));
         const wxSize size = GetClientSize();
-        gc->DrawRectangle(0, 0, size.x, size.y);
+        gc.DrawRectangle(0, 0, size.x, size.y);
     }
 }

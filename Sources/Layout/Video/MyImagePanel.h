@@ -17,23 +17,19 @@
 #include <vector>
 
 #include <wx/font.h>
-#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include "Discovery/MyCameraSource.h"
-#include "Layout/Video/MyOverlayDrawing.h"
-#include "Layout/Video/MyPictureSurface.h"
-#include "Layout/Video/MyPtzKeys.h"
-#include "Layout/Video/MyPtzOverlay.h"
-#include "Layout/Video/MyPtzTarget.h"
+#include "Layout/Video/MyPtzPanel.h"
 #include "Layout/Video/MyTileVideo.h"
 
 class CameraControl;
+class wxGraphicsContext;
 class MyFullImagePanel;
 
 constexpr int ID_TILE_REPAINT_TIMER = 24998;
 
-class MyImagePanel : public wxPanel
+class MyImagePanel : public MyPtzPanel
 {
 public:
     static constexpr int kRepaintMs = 10;
@@ -66,7 +62,7 @@ public:
     void StartRepaintTimer();
 
     // Draws the tile: picture, overlay, serial text, selection frame.
-    void Render(wxDC& dc);
+    void Render(wxDC& dc) override;
 
     // Shows the lender's picture until ReturnPicture, and steers the lender's
     // camera.
@@ -81,11 +77,9 @@ public:
     // view, the tiles that borrow it.
     void ShowNewPicture();
 
-    // Pictures painted that had not been painted before.
-    uint64_t ShownFrameCount() const { return m_shownFrames; }
     // Where this tile's VISCA commands go: its own camera (the lender's for a
     // borrowing tile), whichever camera is selected.
-    MyPtzTarget Target() const { return MyPtzTarget(m_pCameras, m_source.m_address); }
+    MyPtzTarget Target() const override { return MyPtzTarget(m_pCameras, m_source.m_address); }
 
     MyCameraSource m_source;
     CameraControl* m_pCameras = nullptr; // the camera table: the record it steers with and the sender
@@ -95,26 +89,20 @@ public:
     bool m_bBorrowed = false;
     int m_imageWidth = 0; // the picture's size as the layout last saw it
     int m_imageHeight = 0;
-    MyPtzOverlay m_overlay;
-    MyPtzKeys m_keys;
 
 private:
-    void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
-    void OnKeyUp(wxKeyEvent& event);
+    bool ShowsCamera() const override { return HasSource(); }
+    // A network tile's.
+    MyTileVideo* CoveringVideo() override { return IsNetworkSource() ? Video() : nullptr; }
+    void ReleaseKnobs() override;
+    void OnSize(wxSizeEvent& event) override;
+    void OnLeftDClick(wxMouseEvent& event) override;
+    void OnMotion(wxMouseEvent& event) override;
+    void OnLeftDown(wxMouseEvent& event) override;
     void OnRepaintTimer(wxTimerEvent& event);
     void OnPictureNotice(wxThreadEvent& event);
-    void OnLeftDClick(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnLeaveWindow(wxMouseEvent& event);
-    void OnIgnoredMouse(wxMouseEvent& event);
-
-    void ReleaseKnobs();
-    // Network tile whose picture fills the picture rectangle.
-    bool PictureCoversItsRect();
+    // The overlay, the serial tile's ADDRESS (address) and the selection frame.
+    void DrawOverPicture(wxGraphicsContext& gc, bool address);
 
     // Takes up a new image size seen in the video; true when it changed.
     bool FollowImageSize();
@@ -124,10 +112,7 @@ private:
     MyTileVideo m_video;
     MyImagePanel* m_pLender = nullptr;
     std::vector<MyImagePanel*> m_borrowers;
-    MyPictureSurface m_surface;
-    uint64_t m_shownFrames = 0;
     wxFont m_textFont;
-    MyOverlayDrawing m_drawing;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -109,6 +109,13 @@ MyTileVideo::FrameResult MyTileVideo::TakeFrame(const NDIlib_video_frame_v2_t& f
     return FrameResult::kCopied;
 }
 
+void MyTileVideo::GetImageSize(int* width, int* height)
+{
+    wxCriticalSectionLocker hold(m_frameLock);
+    *width = m_frames.ImageWidth();
+    *height = m_frames.ImageHeight();
+}
+
 void MyTileVideo::SetViewSize(int width, int height)
 {
     wxCriticalSectionLocker hold(m_frameLock);

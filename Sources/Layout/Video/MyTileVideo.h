@@ -73,6 +73,9 @@ public:
     // Advances with every new picture (frame, new picture size, release); read
     // without the lock by the windows' repaint timers.
     uint64_t FrameSequence() const { return m_sequence.load(std::memory_order_acquire); }
+    // The image size the store holds; 0 x 0 before the first frame. Takes
+    // the frame lock.
+    void GetImageSize(int* width, int* height);
     // The size of the window the picture is drawn in, set by whoever shows it;
     // the picture is scaled to fit it. Takes the frame lock.
     void SetViewSize(int width, int height);

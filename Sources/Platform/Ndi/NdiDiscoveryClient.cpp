@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Platform/Ndi/NdiDatagramReceive.h"
 #include "Platform/Ndi/NdiLog.h"
 
 NdiDiscoveryClient::NdiDiscoveryClient(const NdiConfig& config)
@@ -107,26 +108,10 @@ std::chrono::milliseconds NdiDiscoveryClient::SendQueries()
 
 void NdiDiscoveryClient::ReceiveAll()
 {
-    std::vector<uint8_t> buffer(NdiWire::kMaxDatagram + 1);
-    while (true)
-    {
-        sockaddr_in from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t n = ::recvfrom(m_socket.Fd(), buffer.data(), buffer.size(), 0,
-                                     reinterpret_cast<sockaddr*>(&from), &fromSize);
-        if (n < 0)
-            return;
-        NdiWire::Datagram datagram;
-        const std::string fault = NdiWire::DecodeDatagram(buffer.data(), size_t(n), &datagram);
-        if (!fault.empty())
-        {
-            if (m_badLog.Allow())
-                NdiLog("NDI: " + fault + " from " + NdiSocket::Describe(from) + "; ignored");
-            continue;
-        }
+    ReceiveDatagrams(m_socket, m_badLog, [this](const sockaddr_in& from, NdiWire::Datagram&& datagram) {
         if (datagram.kind == NdiWire::kAnnounce && datagram.group == m_config.group)
             Take(from, std::move(datagram));
-    }
+    });
 }
 
 void NdiDiscoveryClient::Take(const sockaddr_in& from, NdiWire::Datagram&& datagram)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Platform/Ndi/NdiLog.h"
+#include "Platform/Ndi/NdiDatagramReceive.h"
 
 NdiDiscoveryResponder::NdiDiscoveryResponder(uint64_t instance, std::string group)
     : m_instance(instance), m_group(std::move(group))
@@ -87,32 +87,16 @@ void NdiDiscoveryResponder::AnnounceToQueriers()
 
 void NdiDiscoveryResponder::Run()
 {
-    std::vector<uint8_t> buffer(NdiWire::kMaxDatagram + 1);
     while (!m_stop)
     {
         pollfd fds[2] = {{m_socket.Fd(), POLLIN, 0}, {m_wakeup.Fd(), POLLIN, 0}};
         ::poll(fds, 2, 1000);
         if (fds[1].revents)
             m_wakeup.Drain();
-        while (true)
-        {
-            sockaddr_in from{};
-            socklen_t fromSize = sizeof from;
-            const ssize_t n = ::recvfrom(m_socket.Fd(), buffer.data(), buffer.size(), 0,
-                                         reinterpret_cast<sockaddr*>(&from), &fromSize);
-            if (n < 0)
-                break;
-            NdiWire::Datagram query;
-            const std::string fault = NdiWire::DecodeDatagram(buffer.data(), size_t(n), &query);
-            const Clock::time_point now = Clock::now();
-            if (!fault.empty())
-            {
-                if (m_badLog.Allow())
-                    NdiLog("NDI: " + fault + " from " + NdiSocket::Describe(from) + "; ignored");
-                continue;
-            }
+        ReceiveDatagrams(m_socket, m_badLog, [this](const sockaddr_in& from, NdiWire::Datagram&& query) {
             if (query.kind != NdiWire::kQuery || query.group != m_group)
-                continue;
+                return;
+            const Clock::time_point now = Clock::now();
             std::lock_guard<std::mutex> hold(m_lock);
             auto known = std::find_if(m_queriers.begin(), m_queriers.end(), [&](const Querier& q) {
                 return q.address.sin_addr.s_addr == from.sin_addr.s_addr && q.address.sin_port == from.sin_port;
@@ -122,7 +106,7 @@ void NdiDiscoveryResponder::Run()
             else if (known != m_queriers.end())
                 known->lastHeard = now;
             Answer(from);
-        }
+        });
         std::lock_guard<std::mutex> hold(m_lock);
         const Clock::time_point now = Clock::now();
         m_queriers.erase(std::remove_if(m_queriers.begin(), m_queriers.end(),

@@ -23,7 +23,6 @@
 #include "Advanced/PresetFile.h"
 #include "Camera/CameraControl.h"
 #include "CamsimProcess.h"
-#include "SimCameraSource.h"
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Advanced/MyAdvPreset.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
@@ -34,6 +33,7 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
+#include "SimCameraSource.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -60,23 +60,22 @@ protected:
         for (int i = 0; i < kColumns; ++i)
         {
             veldran::test::CamsimConfig config;
-            config.replyToSource = false;
             config.address = wxString::Format("127.0.0.%d", i + 2).ToStdString();
             config.port = port;
             std::string error;
-            m_sims[i] = veldran::test::CamsimProcess::Start(config, &error);
+            m_sims[i] = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(false, config), &error);
             ASSERT_TRUE(m_sims[i]) << error;
             port = m_sims[i]->UdpPort();
         }
         m_cameras = std::make_unique<CameraControl>(0, static_cast<unsigned short>(port));
         for (int i = 0; i < kColumns; ++i)
         {
-            Sim(i, "set reply-port " + std::to_string(m_cameras->ListeningPort()));
-            MyCameraSource source;
-            source.m_type = CAMERA_TYPE_IP;
-            source.m_address = CameraAddress(i);
-            ASSERT_TRUE(veldran::test::AddAndIdentify(*m_cameras, source));
-            ASSERT_TRUE(m_cameras->m_cameras[i].m_identified) << i;
+            std::unique_ptr<SerialPort> noLine;
+            CameraInfo* record = nullptr;
+            ASSERT_NO_FATAL_FAILURE(
+                veldran::test::AddSimCamera(*m_sims[i], false, noLine, *m_cameras, record, CameraAddress(i)));
+            ASSERT_EQ(record, &m_cameras->m_cameras[i]);
+            ASSERT_TRUE(record->m_identified) << i;
         }
 
         // The grid tiles the columns borrow from, on a frame of their own.

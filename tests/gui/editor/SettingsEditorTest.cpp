@@ -125,14 +125,6 @@ protected:
         return packets;
     }
 
-    void ClickCentre(wxWindow* window)
-    {
-        const wxSize size = window->GetClientSize();
-        Click(window, wxPoint(size.x / 2, size.y / 2));
-        Settle();
-        gui::PumpPending();
-    }
-
     void Run(const EditorCase& c, int column)
     {
         SCOPED_TRACE(std::string(c.name) + " in column " + std::to_string(column));

@@ -19,6 +19,7 @@
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
 #include "Layout/Widgets/MySlider.h"
+#include "SimulatedPanelTest.h"
 #include "UdpTestPeer.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
@@ -33,48 +34,25 @@ namespace
 const char* const kCameraA = "127.0.0.1:1";
 const char* const kCameraB = "127.0.0.1:2";
 
-class BasicPageWindow : public testing::Test
+class BasicPageWindow : public SimulatedPanelTest
 {
 protected:
-    void Start(std::vector<std::string> cameraState = {})
+    void Start(const std::vector<std::string>& cameraState = {})
     {
-        CamsimConfig config;
-        config.replyToSource = false;
-        std::string error;
-        m_camera = CamsimProcess::Start(config, &error);
-        ASSERT_TRUE(m_camera) << error;
-        for (const std::string& state : cameraState)
-            ASSERT_EQ(m_camera->MustControl(state), "");
-
-        m_frame = new TestFrame(wxPoint(20, 10), wxSize(320, 780));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_frame->SetSizer(sizer);
-        m_panel = new MyProperties(m_frame, wxSize(300, -1), 0, static_cast<unsigned short>(m_camera->UdpPort()));
-        sizer->Add(m_panel, 1, wxEXPAND);
-        ASSERT_EQ(m_camera->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
-        ShowOnScreen(m_frame);
+        PanelLayout layout;
+        layout.frame = wxSize(320, 780);
+        layout.panel = wxSize(300, -1);
+        layout.at = wxPoint(20, 10);
+        ASSERT_NO_FATAL_FAILURE(StartPanel(layout, cameraState, false));
         FocusFrame(m_frame);
         m_page = dynamic_cast<MyTabBasic*>(m_panel->Page(MyProperties::kPageBasic));
         ASSERT_NE(m_page, nullptr);
-        AddAndSelect(kCameraA);
+        ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraA));
+        Settle();
         // The BASIC tab: block 0 read, snapshot, every label white.
         ClickOn(m_panel->m_pBasicTab);
         ASSERT_TRUE(gui::PumpUntil([&] { return Colour(9104) == *wxWHITE; }));
         Mark();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame != nullptr)
-            m_frame->Destroy();
-        gui::PumpPending();
-    }
-
-    void AddAndSelect(const char* address)
-    {
-        Add(address);
-        ASSERT_TRUE(m_panel->Cameras().SelectCamera(address));
-        Settle();
     }
 
     void Add(const char* address)
@@ -166,12 +144,6 @@ protected:
         return packets;
     }
 
-    int SimValue(const std::string& name)
-    {
-        const std::string answer = m_camera->Control("get " + name);
-        return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
-    }
-
     // A REVERT click with a snapshot of another camera than the one shown:
     // no box, nothing sent, one line naming the shown camera's address.
     void ExpectRevertRefused(const char* shownAddress)
@@ -189,9 +161,6 @@ protected:
     }
 
     RecordingLog m_log;
-    std::unique_ptr<CamsimProcess> m_camera;
-    TestFrame* m_frame = nullptr;
-    MyProperties* m_panel = nullptr;
     MyTabBasic* m_page = nullptr;
     size_t m_mark = 0;
 };

@@ -55,12 +55,6 @@ protected:
         Settle();
     }
 
-    int SimValue(const std::string& name)
-    {
-        const std::string answer = m_camera->Control("get " + name);
-        return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
-    }
-
     // Opens a page by its tab, as the operator does, and waits for its read.
     MyEngineTab* OpenTab(MyButton* tab, int index)
     {
@@ -70,14 +64,6 @@ protected:
         gui::PumpUntil([&] { return page->IsShownOnScreen() && page->m_pCamera == m_record; });
         Settle();
         return page;
-    }
-
-    void ClickCentre(wxWindow* window)
-    {
-        const wxSize size = window->GetClientSize();
-        Click(window, wxPoint(size.x / 2, size.y / 2));
-        Settle();
-        gui::PumpPending();
     }
 
     // Grabs the thumb and drags it dx pixels, then lets go.

@@ -28,6 +28,7 @@ protected:
         int proportion = 1; // the panel's in the frame's sizer
         // Further windows of the test, added after the panel.
         std::function<void(wxWindow* frame, wxSizer* sizer)> more;
+        wxPoint at = wxPoint(0, 0); // the frame's
     };
 
     // The simulator set to state, the frame shown, the camera in the table.
@@ -38,7 +39,7 @@ protected:
         ASSERT_TRUE(m_camera) << error;
         for (const std::string& s : state)
             Sim(s);
-        m_frame = new widgettest::TestFrame(wxPoint(0, 0), layout.frame);
+        m_frame = new widgettest::TestFrame(layout.at, layout.frame);
         auto* sizer = new wxBoxSizer(layout.orient);
         m_frame->SetSizer(sizer);
         m_panel = new MyProperties(m_frame, layout.panel, 0,
@@ -59,7 +60,22 @@ protected:
         m_camera.reset();
     }
 
+    // A real click in the middle of the window, and what it queued handled.
+    void ClickCentre(wxWindow* window)
+    {
+        const wxSize size = window->GetClientSize();
+        widgettest::Click(window, wxPoint(size.x / 2, size.y / 2));
+        widgettest::Settle();
+        gui::PumpPending();
+    }
+
     void Sim(const std::string& command) { ASSERT_EQ(m_camera->MustControl(command), "") << command; }
+    // The simulator's value of name; -999 when it has none.
+    int SimValue(const std::string& name)
+    {
+        const std::string answer = m_camera->Control("get " + name);
+        return answer.size() > 3 ? std::stoi(answer.substr(3), nullptr, 0) : -999;
+    }
 
     std::unique_ptr<veldran::test::CamsimProcess> m_camera;
     std::unique_ptr<SerialPort> m_port;

@@ -66,6 +66,17 @@ protected:
         updatetest::Press(dialog->GetModeButton(ID_UPDATE_WEB));
         gui::SaveScreenshot(dialog, prefix + "-web");
     }
+    // Chooses the file and presses UPDATE on the line the ticked COM44:81
+    // holds: the log's last line refuses it.
+    static void ExpectUpdateRefusedForTheTickedLine(MyUpdateDlg* dialog)
+    {
+        ChooseFile(dialog);
+        updatetest::Press(dialog->GetUpdateButton());
+        const auto lines = LogLines(dialog->GetLog());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
+                                         kOrangeRed}));
+    }
     static int Received(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
     {
         int n = 0;
@@ -146,12 +157,7 @@ TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheToolBar)
     DialogAnswers answers(MakeFile());
     answers.scenario = [&](MyUpdateDlg* dialog) {
         SelectPort(dialog, kCom);
-        ChooseFile(dialog);
-        updatetest::Press(dialog->GetUpdateButton());
-        const auto lines = LogLines(dialog->GetLog());
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
-                                         kOrangeRed}));
+        ASSERT_NO_FATAL_FAILURE(ExpectUpdateRefusedForTheTickedLine(dialog));
         gui::SaveScreenshot(dialog, "update-line-in-use");
         updatetest::Press(dialog->GetCloseButton());
     };
@@ -171,12 +177,7 @@ TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheCameraList)
     DialogAnswers answers(MakeFile());
     answers.scenario = [&](MyUpdateDlg* dialog) {
         EXPECT_EQ(dialog->m_portSpec, "COM44:82");
-        ChooseFile(dialog);
-        updatetest::Press(dialog->GetUpdateButton());
-        const auto lines = LogLines(dialog->GetLog());
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
-                                         kOrangeRed}));
+        ASSERT_NO_FATAL_FAILURE(ExpectUpdateRefusedForTheTickedLine(dialog));
         updatetest::Press(dialog->GetCloseButton());
     };
     m_frame->GetCameraList()->RunMenuCommand(1, MyListCtrl::ID_MENU_FW_UPDATE);

@@ -102,13 +102,8 @@ protected:
         m_frame = new TestFrame(wxPoint(20, 20), wxSize(1000, 120));
         m_title = new MyTitlebar(m_frame, m_frame, wxSize(-1, 30));
         m_tools = new MyToolbar(m_frame, wxSize(-1, 24));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_title, 0, wxEXPAND);
-        sizer->Add(m_tools, 0, wxEXPAND);
-        sizer->AddStretchSpacer();
-        m_frame->SetSizer(sizer);
         m_frame->SetBackgroundColour(wxColour(128, 128, 128));
-        ShowOnScreen(m_frame);
+        ShowBarsAtTop(m_frame, {m_title, m_tools});
         PointerToScreen(wxPoint(900, 700));
     }
     void TearDown() override { m_frame->Destroy(); }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
-#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
@@ -35,11 +34,7 @@ protected:
     {
         m_frame = new TestFrame(wxPoint(200, 150), wxSize(700, 300));
         m_bar = new MyTitlebar(m_frame, &m_sink, wxSize(-1, 30));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_bar, 0, wxEXPAND);
-        sizer->AddStretchSpacer();
-        m_frame->SetSizer(sizer);
-        ShowOnScreen(m_frame);
+        ShowBarsAtTop(m_frame, {m_bar});
     }
     void TearDown() override { m_frame->Destroy(); }
 

@@ -22,11 +22,7 @@ protected:
     {
         m_frame = new TestFrame(wxPoint(100, 100), wxSize(900, 200));
         m_bar = new MyToolbar(m_frame, wxSize(-1, 24));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_bar, 0, wxEXPAND);
-        sizer->AddStretchSpacer();
-        m_frame->SetSizer(sizer);
-        ShowOnScreen(m_frame);
+        ShowBarsAtTop(m_frame, {m_bar});
     }
     void TearDown() override { m_frame->Destroy(); }
 

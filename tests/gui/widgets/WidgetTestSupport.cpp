@@ -81,6 +81,16 @@ void ShowOnScreen(wxTopLevelWindow* frame)
     Settle();
 }
 
+void ShowBarsAtTop(wxTopLevelWindow* frame, std::initializer_list<wxWindow*> bars)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* bar : bars)
+        sizer->Add(bar, 0, wxEXPAND);
+    sizer->AddStretchSpacer();
+    frame->SetSizer(sizer);
+    ShowOnScreen(frame);
+}
+
 void FocusFrame(wxTopLevelWindow* frame)
 {
     gdk_window_focus(GdkOf(frame), GDK_CURRENT_TIME);

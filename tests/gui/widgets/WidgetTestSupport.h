@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
 
 // Shows the frame and waits until it is on screen where it says it is.
 void ShowOnScreen(wxTopLevelWindow* frame);
+// Stacks the bars along the top of the frame, the rest left empty, and shows it.
+void ShowBarsAtTop(wxTopLevelWindow* frame, std::initializer_list<wxWindow*> bars);
 // Gives the frame the X keyboard focus (there is no window manager to do it).
 void FocusFrame(wxTopLevelWindow* frame);
 // Waits until the X server has handled every request so far and every event it

@@ -1,5 +1,5 @@
 #pragma once
-// A camera source that reaches a running simulator: its UDP port at the
+// A camera source that reaches a running simulator: its UDP port at a
 // loopback address, or its serial line opened as COM9 at 9600 baud; and the
 // simulator's camera in a camera table.
 #include <gtest/gtest.h>
@@ -19,13 +19,14 @@
 
 namespace veldran::test {
 
-// port keeps the serial line open for the source's handle. A fatal failure
-// returns from here only: call it under ASSERT_NO_FATAL_FAILURE.
+// port keeps the serial line open for the source's handle; address is the
+// network source's. A fatal failure returns from here only: call it under
+// ASSERT_NO_FATAL_FAILURE.
 inline void PointSourceAtSim(const CamsimProcess& camera, bool serial, std::unique_ptr<SerialPort>& port,
-                             MyCameraSource& source)
+                             MyCameraSource& source, const wxString& address = "127.0.0.1:1")
 {
     source.m_type = CAMERA_TYPE_IP;
-    source.m_address = "127.0.0.1:1";
+    source.m_address = address;
     if (!serial)
         return;
     constexpr int kCom = 9;
@@ -73,16 +74,17 @@ inline bool AddAndIdentify(CameraControl& cameras, MyCameraSource& source,
 // simulator the table's listening port; record is its slot. Under
 // ASSERT_NO_FATAL_FAILURE, as PointSourceAtSim.
 inline void AddSimCamera(CamsimProcess& camera, bool serial, std::unique_ptr<SerialPort>& port,
-                         CameraControl& cameras, CameraInfo*& record)
+                         CameraControl& cameras, CameraInfo*& record, const wxString& address = "127.0.0.1:1")
 {
     if (!serial)
     {
         ASSERT_EQ(camera.MustControl("set reply-port " + std::to_string(cameras.ListeningPort())), "");
     }
     MyCameraSource source;
-    ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source));
+    ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source, address));
     ASSERT_TRUE(AddAndIdentify(cameras, source));
-    record = &cameras.m_cameras[0];
+    record = cameras.FindCamera(source.m_address);
+    ASSERT_NE(record, nullptr);
 }
 
 }  // namespace veldran::test

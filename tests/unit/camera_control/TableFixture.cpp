@@ -81,3 +81,13 @@ bool Table::Add(const std::string& address)
     source.m_address = address;
     return AddAndIdentify(*m_control, source);
 }
+
+void Table::AddWithElevenInquiries(const CamsimConfig& config, const TimedLog& timed, Inquiries& out)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(config));
+    EXPECT_TRUE(Add("127.0.0.1:1"));
+    out.returned = TimedLog::Clock::now();
+    EXPECT_EQ(Received(*m_camera).size(), 11u);
+    out.sent = timed.TimesOf("[0] TX: 01 10 00 05 ");
+    ASSERT_EQ(out.sent.size(), 11u);
+}

@@ -54,6 +54,15 @@ protected:
     // sends every address's datagrams to the simulator's port.
     void Start(veldran::test::CamsimConfig config = {});
     bool Add(const std::string& address);
+    // When each of the eleven version inquiries to 127.0.0.1:1 went out (as
+    // timed logged them) and when AddCamera returned, on a camera started
+    // with config that never identifies. Under ASSERT_NO_FATAL_FAILURE.
+    struct Inquiries
+    {
+        std::vector<TimedLog::Clock::time_point> sent;
+        TimedLog::Clock::time_point returned;
+    };
+    void AddWithElevenInquiries(const veldran::test::CamsimConfig& config, const TimedLog& timed, Inquiries& out);
     // The panel as the transports name it; the tests never dereference it.
     MyProperties* Owner() const { return reinterpret_cast<MyProperties*>(const_cast<Table*>(this)); }
 

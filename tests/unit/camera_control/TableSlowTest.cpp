@@ -14,14 +14,10 @@ TEST_F(Table, SilentCameraGetsElevenInquiriesPausedAfterEachWaitButTheLast)
 {
     CamsimConfig config;
     config.faults = {"silence"};
-    Start(config);
     TimedLog timed;
-    EXPECT_TRUE(Add("127.0.0.1:1"));
-    const auto returned = TimedLog::Clock::now();
-
-    EXPECT_EQ(Received(*m_camera).size(), 11u);
-    const auto sent = timed.TimesOf("[0] TX: 01 10 00 05 ");
-    ASSERT_EQ(sent.size(), 11u);
+    Inquiries inquiries;
+    ASSERT_NO_FATAL_FAILURE(AddWithElevenInquiries(config, timed, inquiries));
+    const auto& [sent, returned] = inquiries;
     auto shortestGap = TimedLog::Clock::duration::max();
     for (size_t i = 1; i < sent.size(); ++i)
     {

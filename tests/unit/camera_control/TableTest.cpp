@@ -105,12 +105,10 @@ TEST_F(Table, RefusedVersionInquiryIsTriedElevenTimesWithPausesBetween)
 {
     CamsimConfig config;
     config.faults = {"syntax-error match=090002"};
-    Start(config);
     TimedLog timed;
-    EXPECT_TRUE(Add("127.0.0.1:1"));
-    EXPECT_EQ(Received(*m_camera).size(), 11u);
-    const auto sent = timed.TimesOf("[0] TX: 01 10 00 05 ");
-    ASSERT_EQ(sent.size(), 11u);
+    Inquiries inquiries;
+    ASSERT_NO_FATAL_FAILURE(AddWithElevenInquiries(config, timed, inquiries));
+    const auto& sent = inquiries.sent;
     for (size_t i = 1; i < sent.size(); ++i)
         EXPECT_GE(sent[i] - sent[i - 1], 50ms) << "before inquiry " << i + 1;
     // Nothing waits after the last one: its error reply ends the identification.
