@@ -10,6 +10,7 @@
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiRuntime.h"
@@ -51,9 +52,27 @@ bool MyApp::OnInit()
 
     g_pMainFrame = m_pFrame;
     SetLogTarget(m_pFrame);
+    Bind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
 
     StartDetectThread();
     return true;
+}
+
+void MyApp::OnIdleBuild(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_pFrame)
+    {
+        Unbind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
+        return;
+    }
+    // The panel comes with one of the video area's first timer ticks.
+    if (!m_pFrame->GetSimpleWindow()->GetCameraTable())
+        return;
+    if (m_pFrame->GetAdvancedWindow()->BuildNextColumn())
+        event.RequestMore();
+    else
+        Unbind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
 }
 
 int MyApp::OnExit()

@@ -39,6 +39,9 @@ public:
 
 private:
     void StartDetectThread();
+    // Builds what the window holds hidden ahead of its first use, a piece per
+    // idle pass, once the window stands with its properties panel.
+    void OnIdleBuild(wxIdleEvent& event);
 
     void OnSourceFound(wxCommandEvent& event);
     void OnDetectionEnded(wxCommandEvent& event);

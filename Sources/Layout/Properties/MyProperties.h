@@ -49,7 +49,8 @@ public:
     void UpdateKeypad() { m_pKeypad->UpdateKeypad(); }
     KeypadControls& Keypad() { return *m_pKeypad; }
 
-    MyControlTabBase* Page(int index) const { return m_pPages[index]; }
+    // The page, built first if it is not yet.
+    MyControlTabBase* Page(int index);
     // The page a selection hands its record to.
     MyControlTabBase* CurrentPage() const;
 
@@ -75,6 +76,7 @@ private:
     void CreateControls(wxBoxSizer* sizer);
     void CreateTabs(wxBoxSizer* sizer, const wxFont& keypadFont);
     void CreatePages(wxBoxSizer* sizer);
+    MyControlTabBase* NewPage(int index);
     KeypadTarget KeypadTargetNow();
 
     void OnPaint(wxPaintEvent& event);

@@ -333,4 +333,59 @@ TEST_F(PanelTest, EveryLookupByIdReachesTheControlOfItsOwnPage)
         EXPECT_EQ(LabelColour(i), i == 3 ? wxColour(255, 255, 255) : wxColour(255, 0, 0)) << i;
 }
 
+// A panel as it comes: only BASIC is built with it.
+class PagesOnDemandTest : public PanelFixture
+{
+};
+
+// Another page is built when its tab is first clicked, in its own place in
+// the book; it reads the camera and looks as a page built with the panel.
+TEST_F(PagesOnDemandTest, APageIsBuiltWhenItsTabIsFirstClickedAndLooksAsIfBuiltWithThePanel)
+{
+    wxSimplebook* book = m_panel->m_pSimpleBook;
+    ASSERT_EQ(book->GetPageCount(), size_t(MyProperties::kPageCount));
+    EXPECT_EQ(book->GetPage(0), m_panel->CurrentPage());
+    for (int i = 1; i < MyProperties::kPageCount; ++i)
+        EXPECT_EQ(dynamic_cast<MyControlTabBase*>(book->GetPage(i)), nullptr) << i;
+    CameraInfo* record = SelectSimulatedCamera();
+    ASSERT_TRUE(record);
+
+    // The same panel with every page built at once.
+    auto* eagerFrame = new widgettest::TestFrame(wxPoint(400, 20), m_frame->GetSize());
+    eagerFrame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    auto* eager = new MyProperties(eagerFrame, wxSize(300, -1), 0, 9);
+    for (int i = 0; i < MyProperties::kPageCount; ++i)
+        eager->Page(i);
+    eagerFrame->GetSizer()->Add(eager, 1, wxEXPAND | wxALL, 4);
+    widgettest::ShowOnScreen(eagerFrame);
+
+    const wxString texts[] = {"Basic", "Preset", "Advanced", "Color"};
+    const std::pair<MyButton*, int> tabs[] = {
+        {m_panel->m_pPictureTab, 1}, {m_panel->m_pColorTab, 3}, {m_panel->m_pAdvancedTab, 2}};
+    for (const auto& [tab, index] : tabs)
+    {
+        SCOPED_TRACE(tab->GetLabel());
+        ClickCentre(tab);
+        ASSERT_TRUE(gui::PumpUntil([&] { return !wxIsBusy() && m_panel->CurrentPage() != book->GetPage(0); }));
+        auto* page = dynamic_cast<MyControlTabBase*>(book->GetPage(index));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(m_panel->Page(index), page);
+        EXPECT_EQ(m_panel->CurrentPage(), page);
+        EXPECT_EQ(book->GetSelection(), index);
+        EXPECT_TRUE(page->IsShown());
+        EXPECT_EQ(page->m_pCamera, record);
+        EXPECT_EQ(page->m_saved.m_address, CameraAddress());
+        for (int i = 0; i < MyProperties::kPageCount; ++i)
+            EXPECT_EQ(book->GetPageText(i), texts[i]);
+
+        eager->Page(index)->SetCamera(record, true);
+        eager->m_pSimpleBook->ChangeSelection(index);
+        widgettest::Settle();
+        EXPECT_TRUE(widgettest::SameLook(page, eager->Page(index)));
+        ClickCentre(m_panel->m_pBasicTab);
+        ASSERT_TRUE(gui::PumpUntil([&] { return !wxIsBusy() && m_panel->CurrentPage() == book->GetPage(0); }));
+    }
+    eagerFrame->Destroy();
+}
+
 } // namespace
