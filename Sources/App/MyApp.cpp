@@ -18,6 +18,11 @@
 std::atomic<MyLayout2*> g_pMainFrame{nullptr};
 bool MyApp::s_helpShown = false;
 
+namespace
+{
+constexpr auto kStillBeforeBuilding = std::chrono::milliseconds(500);
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyApp, wxApp)
     EVT_COMMAND(wxID_ANY, MYEVT_SOURCE_FOUND, MyApp::OnSourceFound)
@@ -53,9 +58,18 @@ bool MyApp::OnInit()
     g_pMainFrame = m_pFrame;
     SetLogTarget(m_pFrame);
     Bind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
+    m_buildTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, m_buildTimer.GetId());
 
     StartDetectThread();
     return true;
+}
+
+int MyApp::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT && event.GetEventType() != MYEVT_LOG)
+        m_lastInput = std::chrono::steady_clock::now();
+    return Event_Skip;
 }
 
 void MyApp::OnIdleBuild(wxIdleEvent& event)
@@ -64,11 +78,20 @@ void MyApp::OnIdleBuild(wxIdleEvent& event)
     if (!m_pFrame)
     {
         Unbind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
+        m_buildTimer.Stop();
         return;
     }
     // The panel comes with one of the video area's first timer ticks.
     if (!m_pFrame->GetSimpleWindow()->GetCameraTable())
         return;
+    const auto still = std::chrono::steady_clock::now() - m_lastInput;
+    if (still < kStillBeforeBuilding)
+    {
+        if (!m_buildTimer.IsRunning())
+            m_buildTimer.StartOnce(
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(kStillBeforeBuilding - still).count()) + 1);
+        return;
+    }
     if (m_pFrame->GetAdvancedWindow()->BuildNextColumn())
         event.RequestMore();
     else

@@ -4,8 +4,9 @@
 // interleaved, several times, on the same X display; each run counts from the
 // fork to the MapNotify of the process's first top-level window (read off the
 // root window, the process told by its _NET_WM_PID). Printed: every run, the
-// medians and their ratio, the program's resident memory when its window is
-// mapped and 3 s later, and the load average before and after.
+// medians and their ratio, the CPU time each used until then (less at the
+// mercy of a loaded machine), the program's resident memory when its window
+// is mapped and 3 s later, and the load average before and after.
 //
 // Then the first entry into advanced mode, each in a fresh program: the real
 // application object, one simulated serial camera ticked and identified, the
@@ -43,7 +44,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,28 @@ double ResidentMb(pid_t pid)
     return 0;
 }
 
+// User and system time of the whole process so far.
+double CpuMs(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+    {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -112,6 +137,7 @@ struct Launch
 {
     bool mapped = false;
     double mapMs = 0;
+    double cpuAtMapMs = 0;
     double residentAtMapMb = 0;
     double residentLaterMb = 0;
 };
@@ -164,6 +190,7 @@ Launch StartAndWaitForMap(Display* display, const std::vector<std::string>& args
                 continue;
             launch.mapMs = Ms(Clock::now() - start);
             launch.mapped = true;
+            launch.cpuAtMapMs = CpuMs(pid);
             launch.residentAtMapMb = ResidentMb(pid);
             break;
         }
@@ -241,8 +268,9 @@ int FirstEntryOnce(char** argv)
         return 2;
     }
     // The operator looks at the window before pressing the button.
-    RunLoop(std::chrono::milliseconds(2000));
+    RunLoop(std::chrono::milliseconds(3000));
 
+    const bool builtAhead = frame->GetAdvancedWindow()->ColumnsBuilt();
     wxAnyButton* enter = frame->GetToolbar()->m_pEnterAdvancedButton;
     wxCommandEvent press(wxEVT_BUTTON, enter->GetId());
     press.SetEventObject(enter);
@@ -256,7 +284,7 @@ int FirstEntryOnce(char** argv)
         std::fprintf(stderr, "startup bench: advanced mode was not entered\n");
         return 2;
     }
-    std::printf("entry %.1f %.1f\n", Ms(handled - start), Ms(drained - start));
+    std::printf("entry %.1f %.1f %d\n", Ms(handled - start), Ms(drained - start), builtAhead ? 1 : 0);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -265,6 +293,7 @@ struct Entry
 {
     double handlerMs = 0;
     double drainedMs = 0;
+    int builtAhead = 0;
 };
 
 bool FirstEntryInChild(Entry* entry)
@@ -276,7 +305,7 @@ bool FirstEntryInChild(Entry* entry)
     char line[256] = {};
     bool ok = false;
     while (std::fgets(line, sizeof line, pipe))
-        if (std::sscanf(line, "entry %lf %lf", &entry->handlerMs, &entry->drainedMs) == 2)
+        if (std::sscanf(line, "entry %lf %lf %d", &entry->handlerMs, &entry->drainedMs, &entry->builtAhead) == 3)
             ok = true;
     pclose(pipe);
     return ok;
@@ -293,7 +322,7 @@ int RunBench(int runs, const std::string& programPath)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     std::printf("load average at start: %s\n", Load().c_str());
 
-    std::vector<double> program, minimal, residentAtMap, residentLater;
+    std::vector<double> program, minimal, programCpu, minimalCpu, residentAtMap, residentLater;
     // One of each first, not counted: both find their libraries in the page cache.
     StartAndWaitForMap(display, {programPath}, false);
     StartAndWaitForMap(display, {VELDRAN_MINIMAL_FRAME_PATH}, false);
@@ -312,10 +341,13 @@ int RunBench(int runs, const std::string& programPath)
             std::fprintf(stderr, "startup bench: run %d: a window was not mapped within 30 s\n", run);
             return 1;
         }
-        std::printf("run %d: program %.0f ms (resident %.1f MB, %.1f MB 3 s later), minimal frame %.0f ms\n", run,
-                    p.mapMs, p.residentAtMapMb, p.residentLaterMb, m.mapMs);
+        std::printf("run %d: program %.0f ms (CPU %.0f ms; resident %.1f MB, %.1f MB 3 s later), minimal frame %.0f ms "
+                    "(CPU %.0f ms)\n",
+                    run, p.mapMs, p.cpuAtMapMs, p.residentAtMapMb, p.residentLaterMb, m.mapMs, m.cpuAtMapMs);
         program.push_back(p.mapMs);
         minimal.push_back(m.mapMs);
+        programCpu.push_back(p.cpuAtMapMs);
+        minimalCpu.push_back(m.cpuAtMapMs);
         residentAtMap.push_back(p.residentAtMapMb);
         residentLater.push_back(p.residentLaterMb);
     }
@@ -325,6 +357,8 @@ int RunBench(int runs, const std::string& programPath)
     std::printf("start-up to a mapped window, medians of %d: program %.0f ms, minimal frame %.0f ms, ratio %.2f "
                 "(goal: at most 1.5)\n",
                 runs, programMedian, minimalMedian, programMedian / minimalMedian);
+    std::printf("CPU time until mapped, medians: program %.0f ms, minimal frame %.0f ms, ratio %.2f\n",
+                Median(programCpu), Median(minimalCpu), Median(programCpu) / Median(minimalCpu));
     std::printf("program resident memory, medians: %.1f MB when mapped, %.1f MB 3 s later\n", Median(residentAtMap),
                 Median(residentLater));
     std::fflush(stdout);
@@ -339,8 +373,8 @@ int RunBench(int runs, const std::string& programPath)
             std::fprintf(stderr, "startup bench: first entry %d failed\n", run);
             return 1;
         }
-        std::printf("first entry %d: handler %.0f ms, events drained %.0f ms\n", run, entry.handlerMs,
-                    entry.drainedMs);
+        std::printf("first entry %d: handler %.0f ms, events drained %.0f ms (columns built ahead: %s)\n", run,
+                    entry.handlerMs, entry.drainedMs, entry.builtAhead ? "yes" : "no");
         handler.push_back(entry.handlerMs);
         drained.push_back(entry.drainedMs);
     }

@@ -2,6 +2,7 @@
 #include <wx/textctrl.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "App/MyApp.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/LogPane.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Common/Events.h"
@@ -58,6 +60,28 @@ TEST_F(MyAppTest, StartsIntoTheMainWindowWithLogTarget)
     EXPECT_EQ(GetLogTarget(), static_cast<LogTarget*>(m_frame));
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-start").empty());
+}
+
+// The advanced-mode columns are not built with the window: they are built
+// ahead once it stands with its panel, while the operator leaves it alone.
+TEST_F(MyAppTest, AdvancedColumnsAreBuiltAheadWhileTheOperatorLeavesTheWindowAlone)
+{
+    MyAdvancedWindow* advanced = m_frame->GetAdvancedWindow();
+    EXPECT_FALSE(advanced->ColumnsBuilt());
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; }));
+
+    // The pointer moving over the window, 100 ms apart.
+    wxUIActionSimulator pointer;
+    const wxRect log = m_frame->GetLogControl()->GetScreenRect();
+    for (int step = 0; step < 20; ++step)
+    {
+        pointer.MouseMove(log.x + 20 + 10 * (step % 2), log.y + 20);
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(advanced->ColumnsBuilt()) << "built while the operator moved the pointer";
+
+    EXPECT_TRUE(gui::PumpUntil([&] { return advanced->ColumnsBuilt(); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(advanced->IsShown());
 }
 
 struct StyledLine
