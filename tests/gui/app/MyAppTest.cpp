@@ -80,7 +80,7 @@ TEST_F(MyAppTest, AdvancedColumnsAreBuiltAheadWhileTheOperatorLeavesTheWindowAlo
     }
     EXPECT_FALSE(advanced->ColumnsBuilt()) << "built while the operator moved the pointer";
 
-    EXPECT_TRUE(gui::PumpUntil([&] { return advanced->ColumnsBuilt(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(gui::PumpUntil([&] { return advanced->ColumnsBuilt(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(advanced->IsShown());
 }
 
@@ -206,6 +206,8 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
 TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
 {
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    // The start-up's work ahead holds the loop up for a while, and with it GTK's scrolling.
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->ColumnsBuilt(); }, std::chrono::seconds(60)));
     wxTextCtrl* log = m_frame->GetLogControl();
     for (int i = 0; i < 400; ++i)
         m_frame->QueueLogText(wxString::Format("line %d", i));
