@@ -67,7 +67,9 @@ bool MyApp::OnInit()
 
 int MyApp::FilterEvent(wxEvent& event)
 {
-    if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT && event.GetEventType() != MYEVT_LOG)
+    // The pointer and the keys only: the program's own command events (log
+    // text, list changes) say nothing about the operator.
+    if (dynamic_cast<wxMouseEvent*>(&event) || dynamic_cast<wxKeyEvent*>(&event))
         m_lastInput = std::chrono::steady_clock::now();
     return Event_Skip;
 }
