@@ -1,6 +1,5 @@
 #include "Layout/Properties/MyProperties.h"
 
-#include <wx/bookctrl.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
@@ -143,47 +142,20 @@ void MyProperties::CreatePages(wxBoxSizer* sizer)
     const wxString texts[kPageCount] = {"Basic", "Preset", "Advanced", "Color"};
     for (int index = 0; index < kPageCount; ++index)
     {
-        wxWindow* page = index == kPageBasic ? NewPage(index) : new wxPanel(m_pSimpleBook);
+        MyControlTabBase* page = nullptr;
         if (index == kPageBasic)
-            m_pPages[index] = static_cast<MyControlTabBase*>(page);
+            page = new MyTabBasic(m_pSimpleBook, this);
+        else if (index == kPagePicture)
+            page = new MyTabPreset(m_pSimpleBook, this);
+        else if (index == kPageAdvanced)
+            page = new MyTabAdvanced(m_pSimpleBook, this);
+        else
+            page = new MyTabColor(m_pSimpleBook, this);
+        m_pPages[index] = page;
         m_pSimpleBook->AddPage(page, texts[index], index == kPageBasic);
     }
-    m_pSimpleBook->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
-        Page(event.GetSelection());
-        event.Skip();
-    });
     m_pCameras->m_pCurrentPage = m_pPages[kPageBasic];
     bookSizer->Add(m_pSimpleBook, 1, wxEXPAND | wxALL, 0);
-}
-
-MyControlTabBase* MyProperties::NewPage(int index)
-{
-    if (index == kPageBasic)
-        return new MyTabBasic(m_pSimpleBook, this);
-    if (index == kPagePicture)
-        return new MyTabPreset(m_pSimpleBook, this);
-    if (index == kPageAdvanced)
-        return new MyTabAdvanced(m_pSimpleBook, this);
-    return new MyTabColor(m_pSimpleBook, this);
-}
-
-MyControlTabBase* MyProperties::Page(int index)
-{
-    if (m_pPages[index] == nullptr)
-    {
-        // The page takes the place of the empty one that held its tab.
-        const int shown = m_pSimpleBook->GetSelection();
-        MyControlTabBase* page = NewPage(index);
-        wxWindow* empty = m_pSimpleBook->GetPage(index);
-        const wxString text = m_pSimpleBook->GetPageText(index);
-        m_pSimpleBook->RemovePage(index);
-        m_pSimpleBook->InsertPage(index, page, text, false);
-        empty->Destroy();
-        if (m_pSimpleBook->GetSelection() != shown)
-            m_pSimpleBook->ChangeSelection(shown);
-        m_pPages[index] = page;
-    }
-    return m_pPages[index];
 }
 
 MyControlTabBase* MyProperties::CurrentPage() const

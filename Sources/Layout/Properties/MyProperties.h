@@ -49,8 +49,7 @@ public:
     void UpdateKeypad() { m_pKeypad->UpdateKeypad(); }
     KeypadControls& Keypad() { return *m_pKeypad; }
 
-    // The page, built first if it is not yet.
-    MyControlTabBase* Page(int index);
+    MyControlTabBase* Page(int index) const { return m_pPages[index]; }
     // The page a selection hands its record to.
     MyControlTabBase* CurrentPage() const;
 
@@ -76,7 +75,6 @@ private:
     void CreateControls(wxBoxSizer* sizer);
     void CreateTabs(wxBoxSizer* sizer, const wxFont& keypadFont);
     void CreatePages(wxBoxSizer* sizer);
-    MyControlTabBase* NewPage(int index);
     KeypadTarget KeypadTargetNow();
 
     void OnPaint(wxPaintEvent& event);
