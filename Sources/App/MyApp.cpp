@@ -10,12 +10,18 @@
 #include "Common/Events.h"
 #include "Common/Log.h"
 #include "Discovery/NDIDetectThread.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiRuntime.h"
 
 std::atomic<MyLayout2*> g_pMainFrame{nullptr};
 bool MyApp::s_helpShown = false;
+
+namespace
+{
+constexpr auto kStillBeforeBuilding = std::chrono::milliseconds(500);
+}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyApp, wxApp)
@@ -52,9 +58,47 @@ bool MyApp::OnInit()
 
     g_pMainFrame = m_pFrame;
     SetLogTarget(m_pFrame);
+    Bind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
+    m_buildTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, m_buildTimer.GetId());
 
     StartDetectThread();
     return true;
+}
+
+int MyApp::FilterEvent(wxEvent& event)
+{
+    // The pointer and the keys only: the program's own command events (log
+    // text, list changes) say nothing about the operator.
+    if (dynamic_cast<wxMouseEvent*>(&event) || dynamic_cast<wxKeyEvent*>(&event))
+        m_lastInput = std::chrono::steady_clock::now();
+    return Event_Skip;
+}
+
+void MyApp::OnIdleBuild(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_pFrame)
+    {
+        Unbind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
+        m_buildTimer.Stop();
+        return;
+    }
+    // The panel comes with one of the video area's first timer ticks.
+    if (!m_pFrame->GetSimpleWindow()->GetCameraTable())
+        return;
+    const auto still = std::chrono::steady_clock::now() - m_lastInput;
+    if (still < kStillBeforeBuilding)
+    {
+        if (!m_buildTimer.IsRunning())
+            m_buildTimer.StartOnce(
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(kStillBeforeBuilding - still).count()) + 1);
+        return;
+    }
+    if (m_pFrame->GetAdvancedWindow()->BuildNextColumn())
+        event.RequestMore();
+    else
+        Unbind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
 }
 
 int MyApp::OnExit()

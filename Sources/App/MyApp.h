@@ -2,8 +2,10 @@
 // The application object: start-up and shut-down, the NDI discovery thread it
 // owns, and the program-wide requests to select a camera or toggle the full view.
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "Discovery/MyThread.h"
 #include "Layout/MyLayout2.h"
@@ -19,6 +21,8 @@ public:
     bool OnInit() override;
     int OnExit() override;
     bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    // Notes when the operator last did something (see OnIdleBuild).
+    int FilterEvent(wxEvent& event) override;
 
     void StopDetectThread();
 
@@ -39,6 +43,11 @@ public:
 
 private:
     void StartDetectThread();
+    // Builds what the window holds hidden ahead of its first use, a piece per
+    // idle pass, once the window stands with its properties panel and while
+    // the operator has left it alone for a moment: a piece holds the window
+    // up for a while.
+    void OnIdleBuild(wxIdleEvent& event);
 
     void OnSourceFound(wxCommandEvent& event);
     void OnDetectionEnded(wxCommandEvent& event);
@@ -50,6 +59,9 @@ private:
     wxCriticalSection m_detectLock;
     CNDIDetectThread* m_pDetectThread = nullptr;
     MyLayout2* m_pFrame = nullptr;
+    std::chrono::steady_clock::time_point m_lastInput;
+    // Wakes the loop for the next piece once the operator has been still long enough.
+    wxTimer m_buildTimer;
     static bool s_helpShown;
 
     wxDECLARE_EVENT_TABLE();

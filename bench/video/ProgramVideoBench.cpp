@@ -47,11 +47,13 @@
 #include "ReferenceViewer.h"
 #include "ScreenFrameCounter.h"
 #include "SimulatedCamera.h"
+#include "WholeProgram.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
 
+using namespace wholeprogram;
 using Clock = std::chrono::steady_clock;
 constexpr int kSources = 4;
 constexpr auto kMeasure = std::chrono::seconds(10);
@@ -71,36 +73,6 @@ double ResidentMb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
-}
-
-std::string Load()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
-}
-
-void RunLoop(std::chrono::milliseconds time)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(int(time.count()));
-    loop.Run();
-}
-
-bool RunUntil(const std::function<bool()>& done, std::chrono::seconds time)
-{
-    const auto deadline = Clock::now() + time;
-    while (!done())
-    {
-        if (Clock::now() > deadline)
-            return false;
-        RunLoop(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 unsigned long XidOf(wxWindow* toplevel)
@@ -185,14 +157,6 @@ int Fail(const char* why)
     if (g_cameras)
         g_cameras->clear();
     std::_Exit(1);
-}
-
-// A network namespace of this process only, with its loopback up.
-bool OwnNetwork()
-{
-    if (unshare(CLONE_NEWNET) != 0)
-        return false;
-    return std::system("ip link set lo up") == 0;
 }
 
 int RunBench()

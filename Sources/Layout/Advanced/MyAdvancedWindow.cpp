@@ -14,22 +14,48 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSiz
     SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat"));
     SetBackgroundColour(wxColour(36, 36, 36));
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxGridSizer(1, kColumnCount, 1, 1);
-    outer->Add(grid, 1, wxEXPAND | wxALL, 2);
-    for (int i = 0; i < kColumnCount; ++i)
-    {
-        ColumnRecord& column = m_columns[i];
-        column.tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(420, 236), wxBORDER_SUNKEN);
-        column.panel = new MyAdvancedPanel(this, i, m_operations, "scrolledWindow");
-        column.sizer = new wxBoxSizer(wxVERTICAL);
-        column.sizer->Add(column.tile, 0, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
-        column.sizer->Add(column.panel, 1, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
-        grid->Add(column.sizer, 0, wxEXPAND | wxALL, 3);
-    }
+    m_pGrid = new wxGridSizer(1, kColumnCount, 1, 1);
+    outer->Add(m_pGrid, 1, wxEXPAND | wxALL, 2);
     SetSizer(outer);
-    FitInside();
     Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
+}
+
+bool MyAdvancedWindow::BuildNextColumn()
+{
+    if (ColumnsBuilt())
+        return false;
+    const int i = m_built;
+    ColumnRecord& column = m_columns[i];
+    column.tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(420, 236), wxBORDER_SUNKEN);
+    column.panel = new MyAdvancedPanel(this, i, m_operations, "scrolledWindow");
+    column.sizer = new wxBoxSizer(wxVERTICAL);
+    column.sizer->Add(column.tile, 0, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
+    column.sizer->Add(column.panel, 1, wxEXPAND | wxFIXED_MINSIZE | wxALL, 3);
+    m_pGrid->Add(column.sizer, 0, wxEXPAND | wxALL, 3);
+    ++m_built;
+    if (ColumnsBuilt())
+        FitInside();
+    return !ColumnsBuilt();
+}
+
+void MyAdvancedWindow::BuildColumns()
+{
+    while (BuildNextColumn())
+    {
+    }
+}
+
+MyImagePanel* MyAdvancedWindow::ColumnTile(int column)
+{
+    BuildColumns();
+    return m_columns[column].tile;
+}
+
+MyAdvancedPanel* MyAdvancedWindow::Column(int column)
+{
+    BuildColumns();
+    return m_columns[column].panel;
 }
 
 MyAdvancedWindow::~MyAdvancedWindow()
@@ -49,6 +75,7 @@ MyAdvancedWindow::~MyAdvancedWindow()
 
 void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* table)
 {
+    BuildColumns();
     for (int i = 0; i < kColumnCount; ++i)
     {
         CameraInfo* slot = table ? &table->m_cameras[i] : nullptr;
@@ -68,7 +95,8 @@ void MyAdvancedWindow::DetachCameras()
 {
     for (int i = 0; i < kColumnCount; ++i)
     {
-        m_columns[i].tile->ReturnPicture();
+        if (m_columns[i].tile)
+            m_columns[i].tile->ReturnPicture();
         m_borrowed[i] = nullptr;
     }
     Hide();

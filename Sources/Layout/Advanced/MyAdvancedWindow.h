@@ -8,6 +8,10 @@
 // editor and keypad sends); the window is disabled during an apply. Whatever
 // would take away what an operation uses (leaving the mode, closing, a
 // released camera) waits until it ends: the frame asks IsBusy() first.
+//
+// The columns are many hundreds of controls that nobody sees before advanced
+// mode: they are built on demand (attaching, or reaching a column), or ahead
+// of that one at a time by BuildNextColumn while the program is idle.
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
@@ -35,10 +39,15 @@ public:
     // and snapshot frames (which then paint nothing).
     void DetachCameras();
 
+    // Builds the first column not built yet; false once all stand.
+    bool BuildNextColumn();
+    bool ColumnsBuilt() const { return m_built == kColumnCount; }
+
     // The grid tiles lent to the columns; null while detached.
     MyImagePanel* BorrowedTile(int column) const { return m_borrowed[column]; }
-    MyImagePanel* ColumnTile(int column) const { return m_columns[column].tile; }
-    MyAdvancedPanel* Column(int column) const { return m_columns[column].panel; }
+    // A column and its tile, built first if they are not yet.
+    MyImagePanel* ColumnTile(int column);
+    MyAdvancedPanel* Column(int column);
 
     OperationGuard& Operations() { return m_operations; }
     bool IsBusy() const { return m_operations.IsBusy(); }
@@ -51,10 +60,13 @@ private:
         MyAdvancedPanel* panel = nullptr;
     };
 
+    void BuildColumns();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
 
     OperationGuard m_operations;
+    wxGridSizer* m_pGrid = nullptr;
     ColumnRecord m_columns[kColumnCount];
+    int m_built = 0;
     MyImagePanel* m_borrowed[kColumnCount] = {};
 };

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
+#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "App/MyApp.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/LogPane.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/SerialPorts/SerialPortList.h"
@@ -70,6 +72,28 @@ TEST_F(MyAppTest, StartsIntoTheMainWindowWithLogTarget)
     EXPECT_EQ(GetLogTarget(), static_cast<LogTarget*>(m_frame));
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-start").empty());
+}
+
+// The advanced-mode columns are not built with the window: they are built
+// ahead once it stands with its panel, while the operator leaves it alone.
+TEST_F(MyAppTest, AdvancedColumnsAreBuiltAheadWhileTheOperatorLeavesTheWindowAlone)
+{
+    MyAdvancedWindow* advanced = m_frame->GetAdvancedWindow();
+    EXPECT_FALSE(advanced->ColumnsBuilt());
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; }));
+
+    // The pointer moving over the window, 100 ms apart.
+    wxUIActionSimulator pointer;
+    const wxRect log = m_frame->GetLogControl()->GetScreenRect();
+    for (int step = 0; step < 20; ++step)
+    {
+        pointer.MouseMove(log.x + 20 + 10 * (step % 2), log.y + 20);
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(advanced->ColumnsBuilt()) << "built while the operator moved the pointer";
+
+    EXPECT_TRUE(gui::PumpUntil([&] { return advanced->ColumnsBuilt(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(advanced->IsShown());
 }
 
 struct StyledLine
@@ -292,6 +316,8 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
 TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
 {
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
+    // The start-up's work ahead holds the loop up for a while, and with it GTK's scrolling.
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->ColumnsBuilt(); }, std::chrono::seconds(60)));
     wxTextCtrl* log = m_frame->GetLogControl();
     for (int i = 0; i < 400; ++i)
         m_frame->QueueLogText(wxString::Format("line %d", i));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "App/MyApp.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
@@ -90,8 +91,10 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     m_frame->AddCameraSource(&serial, 1);
     ASSERT_EQ(m_frame->GetSourceCount(), 2);
 
-    // The discovery thread is inside its long wait for sources by now.
+    // The discovery thread is inside its long wait for sources by now, and the
+    // start-up's work ahead, which holds the loop up for a while, has ended.
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->ColumnsBuilt(); }, std::chrono::seconds(60)));
     wxBitmapButton* rescan = m_frame->GetToolbar()->m_pRescanButton;
     wxCommandEvent press(wxEVT_BUTTON, rescan->GetId());
     press.SetEventObject(rescan);

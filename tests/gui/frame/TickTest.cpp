@@ -26,6 +26,7 @@
 #include "Common/Events.h"
 #include "FrameFixture.h"
 #include "Camera/CameraInfo.h"
+#include "Layout/Advanced/MyAdvPreset.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
 #include "Layout/Advanced/MyAdvancedPresetPanel.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
@@ -35,6 +36,7 @@
 #include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MySlider.h"
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -42,6 +44,8 @@
 #include "Platform/Browser/BrowserLauncher.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Serial/SerialPort.h"
+#include "Settings/PicturePage.h"
+#include "WidgetTestSupport.h"
 
 using namespace veldran::test;
 
@@ -471,6 +475,59 @@ TEST_F(TickTest, AdvancedModeTitlesAndButtons)
     EXPECT_TRUE(bar->m_pLogPaneButton->IsEnabled());
     EXPECT_TRUE(bar->m_pSourcePaneButton->IsEnabled());
     EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled());
+}
+
+// The columns stand once advanced mode is first entered, however many of
+// them were built ahead; a camera ticked before shows in its column, and the
+// window reads the same as one built whole before it had a size.
+TEST_F(TickTest, FirstEntryShowsFullColumnsWithTheCameraTickedBefore)
+{
+    SerialCamera(3);
+    Tick(0);
+    CameraInfo& slot = m_frame->GetSimpleWindow()->GetCameraTable()->m_cameras[0];
+    ASSERT_TRUE(gui::PumpUntil([&] { return slot.m_identified; }));
+    slot.m_bright = 11;
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    EXPECT_FALSE(window->ColumnsBuilt()) << "built with the frame";
+    // Part of the columns built ahead, as the idle passes after start do.
+    EXPECT_TRUE(window->BuildNextColumn());
+
+    wxWindow* enter = m_frame->GetToolbar()->m_pEnterAdvancedButton;
+    widgettest::Click(enter, wxPoint(enter->GetSize().x / 2, enter->GetSize().y / 2));
+    ASSERT_TRUE(gui::PumpUntil([&] { return window->IsShown(); }));
+    widgettest::Settle();
+    EXPECT_TRUE(window->ColumnsBuilt());
+
+    MyAdvancedPanel* column = window->Column(0);
+    EXPECT_TRUE(column->IsEnabled());
+    EXPECT_EQ(window->BorrowedTile(0), m_frame->GetSimpleWindow()->m_pGrid->m_pTiles[0]);
+    EXPECT_EQ(window->ColumnTile(0)->m_source.m_address, "COM3:81");
+    EXPECT_EQ(column->Holder()->LiveRecord(), &slot);
+    MyAdvPreset* editor = column->Holder()->Editor();
+    EXPECT_EQ(editor->Camera(), &slot);
+    const auto brightOf = [](MyAdvancedPanel* panel) {
+        MyAdvPreset* shown = panel->Holder()->Editor();
+        auto* slider = dynamic_cast<MySlider*>(shown->FindControl(shown->IdBase() + picture::ID_BRIGHT));
+        return slider ? slider->GetValue() : -1;
+    };
+    // Its bright, not that of an empty slot.
+    EXPECT_NE(brightOf(column), brightOf(window->Column(1)));
+    for (int other = 1; other < MyAdvancedWindow::kColumnCount; ++other)
+        EXPECT_FALSE(window->Column(other)->IsEnabled()) << other;
+
+    // A window built whole at once, at the same place and size, with the same cameras.
+    auto* whole = new MyAdvancedWindow(m_frame, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
+    whole->Column(0);
+    whole->SetSize(window->GetSize());
+    whole->Move(window->GetPosition());
+    MyImagePanel* const noTiles[MyAdvancedWindow::kColumnCount] = {};
+    whole->AttachCameras(noTiles, m_frame->GetSimpleWindow()->GetCameraTable());
+    widgettest::Settle();
+    EXPECT_EQ(window->GetVirtualSize(), whole->GetVirtualSize());
+    EXPECT_TRUE(widgettest::SameLook(window, whole));
+    EXPECT_EQ(brightOf(column), brightOf(whole->Column(0)));
+    whole->DetachCameras();
+    whole->Destroy();
 }
 
 TEST_F(TickTest, RescanInAdvancedModeLeavesItFirst)

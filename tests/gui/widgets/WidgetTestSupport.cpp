@@ -179,4 +179,51 @@ wxColour Pixel(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+namespace
+{
+struct ControlLook
+{
+    wxString kind;
+    wxRect rect;
+    wxString label;
+    bool shown;
+    bool enabled;
+    bool operator!=(const ControlLook& o) const
+    {
+        return kind != o.kind || rect != o.rect || label != o.label || shown != o.shown || enabled != o.enabled;
+    }
+};
+
+void CollectLooks(wxWindow* window, std::vector<ControlLook>& looks)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        looks.push_back({child->GetClassInfo()->GetClassName(), child->GetRect(), child->GetLabel(), child->IsShown(),
+                         child->IsThisEnabled()});
+        CollectLooks(child, looks);
+    }
+}
+} // namespace
+
+testing::AssertionResult SameLook(wxWindow* window, wxWindow* other)
+{
+    if (window->GetSize() != other->GetSize())
+        return testing::AssertionFailure() << "sizes differ";
+    std::vector<ControlLook> a, b;
+    CollectLooks(window, a);
+    CollectLooks(other, b);
+    if (a.size() != b.size())
+        return testing::AssertionFailure() << a.size() << " against " << b.size() << " children";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return testing::AssertionFailure()
+                   << "child " << i << " " << a[i].kind << " \"" << a[i].label << "\" at " << a[i].rect.x << ","
+                   << a[i].rect.y << " " << a[i].rect.width << "x" << a[i].rect.height << " against " << b[i].kind
+                   << " \"" << b[i].label << "\" at " << b[i].rect.x << "," << b[i].rect.y << " " << b[i].rect.width
+                   << "x" << b[i].rect.height;
+    return testing::AssertionSuccess() << a.size() << " children alike";
+}
+
 } // namespace widgettest

@@ -2,6 +2,7 @@
 // What the widget and bar tests share: a frame to put widgets in, a recorder of
 // their events, real pointer and keyboard input through XTest, and rendering a
 // widget into an image to look at its pixels.
+#include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -58,6 +59,10 @@ void FocusFrame(wxTopLevelWindow* frame);
 // Waits until the X server has handled every request so far and every event it
 // produced has been dispatched, then handles what that queued.
 void Settle();
+
+// Whether two windows look alike child by child, in tree order: kind, place
+// and size, text, shown and enabled; the first difference says where.
+testing::AssertionResult SameLook(wxWindow* window, wxWindow* other);
 
 // Real input; points are in window client coordinates.
 void PointerTo(wxWindow* window, const wxPoint& point);
