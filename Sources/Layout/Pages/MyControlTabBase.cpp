@@ -1,7 +1,6 @@
 #include "Layout/Pages/MyControlTabBase.h"
 
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 
-#include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
 #include "Settings/PageTable.h"
@@ -31,8 +29,6 @@ constexpr int kCentreReturn = -1;
 } // namespace
 
 const wxColour MyControlTabBase::kLabelText(220, 220, 220);
-const wxColour MyControlTabBase::kLabelReset(255, 255, 255);
-const wxColour MyControlTabBase::kLabelChanged(255, 0, 0);
 
 MyControlTabBase::MyControlTabBase() = default;
 
@@ -66,20 +62,6 @@ void MyControlTabBase::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MyControlTabBase::SetCamera(CameraInfo* record, bool reset)
-{
-    if (record == nullptr)
-        return;
-    m_pCamera = record;
-    m_address = record->m_address;
-    ShowRecord();
-    if (!reset)
-        return;
-    for (int id : m_labelIds)
-        PaintLabel(id, kLabelReset);
-    Refresh();
-}
-
 void MyControlTabBase::SetSavedValues(const CameraInfo* record)
 {
     if (record != nullptr)
@@ -97,31 +79,6 @@ void MyControlTabBase::SaveValues()
 wxWindow* MyControlTabBase::FindControl(int id) const
 {
     return wxWindow::FindWindowById(id, this);
-}
-
-CameraControl* MyControlTabBase::Cameras() const
-{
-    return m_pOwner ? &m_pOwner->Cameras() : nullptr;
-}
-
-void MyControlTabBase::RegisterLabels(const std::vector<int>& labelIds)
-{
-    m_labelIds.insert(m_labelIds.end(), labelIds.begin(), labelIds.end());
-}
-
-void MyControlTabBase::PaintLabel(int labelId, const wxColour& colour)
-{
-    wxWindow* label = FindControl(labelId);
-    if (label == nullptr)
-        return;
-    label->SetForegroundColour(colour);
-    label->Refresh();
-}
-
-void MyControlTabBase::MarkIfChanged(int labelId, bool differs)
-{
-    if (differs)
-        PaintLabel(labelId, kLabelChanged);
 }
 
 void MyControlTabBase::FinishLayout()
@@ -165,18 +122,6 @@ void MyControlTabBase::FitValueTexts(const PageTable& table)
             box->SetInitialSize(wxSize(width, box->GetSize().y));
     }
     FinishLayout();
-}
-
-void MyControlTabBase::OnRevert()
-{
-    if (m_address.empty() || m_pCamera == nullptr)
-        return;
-    if (wxMessageBox("Revert to saved values?", RevertCaption(), wxOK | wxCANCEL | wxICON_EXCLAMATION, this) !=
-        wxOK)
-        return;
-    RevertSettings();
-    if (ResetAfterRevert())
-        SetCamera(m_pCamera, true);
 }
 
 wxWindow* MyControlTabBase::AddLabel(wxSizer* row, int id, const wxString& text, const wxSize& size,

@@ -1,9 +1,8 @@
 #pragma once
 // Base of the settings pages in the properties panel's page book. A page shows
 // one camera record (a slot of the camera table) and keeps a snapshot of it, the
-// values it was last read or saved with; a setting's label turns red when a
-// change leaves the record different from the snapshot, and white again when
-// the page is reset.
+// values it was last read or saved with. Showing the record, the labels' colours
+// and REVERT are the settings engine's, run by the page that derives from this.
 //
 // The row builders make every labelled row alike: fixed sizes, colours and ids.
 // A setting with control id N has its label at N-1 and its value text at N+1;
@@ -17,13 +16,10 @@
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
-#include <vector>
-
 #include "Camera/CameraInfo.h"
 #include "Camera/CameraPage.h"
 #include "Layout/Widgets/IdleWhileShown.h"
 
-class CameraControl;
 class MyButton;
 struct PageTable;
 class MyProperties;
@@ -40,9 +36,7 @@ constexpr int ID_ZOOM_JOG = 9125;
 class MyControlTabBase : public IdleWhileShown<wxScrolled<wxPanel>>, public CameraPage
 {
 public:
-    static const wxColour kLabelText;    // as built
-    static const wxColour kLabelReset;   // after a reset
-    static const wxColour kLabelChanged; // differs from the snapshot
+    static const wxColour kLabelText; // as built
 
     // No window yet: Create makes it in the page book.
     MyControlTabBase();
@@ -53,10 +47,7 @@ public:
     // on paint and refreshing on size. owner sends the page's commands.
     bool Create(wxWindow* book, MyProperties* owner);
 
-    // A null record does nothing. Otherwise keeps the record and a copy of its
-    // address, shows its values (ShowRecord) and, with reset, paints every
-    // registered label white and refreshes the page. Sends nothing.
-    void SetCamera(CameraInfo* record, bool reset) override;
+    // SetCamera is the deriving page's.
     // The snapshot copy after a read: every field but the series name and the
     // two model flags, which stay as the snapshot had them.
     void SetSavedValues(const CameraInfo* record) override;
@@ -101,15 +92,6 @@ public:
     // SAVE runs SaveValues, REVERT runs OnRevert.
     wxBoxSizer* AddSaveRevertRow(wxSizer* sizer, int saveId, int revertId, const wxFont& font);
 
-    // The labels a reset paints white: the page's fixed list, in any order.
-    void RegisterLabels(const std::vector<int>& labelIds);
-    const std::vector<int>& LabelIds() const { return m_labelIds; }
-    // Paints the label with that id, if the page has it, and refreshes it.
-    void PaintLabel(int labelId, const wxColour& colour);
-    // After a stored change: red when the record's value now differs from
-    // the snapshot's; a label that is already red stays red.
-    void MarkIfChanged(int labelId, bool differs);
-
     // Lays the page out and sizes its scroll area to its rows (10-pixel steps).
     void FinishLayout();
     // Widens each slider row's value text so that every text the row can show
@@ -118,18 +100,8 @@ public:
     void FitValueTexts(const PageTable& table);
 
 protected:
-    // Puts every control in line with m_pCamera; sends nothing. Empty here.
-    virtual void ShowRecord() {}
-    // REVERT: with a camera attached, asks "Revert to saved values?" (caption
-    // RevertCaption()); on OK runs RevertSettings and then, when
-    // ResetAfterRevert(), SetCamera(m_pCamera, true).
-    virtual void OnRevert();
-    virtual wxString RevertCaption() const { return "Revert values"; }
-    // Sends back every saved value that differs; nothing here.
-    virtual void RevertSettings() {}
-    virtual bool ResetAfterRevert() const { return true; }
-
-    CameraControl* Cameras() const;
+    // The REVERT button.
+    virtual void OnRevert() = 0;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -140,5 +112,4 @@ private:
                         int border);
 
     wxBoxSizer* m_pPageSizer = nullptr;
-    std::vector<int> m_labelIds;
 };

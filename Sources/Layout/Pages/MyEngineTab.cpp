@@ -11,7 +11,6 @@
 
 namespace
 {
-const wxColour kLabelGrey(220, 220, 220);
 const wxColour kBoxBackground(120, 120, 120);
 } // namespace
 
@@ -35,7 +34,6 @@ void MyEngineTab::StartEngine(PageTable table, Events events)
 {
     m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
-    RegisterLabels(m_engine->Table().resetLabelIds);
     FitValueTexts(m_engine->Table());
     BindLabelClicks();
     Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
@@ -50,13 +48,13 @@ MyCombo* MyEngineTab::AddComboRow(wxSizer* sizer, int id, const wxString& label,
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* text = new wxStaticText(this, id - 1, label, wxDefaultPosition, wxSize(110, 24), 0, "staticText");
-    text->SetForegroundColour(kLabelGrey);
+    text->SetForegroundColour(kLabelText);
     text->SetFont(labelFont);
     row->Add(text, 0, wxLEFT, 4);
     auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(152, 20), choices,
                               wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
     combo->SetBackgroundColour(kBoxBackground);
-    combo->SetForegroundColour(kLabelGrey);
+    combo->SetForegroundColour(kLabelText);
     if (boxFont.IsOk())
         combo->SetFont(boxFont);
     row->Add(combo, 0, wxLEFT | wxRIGHT, 2);
@@ -85,9 +83,11 @@ void MyEngineTab::BindLabelClicks()
     }
 }
 
-void MyEngineTab::ShowRecord()
+void MyEngineTab::SetCamera(CameraInfo* record, bool reset)
 {
-    m_engine->ShowRecord();
+    m_engine->SetCamera(record, reset);
+    if (record != nullptr && reset)
+        Refresh();
 }
 
 void MyEngineTab::OnRevert()

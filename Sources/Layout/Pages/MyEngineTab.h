@@ -21,6 +21,9 @@ public:
 
     SettingsEngine& Engine() { return *m_engine; }
 
+    // The engine's SetCamera; with reset the page is refreshed as well.
+    void SetCamera(CameraInfo* record, bool reset) override;
+
 protected:
     enum Events
     {
@@ -39,7 +42,6 @@ protected:
     // Presses the first (index 0) or second button of a switch row.
     void SelectSwitch(int rowId, int index);
 
-    void ShowRecord() override;
     void OnRevert() override;
 
 private:

@@ -444,7 +444,7 @@ TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
         Settle();
         gui::PumpPending();
         ExpectControlsShowTheRecord(page);
-        for (int label : page->LabelIds())
+        for (int label : page->Engine().Table().resetLabelIds)
             EXPECT_EQ(LabelColour(page, label), kWhite) << label;
         Sim("clear-faults");
     }

@@ -1,6 +1,7 @@
 // The settings pages' base: row builders (ids, sizes, sizer order), the
-// snapshot copies, label colours and the SAVE / REVERT row, on a page in a
-// real frame with real pointer input.
+// snapshot copies, and the SAVE / REVERT row with the engine's label colours,
+// on a page in a real frame with real pointer input beside a properties panel
+// whose core talks to the camera simulator.
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -10,9 +11,12 @@
 #include <functional>
 #include <vector>
 
-#include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Pages/MyEngineTab.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
+#include "PanelFixture.h"
+#include "Settings/PageTable.h"
+#include "Settings/SettingsEngine.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -42,31 +46,61 @@ std::ostream& operator<<(std::ostream& os, const Cell& c)
               << " f" << c.flags << " b" << c.border << " '" << c.label.utf8_str() << "'}";
 }
 
-class PageUnderTest : public MyControlTabBase
+// A page whose engine runs two rows of its own once started: PT SPEED
+// (9141, never reverted) and R GAIN (9133); a reset whitens both labels.
+class PageUnderTest : public MyEngineTab
 {
 public:
-    int reverts = 0;
-    int shows = 0;
+    void Start() { StartEngine(Table(), SLIDERS_ONLY); }
+    const SettingRow& Row(int id) { return *Engine().Table().Row(id); }
 
-protected:
-    void RevertSettings() override { ++reverts; }
-    void ShowRecord() override { ++shows; }
+private:
+    static PageTable Table()
+    {
+        PageTable page;
+        page.sectionCount = 1;
+        page.resetLabelIds = {9140, 9132};
+        page.rows.push_back(
+            SettingRow::Slider("PT SPEED", 9141, 0, &CameraInfo::m_ptSpeed, 24).NotReverted().LabelInert());
+        page.rows.push_back(SettingRow::Slider("R GAIN", 9133, 0, &CameraInfo::m_redGain, 255)
+                                .Sends(VISCA_WB_RGAIN_DRT, ParamForm::NibblesInP1P2)
+                                .LabelInert());
+        return page;
+    }
 };
 
-class ControlTabBaseTest : public testing::Test
+class ControlTabBaseTest : public PanelFixture
 {
 protected:
     void SetUp() override
     {
-        m_frame = new TestFrame(wxPoint(50, 50), wxSize(500, 400));
+        ASSERT_NO_FATAL_FAILURE(PanelFixture::SetUp());
+        // Beside the panel's frame, so clicks reach the page.
+        m_pageFrame = new TestFrame(wxPoint(400, 50), wxSize(500, 400));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_frame->SetSizer(sizer);
+        m_pageFrame->SetSizer(sizer);
         m_page = new PageUnderTest;
-        ASSERT_TRUE(m_page->Create(m_frame, nullptr));
+        ASSERT_TRUE(m_page->Create(m_pageFrame, m_panel));
         sizer->Add(m_page, 1, wxEXPAND);
         m_font = wxFont(wxFontInfo(8).FaceName("Montserrat SemiBold"));
     }
-    void TearDown() override { m_frame->Destroy(); }
+    void TearDown() override
+    {
+        if (m_pageFrame)
+            m_pageFrame->Destroy();
+        PanelFixture::TearDown();
+    }
+
+    // SAVE 9099 and REVERT 9100, PT SPEED and R GAIN, run by the engine.
+    void BuildEnginePage(PageUnderTest* page)
+    {
+        wxSizer* s = page->PageSizer();
+        page->AddSaveRevertRow(s, 9099, 9100, m_font);
+        page->AddSliderRow(s, 9141, 9, 24, "PT SPEED", kGrey, m_font);
+        page->AddGainRow(s, 9133, "R GAIN", *wxRED, m_font);
+        page->Start();
+        page->FinishLayout();
+    }
 
     std::vector<Cell> Cells(wxSizer* row) const
     {
@@ -128,8 +162,10 @@ protected:
         return dynamic_cast<T*>(m_page->FindControl(id));
     }
 
-    TestFrame* m_frame = nullptr;
+    TestFrame* m_pageFrame = nullptr;
     PageUnderTest* m_page = nullptr;
+    // Outlives the pages: a slider's queued event may still show it.
+    CameraInfo m_record;
     wxFont m_font;
     mutable std::vector<wxString> m_names;
 };
@@ -246,7 +282,7 @@ TEST_F(ControlTabBaseTest, SwitchButtonsTakeTheButtonFontOrTheLabelFontAndReleas
     EXPECT_EQ(Control<MyButton>(9207)->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
 
     m_page->FinishLayout();
-    ShowOnScreen(m_frame);
+    ShowOnScreen(m_pageFrame);
     auto* on = Control<MyButton>(9106);
     auto* off = Control<MyButton>(9107);
     Click(on, wxPoint(10, 10));
@@ -259,10 +295,13 @@ TEST_F(ControlTabBaseTest, SwitchButtonsTakeTheButtonFontOrTheLabelFontAndReleas
 
 TEST_F(ControlTabBaseTest, SetSavedValuesKeepsSeriesAndFlagsSaveValuesCopiesEverything)
 {
+    BuildEnginePage(m_page);
+    auto* speed = Control<MySlider>(9141);
+    ASSERT_TRUE(speed);
     m_page->m_saved.m_seriesName = "OLD";
     m_page->m_saved.m_colorAdjustable = false;
     m_page->m_saved.m_tallyCapable = true;
-    CameraInfo record;
+    CameraInfo& record = m_record;
     record.m_address = "127.0.0.1:52381";
     record.m_model = "MODEL";
     record.m_romVersion = "012a";
@@ -272,6 +311,7 @@ TEST_F(ControlTabBaseTest, SetSavedValuesKeepsSeriesAndFlagsSaveValuesCopiesEver
     record.m_shutter = 17;
     record.m_colorHue[6] = 5;
     record.m_expComp = -1;
+    record.m_ptSpeed = 5;
 
     m_page->SetSavedValues(&record);
     EXPECT_EQ(m_page->m_saved.m_address, record.m_address);
@@ -290,46 +330,48 @@ TEST_F(ControlTabBaseTest, SetSavedValuesKeepsSeriesAndFlagsSaveValuesCopiesEver
     record.m_shutter = 3;
     m_page->SaveValues();
     EXPECT_EQ(m_page->m_saved.m_shutter, 17);
-    EXPECT_EQ(m_page->shows, 0);
+    EXPECT_EQ(speed->GetValue(), 9);
 
     m_page->SetCamera(&record, false);
     EXPECT_EQ(m_page->m_address, record.m_address);
+    EXPECT_EQ(speed->GetValue(), 5);
+    record.m_ptSpeed = 6;
     m_page->SaveValues();
     EXPECT_EQ(m_page->m_saved.m_shutter, 3);
     EXPECT_EQ(m_page->m_saved.m_seriesName, "ZQK-9");
     EXPECT_TRUE(m_page->m_saved.m_colorAdjustable);
     EXPECT_FALSE(m_page->m_saved.m_tallyCapable);
-    EXPECT_EQ(m_page->shows, 2);
+    EXPECT_EQ(speed->GetValue(), 6);
 
     // A null record changes nothing.
+    record.m_ptSpeed = 7;
     m_page->SetCamera(nullptr, true);
     EXPECT_EQ(m_page->m_pCamera, &record);
-    EXPECT_EQ(m_page->shows, 2);
+    EXPECT_EQ(speed->GetValue(), 6);
 }
 
 TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem)
 {
-    wxSizer* s = m_page->PageSizer();
-    m_page->AddSaveRevertRow(s, 9099, 9100, m_font);
-    m_page->AddSliderRow(s, 9141, 9, 24, "PT SPEED", kGrey, m_font);
-    m_page->AddGainRow(s, 9133, "R GAIN", *wxRED, m_font);
-    m_page->RegisterLabels({9140, 9132});
-    m_page->FinishLayout();
-    ShowOnScreen(m_frame);
+    BuildEnginePage(m_page);
+    ShowOnScreen(m_pageFrame);
 
-    CameraInfo record;
+    CameraInfo& record = m_record;
     record.m_address = "COM3:81";
+    m_page->SetSavedValues(&record);
     m_page->SetCamera(&record, true);
     const auto colour = [&](int id) { return m_page->FindControl(id)->GetForegroundColour(); };
     EXPECT_EQ(colour(9140), wxColour(255, 255, 255));
     EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
 
-    m_page->MarkIfChanged(9140, true);
-    m_page->MarkIfChanged(9132, false);
+    SettingsEngine& engine = m_page->Engine();
+    record.m_ptSpeed = m_page->m_saved.m_ptSpeed + 1;
+    engine.MarkIfChanged(m_page->Row(9141));
+    engine.MarkIfChanged(m_page->Row(9133));
     EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
     EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
     // Back at the saved value: still red.
-    m_page->MarkIfChanged(9140, false);
+    record.m_ptSpeed = m_page->m_saved.m_ptSpeed;
+    engine.MarkIfChanged(m_page->Row(9141));
     EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
     m_page->SetCamera(&record, false);
     EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
@@ -347,12 +389,8 @@ TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem
 
 TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
 {
-    wxSizer* s = m_page->PageSizer();
-    m_page->AddSaveRevertRow(s, 9099, 9100, m_font);
-    m_page->AddSliderRow(s, 9141, 9, 24, "PT SPEED", kGrey, m_font);
-    m_page->RegisterLabels({9140});
-    m_page->FinishLayout();
-    ShowOnScreen(m_frame);
+    BuildEnginePage(m_page);
+    ShowOnScreen(m_pageFrame);
     auto* revert = dynamic_cast<MyButton*>(m_page->FindControl(9100));
     ASSERT_TRUE(revert);
     EXPECT_EQ(revert->GetLabel(), "REVERT");
@@ -363,41 +401,49 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     Settle();
     EXPECT_TRUE(boxes.Seen().empty());
 
-    CameraInfo record;
-    record.m_address = "COM3:81";
-    m_page->SetCamera(&record, true);
-    m_page->MarkIfChanged(9140, true);
+    CameraInfo* record = SelectSimulatedCamera();
+    ASSERT_TRUE(record);
+    m_page->SetSavedValues(record);
+    m_page->SetCamera(record, true);
+    // R GAIN is what REVERT sends back; PT SPEED is never sent.
+    record->m_redGain = m_page->m_saved.m_redGain == 40 ? 41 : 40;
+    record->m_ptSpeed = m_page->m_saved.m_ptSpeed == 3 ? 4 : 3;
+    m_page->Engine().MarkIfChanged(m_page->Row(9141));
+    const size_t before = Received().size();
     Click(revert, wxPoint(20, 10));
     ASSERT_TRUE(gui::PumpUntil([&] { return boxes.Seen().size() == 1; }));
     EXPECT_EQ(boxes.Seen()[0].title, "Revert values");
     EXPECT_EQ(boxes.Seen()[0].message, "Revert to saved values?");
-    EXPECT_EQ(m_page->reverts, 0);
+    Settle();
+    EXPECT_TRUE(ReceivedSince(before).empty());
     EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 0, 0));
 
     boxes.SetAnswer(wxID_OK);
     Click(revert, wxPoint(20, 10));
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_page->reverts == 1; }));
-    EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 255, 255));
+    ASSERT_TRUE(WaitForReceived(before + 1));
+    const auto sent = ReceivedSince(before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Hex(std::vector<uint8_t>(sent[0].begin(), sent[0].begin() + 4)), "81 01 04 43");
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return m_page->FindControl(9140)->GetForegroundColour() == wxColour(255, 255, 255); }));
+    EXPECT_EQ(record->m_redGain, m_page->m_saved.m_redGain);
 }
 
 TEST_F(ControlTabBaseTest, LookupsStayInsideTheirOwnPage)
 {
     auto* other = new PageUnderTest;
-    ASSERT_TRUE(other->Create(m_frame, nullptr));
-    m_frame->GetSizer()->Add(other, 1, wxEXPAND);
-    for (MyControlTabBase* page : {static_cast<MyControlTabBase*>(m_page), static_cast<MyControlTabBase*>(other)})
-    {
-        page->AddSliderRow(page->PageSizer(), 9141, 9, 24, "PT SPEED", kGrey, m_font);
-        page->RegisterLabels({9140});
-    }
+    ASSERT_TRUE(other->Create(m_pageFrame, m_panel));
+    m_pageFrame->GetSizer()->Add(other, 1, wxEXPAND);
+    for (PageUnderTest* page : {m_page, other})
+        BuildEnginePage(page);
     ASSERT_NE(m_page->FindControl(9141), other->FindControl(9141));
     EXPECT_EQ(m_page->FindControl(9141)->GetParent(), m_page);
     EXPECT_EQ(other->FindControl(9141)->GetParent(), other);
 
-    m_page->PaintLabel(9140, *wxRED);
+    m_page->Engine().PaintLabel(m_page->Row(9141), LabelColour::Red);
     EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 0, 0));
     EXPECT_EQ(other->FindControl(9140)->GetForegroundColour(), wxColour(220, 220, 220));
-    CameraInfo record;
+    CameraInfo& record = m_record;
     record.m_address = "COM3:81";
     other->SetCamera(&record, true);
     EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 0, 0));

@@ -14,11 +14,12 @@
 #include "Camera/CameraInfo.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
-#include "Layout/Pages/MyControlTabBase.h"
+#include "Layout/Pages/MyEngineTab.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
 #include "Settings/ColorPage.h"
+#include "Settings/SettingsEngine.h"
 #include "PanelFixture.h"
 #include "SimCameraSource.h"
 #include "support/GuiHarness.h"
@@ -30,7 +31,7 @@ namespace {
 const std::vector<uint8_t> kBlock[5] = {Bytes("81 19 7E 7E 00 FF"), Bytes("81 19 7E 7E 01 FF"),
                                         Bytes("81 19 7E 7E 02 FF"), Bytes("81 19 7E 7E 03 FF"),
                                         Bytes("81 19 7E 7E 04 FF")};
-constexpr int kLabel = 9140; // a row each test page gets
+constexpr int kLabel = 9140; // of a row each test page gets
 
 class PanelTest : public PanelFixture
 {
@@ -43,7 +44,6 @@ protected:
             MyControlTabBase* page = m_panel->Page(i);
             page->AddSliderRow(page->PageSizer(), kLabel + 1, 9, 24, "PT SPEED", wxColour(128, 128, 128),
                                *wxNORMAL_FONT);
-            page->RegisterLabels({kLabel});
             page->FinishLayout();
         }
     }
@@ -60,11 +60,17 @@ protected:
         return all;
     }
 
-    wxColour LabelColour(int page) const { return m_panel->Page(page)->FindControl(kLabel)->GetForegroundColour(); }
+    // A label the page's reset whitens.
+    wxWindow* ResetLabel(int page) const
+    {
+        auto* tab = dynamic_cast<MyEngineTab*>(m_panel->Page(page));
+        return tab->FindControl(tab->Engine().Table().resetLabelIds.front());
+    }
+    wxColour LabelColour(int page) const { return ResetLabel(page)->GetForegroundColour(); }
     void PaintLabelsRed()
     {
         for (int i = 0; i < MyProperties::kPageCount; ++i)
-            m_panel->Page(i)->PaintLabel(kLabel, *wxRED);
+            ResetLabel(i)->SetForegroundColour(*wxRED);
     }
     int Shown() const { return m_panel->m_pSimpleBook->GetSelection(); }
 };
