@@ -660,7 +660,7 @@ TEST_F(AdvancedWindowTest, ColumnWithoutAnIdentifiedCameraIsDisabledAndSendsNoth
     MyCameraSource source;
     source.m_type = CAMERA_TYPE_IP;
     source.m_address = CameraAddress(1);
-    ASSERT_TRUE(m_cameras->AddCamera(source));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_cameras, source));
     ASSERT_EQ(m_cameras->FindCamera(CameraAddress(1)), &Live(1));
     ASSERT_FALSE(Live(1).m_identified);
     m_window->AttachCameras(m_grid, m_cameras.get());

@@ -194,7 +194,7 @@ TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
     MyCameraSource second;
     second.m_type = CAMERA_TYPE_IP;
     second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
-    ASSERT_TRUE(m_panel->Cameras().AddCamera(second));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), second));
     CameraInfo* b = m_panel->Cameras().FindCamera(second.m_address);
     ASSERT_TRUE(m_panel->Cameras().SelectCamera(second.m_address));
     Settle();

@@ -116,12 +116,17 @@ public:
         ASSERT_EQ(m_record, m_a);
     }
 
-    bool AddToTable(const wxString& address)
+    static MyCameraSource NetworkSource(const wxString& address)
     {
         MyCameraSource source;
         source.m_type = CAMERA_TYPE_IP;
         source.m_address = address;
-        return m_control->AddCamera(source);
+        return source;
+    }
+    bool AddToTable(const wxString& address)
+    {
+        MyCameraSource source = NetworkSource(address);
+        return veldran::test::AddAndIdentify(*m_control, source);
     }
 
     void Act(Meanwhile meanwhile, const std::function<void(CameraSwitch&)>& act)
@@ -137,7 +142,11 @@ public:
             change = [this] { m_control->ReleaseCamera(m_addressA); };
             break;
         case Meanwhile::AnotherIdentified:
-            change = [this] { AddToTable(m_addressC); };
+            // A tick: the identification itself runs once the exchange has ended.
+            change = [this] {
+                MyCameraSource source = NetworkSource(m_addressC);
+                m_control->AddCamera(source);
+            };
             break;
         case Meanwhile::SlotTakenWhileAsking:
             m_services.whileAsking = [this] {
