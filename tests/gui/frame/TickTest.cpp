@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/image.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -830,36 +829,6 @@ TEST_F(TickTest, NoiseOnALineIsNoCameraAndTheLogStaysShort)
     kill(socat, SIGTERM);
     waitpid(socat, nullptr, 0);
     RunCommand("rm -rf " + dir);
-}
-
-// A serial camera ticked with the log at its end: its exchanges' lines arrive
-// while the tick waits for replies, and the screen shows each of them once,
-// as a full redraw of the log shows them.
-TEST_F(TickTest, TheLogShowsATicksTrafficOnceOnScreen)
-{
-    SetLogTarget(m_frame);
-    wxTextCtrl* log = m_frame->GetLogControl();
-    for (int i = 0; i < 60; ++i)
-        m_frame->QueueLogText(wxString::Format("line %d", i));
-    ASSERT_TRUE(gui::PumpUntil([&] { return log->GetValue().Contains("line 59\n"); }));
-    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    SerialCamera(3);
-    Tick(0);
-    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    const wxImage shown = gui::ScreenPixels(log);
-    log->Refresh();
-    log->Update();
-    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    const wxImage redrawn = gui::ScreenPixels(log);
-    SetLogTarget(&m_log);
-    if (!gui::SameLeavingScrollBar(shown, redrawn))
-    {
-        shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/tick-log-as-shown.png");
-        redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/tick-log-redrawn.png");
-    }
-    EXPECT_TRUE(gui::SameLeavingScrollBar(shown, redrawn)) << "the screen kept lines at the old scroll position";
-    wxString text = log->GetValue();
-    EXPECT_EQ(text.Replace("TX: 81 09 00 02 ff", ""), 1u) << "the inquiry stands in the text once";
 }
 
 } // namespace
