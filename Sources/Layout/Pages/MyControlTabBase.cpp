@@ -6,11 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
-#include "Settings/PageTable.h"
 
 namespace
 {
@@ -86,42 +83,6 @@ void MyControlTabBase::FinishLayout()
     Layout();
     SetScrollRate(10, 10);
     FitInside();
-}
-
-namespace
-{
-// Records that give every text a row can show: the texts of some rows depend
-// on the model (the near-limit scale, the colour scaling).
-std::vector<CameraInfo> ModelVariants()
-{
-    std::vector<CameraInfo> records(3);
-    records[1].m_seriesName = "ZQK";
-    records[2].m_colorAdjustable = !records[0].m_colorAdjustable;
-    return records;
-}
-} // namespace
-
-void MyControlTabBase::FitValueTexts(const PageTable& table)
-{
-    // Clear pixels between the text and the box's right edge.
-    constexpr int kClear = 2;
-    const std::vector<CameraInfo> records = ModelVariants();
-    for (const SettingRow& row : table.rows)
-    {
-        if (row.kind != RowKind::Slider)
-            continue;
-        auto* box = dynamic_cast<wxTextCtrl*>(FindControl(row.id + m_idOffset + 1));
-        if (box == nullptr)
-            continue;
-        int widest = 0;
-        for (const CameraInfo& record : records)
-            for (int position = 0; position <= row.maximum; ++position)
-                widest = std::max(widest, box->GetTextExtent(row.TextOfPosition(record, position)).x);
-        const int width = box->GetSizeFromTextSize(widest).x + kClear;
-        if (width > box->GetSize().x)
-            box->SetInitialSize(wxSize(width, box->GetSize().y));
-    }
-    FinishLayout();
 }
 
 wxWindow* MyControlTabBase::AddLabel(wxSizer* row, int id, const wxString& text, const wxSize& size,

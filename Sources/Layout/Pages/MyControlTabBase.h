@@ -21,7 +21,6 @@
 #include "Layout/Widgets/IdleWhileShown.h"
 
 class MyButton;
-struct PageTable;
 class MyProperties;
 class wxBoxSizer;
 class wxSizer;
@@ -94,10 +93,6 @@ public:
 
     // Lays the page out and sizes its scroll area to its rows (10-pixel steps).
     void FinishLayout();
-    // Widens each slider row's value text so that every text the row can show
-    // for any camera fits in it as its font draws it, clear of the right edge
-    // (GTK starts the text at the left one); then lays the page out again.
-    void FitValueTexts(const PageTable& table);
 
 protected:
     // The REVERT button.

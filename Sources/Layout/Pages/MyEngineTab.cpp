@@ -34,7 +34,6 @@ void MyEngineTab::StartEngine(PageTable table, Events events)
 {
     m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
-    FitValueTexts(m_engine->Table());
     BindLabelClicks();
     Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
     if (events == SLIDERS_ONLY)
