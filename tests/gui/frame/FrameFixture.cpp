@@ -65,8 +65,12 @@ int FrameFixture::AddNetworkSource(const wxString& name, const wxString& address
 void FrameFixture::Tick(long row)
 {
     TickAndGoOn(row);
+    // A close queued beside the tick may have taken the frame with its table.
+    if (FrameIsGone())
+        return;
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    EXPECT_TRUE(gui::PumpUntil([&] { return table == nullptr || !table->IsIdentifying(); }, std::chrono::seconds(30)))
+    EXPECT_TRUE(gui::PumpUntil([&] { return FrameIsGone() || table == nullptr || !table->IsIdentifying(); },
+                               std::chrono::seconds(30)))
         << "the identification did not end";
 }
 
