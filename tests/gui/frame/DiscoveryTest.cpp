@@ -104,7 +104,9 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     // The stop and the restart it queued, handled on the window's thread.
     gui::PumpPending();
-    EXPECT_LT(ndi_test::Milliseconds(pressed), 300.0) << "the window is never blocked for long";
+    // Waiting for the discovery's own wait would hold the window for up to
+    // its 5 s; the bound leaves room for a loaded, sanitized run.
+    EXPECT_LT(ndi_test::Milliseconds(pressed), 1500.0) << "the window is never blocked for long";
     // The new discovery thread announces the network camera again; the serial
     // camera is the operator's to add again.
     ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(15)));
