@@ -47,19 +47,6 @@ const wxColour kHighOff(120, 120, 120);
 constexpr int kMainSash = 100;
 constexpr int kLogSash = -100;
 
-// Counts a handler that waits for a camera for as long as it runs.
-class BusyScope
-{
-public:
-    explicit BusyScope(int& depth) : m_depth(depth) { ++m_depth; }
-    ~BusyScope() { --m_depth; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& m_depth;
-};
-
 // A pane button: hides the splitter's pane when it is shown, splits again
 // (split) when not; the flag follows the click even where the splitter
 // already was as asked.
@@ -93,7 +80,7 @@ wxEND_EVENT_TABLE()
 MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
                      unsigned short viscaListenPort, unsigned short viscaCameraPort)
     : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>()),
-      m_pendingTimer(this)
+      m_pendingTimer(this), m_pending(*this), m_sources(*this, m_pending)
 {
     Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxRESIZE_BORDER, windowName);
@@ -268,30 +255,7 @@ void MyLayout2::OnLog(wxCommandEvent& event)
 
 int MyLayout2::AddCameraSource(const MyCameraSource* source, int id)
 {
-    if (m_sourceCount >= kMaxSources)
-    {
-        PostLogMessage("Too many Camera sources.");
-        return -1;
-    }
-    if (FindSource(source->m_address) >= 0)
-    {
-        PostLogMessage(wxString::Format("Same camera source exists: %s", source->m_address));
-        return -3;
-    }
-    PostLogMessage(wxString::Format("Found: %s IP address: %s", source->m_name, source->m_address));
-    MyCameraSource& entry = m_sources[m_sourceCount++];
-    entry = *source;
-    m_pCameraList->AddItem(source, id);
-    m_pCurrentSource = &entry;
-    return m_sourceCount;
-}
-
-int MyLayout2::FindSource(const wxString& address) const
-{
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_address == address)
-            return i;
-    return -1;
+    return m_sources.Add(*source, id);
 }
 
 void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
@@ -317,163 +281,128 @@ void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
 void MyLayout2::OnSourceSelected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (row >= 0 && row < m_sourceCount)
-        ShowSourceInfo(&m_sources[row]);
+    if (m_sources.HasRow(row))
+        ShowSourceInfo(&m_sources.At(row));
 }
 
 void MyLayout2::OnSourceChecked(wxListEvent& event)
 {
-    if (m_ownCheckChanges)
-        return;
-    // A tick only registers the camera, so it need not wait for an exchange;
-    // behind an untick that waits, it keeps its turn.
-    if (m_reconcilePending || m_closePending || m_rescanPending)
-    {
-        m_reconcilePending = true;
-        RunPending();
-        return;
-    }
-    TickRow(event.GetIndex());
-    RunPending();
+    m_sources.RowTicked(event.GetIndex());
 }
 
 void MyLayout2::OnSourceUnchecked(wxListEvent& event)
 {
-    if (m_ownCheckChanges)
-        return;
-    // A transport in the middle of an exchange still writes to the port.
-    if (IsBusy())
-    {
-        m_reconcilePending = true;
-        RunPending();
-        return;
-    }
-    UntickRow(event.GetIndex());
+    m_sources.RowUnticked(event.GetIndex());
 }
 
-void MyLayout2::TickRow(long row)
-{
-    if (row < 0 || row >= m_sourceCount)
-        return;
-    CameraControl* table = CameraTable();
-    if (!table)
-    {
-        // The camera table comes with the properties panel, shortly after start.
-        PostLogMessage("The camera panel is not ready yet.");
-        UncheckRow(row);
-        return;
-    }
-    MyCameraSource& entry = m_sources[row];
-    entry.m_highBandwidth = m_highBandwidth;
-    if (entry.m_type == CAMERA_TYPE_IP)
-        entry.m_comHandle = nullptr;
-    else if (!OpenSourcePort(entry, this))
-    {
-        PostLogMessage("Unable to open the port.");
-        UncheckRow(row);
-        return;
-    }
+// ---- What the source table sees of the windows -----------------------------
 
-    // The camera is identified later, from the event loop.
-    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry) && table->AddCamera(entry);
-    m_pSimpleWindow->Update();
-    if (!connected)
-        UncheckRow(row);
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    Update();
+void MyLayout2::AppendRow(const MyCameraSource& source, int id)
+{
+    m_pCameraList->AddItem(&source, id);
 }
 
-void MyLayout2::UncheckRow(long row)
+bool MyLayout2::IsRowTicked(long row) const
 {
-    ++m_ownCheckChanges;
+    return m_pCameraList->IsItemChecked(row);
+}
+
+void MyLayout2::ClearTick(long row)
+{
     m_pCameraList->CheckItem(row, false);
-    --m_ownCheckChanges;
     m_pCameraList->Update();
-    UntickRow(row);
 }
 
-void MyLayout2::UntickRow(long row)
+void MyLayout2::DeleteRows()
 {
-    if (row < 0 || row >= m_sourceCount)
-        return;
+    m_pCameraList->DeleteAllItems();
+}
+
+bool MyLayout2::CanTakeCameras() const
+{
+    return CameraTable() != nullptr;
+}
+
+bool MyLayout2::OpenPort(MyCameraSource& source)
+{
+    return OpenSourcePort(source, this);
+}
+
+bool MyLayout2::AddTile(MyCameraSource& source)
+{
+    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(source) && CameraTable()->AddCamera(source);
+    m_pSimpleWindow->Update();
+    return connected;
+}
+
+bool MyLayout2::HasTile(const wxString& address) const
+{
+    return m_pSimpleWindow->m_pGrid->FindPanel(address) != nullptr;
+}
+
+void MyLayout2::RemoveTile(const wxString& address)
+{
     CloseFullView();
-    MyCameraSource& entry = m_sources[row];
     const CameraControl* table = CameraTable();
-    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == entry.m_address;
-    m_pSimpleWindow->RemoveSource(entry.m_address);
+    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
+    m_pSimpleWindow->RemoveSource(address);
     if (m_pSimpleWindow->m_pGrid->m_count == 0)
         DisableCameraButtons();
     else if (wasCurrent)
         DisableSelectionButtons();
-    if (entry.m_type != CAMERA_TYPE_IP)
-        entry.CloseSerialPort();
     Update();
 }
 
-void MyLayout2::ReconcileTicks()
+void MyLayout2::TickHandled()
 {
-    for (long row = 0; row < m_sourceCount && !m_closePending && !m_rescanPending; ++row)
-    {
-        const bool ticked = m_pCameraList->IsItemChecked(row);
-        const bool connected = m_pSimpleWindow->m_pGrid->FindPanel(m_sources[row].m_address) != nullptr;
-        if (ticked && !connected)
-            TickRow(row);
-        else if (!ticked && connected)
-            UntickRow(row);
-    }
+    m_pToolbar->m_pEnterAdvancedButton->Enable();
+    Update();
 }
 
-void MyLayout2::RunPending()
+// ---- Steps that wait for an exchange to end --------------------------------
+
+bool MyLayout2::ExchangeRuns() const
 {
-    while (m_closePending || m_rescanPending || m_reconcilePending || m_osdPending || m_enterAdvancedPending)
+    const CameraControl* table = CameraTable();
+    return (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+}
+
+void MyLayout2::LookAgainIn(std::chrono::milliseconds delay)
+{
+    if (!m_pendingTimer.IsRunning())
+        m_pendingTimer.StartOnce(static_cast<int>(delay.count()));
+}
+
+void MyLayout2::RunStep(PendingSteps::Step step)
+{
+    switch (step)
     {
-        // An exchange of someone else (a tile, the keypad) ends without
-        // telling this frame: look again shortly. A handler of this frame
-        // runs what waited when its own exchange has ended.
-        if (IsBusy())
-        {
-            if (!m_busy && !m_pendingTimer.IsRunning())
-                m_pendingTimer.StartOnce(20);
-            return;
-        }
-        if (m_closePending)
-        {
-            m_closePending = false;
-            RunCloseSequence();
-            return;
-        }
-        if (m_rescanPending)
-        {
-            m_rescanPending = false;
-            Rescan();
-        }
-        else if (m_reconcilePending)
-        {
-            m_reconcilePending = false;
-            ReconcileTicks();
-        }
-        else if (m_osdPending)
-        {
-            m_osdPending = false;
-            ToggleCameraMenu();
-        }
-        else
-        {
-            m_enterAdvancedPending = false;
-            EnterAdvancedMode();
-        }
+    case PendingSteps::Step::Close:
+        RunCloseSequence();
+        break;
+    case PendingSteps::Step::Rescan:
+        Rescan();
+        break;
+    case PendingSteps::Step::Reconcile:
+        m_sources.ReconcileTicks();
+        break;
+    case PendingSteps::Step::CameraMenu:
+        ToggleCameraMenu();
+        break;
+    case PendingSteps::Step::EnterAdvanced:
+        EnterAdvancedMode();
+        break;
     }
 }
 
 void MyLayout2::OnPendingTimer(wxTimerEvent&)
 {
-    RunPending();
+    m_pending.Run();
 }
 
 bool MyLayout2::IsBusy() const
 {
-    const CameraControl* table = CameraTable();
-    return m_busy > 0 || (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+    return m_pending.IsBusy();
 }
 
 CameraControl* MyLayout2::CameraTable() const
@@ -506,37 +435,25 @@ bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
 void MyLayout2::OnRenameCamera(wxCommandEvent& event)
 {
     const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+    if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
-    MyCameraSource& entry = m_sources[row];
-    entry.m_address = m_pCameraList->GetItemText(row, 0);
-    entry.m_url = entry.m_address;
-    entry.m_name = entry.m_address;
+    m_sources.Readdress(row, m_pCameraList->GetItemText(row, 0));
     if (m_pCameraList->GetItemState(row, wxLIST_STATE_SELECTED) != 0)
-        ShowSourceInfo(&entry);
+        ShowSourceInfo(&m_sources.At(row));
 }
 
 void MyLayout2::OnDeleteCamera(wxCommandEvent& event)
 {
-    const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
-        return;
-    for (int i = row; i + 1 < m_sourceCount; ++i)
-        m_sources[i] = m_sources[i + 1];
-    m_sources[--m_sourceCount].Clear();
-    // The current source follows its entry, and is gone with it.
-    if (m_pCurrentSource == &m_sources[row])
-        m_pCurrentSource = nullptr;
-    else if (m_pCurrentSource > &m_sources[row])
-        --m_pCurrentSource;
+    if (FromCameraList(event))
+        m_sources.Remove(event.GetInt());
 }
 
 void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
 {
     const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+    if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
-    MyCameraSource& entry = m_sources[row];
+    MyCameraSource& entry = m_sources.At(row);
     entry.m_address = m_pCameraList->GetItemText(row, 0);
     RunUpdateDialog("Update " + entry.m_name, &entry);
 }
@@ -551,22 +468,13 @@ void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* sou
     dialog.ShowModal();
 }
 
-wxArrayString MyLayout2::SourcesHoldingPort(int comPort) const
-{
-    wxArrayString holders;
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_type != CAMERA_TYPE_IP && m_sources[i].m_comPort == comPort && m_sources[i].m_comHandle)
-            holders.push_back(m_sources[i].m_name);
-    return holders;
-}
-
 // ---- Camera selection and view modes ---------------------------------------
 
 void MyLayout2::CameraSelected(MyCameraSource* source)
 {
     m_pSimpleWindow->SelectCamera(source);
     m_pSimpleWindow->Update();
-    m_pCurrentSource = source;
+    m_sources.SetCurrent(source);
     m_pToolbar->m_pWebButton->Enable();
     if (m_layoutMode == LAYOUT_MODE_ADVANCED)
         return;
@@ -579,7 +487,7 @@ void MyLayout2::ToggleFullView(MyCameraSource* source)
 {
     if (m_layoutMode == LAYOUT_MODE_ADVANCED || !source)
         return;
-    m_pCurrentSource = source;
+    m_sources.SetCurrent(source);
     if (!m_pSimpleWindow->SelectCamera(source))
         return;
     m_layoutMode = m_pSimpleWindow->ToggleFullView(source->m_address) == 1 ? LAYOUT_MODE_FULL : LAYOUT_MODE_GRID;
@@ -590,25 +498,24 @@ void MyLayout2::CloseFullView()
 {
     if (m_layoutMode != LAYOUT_MODE_FULL)
         return;
-    m_pSimpleWindow->ToggleFullView(m_pCurrentSource ? m_pCurrentSource->m_address : wxString());
+    m_pSimpleWindow->ToggleFullView(m_sources.Current() ? m_sources.Current()->m_address : wxString());
     m_layoutMode = LAYOUT_MODE_GRID;
 }
 
 void MyLayout2::OnFullView(wxCommandEvent&)
 {
-    if (!m_pCurrentSource)
+    if (!m_sources.Current())
     {
         wxMessageBox("Select a camera.", "Notice", wxOK, this);
         return;
     }
-    ToggleFullView(m_pCurrentSource);
+    ToggleFullView(m_sources.Current());
 }
 
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
 {
     // A camera being identified may still lose its tile: enter once it is done.
-    m_enterAdvancedPending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::EnterAdvanced);
 }
 
 void MyLayout2::EnterAdvancedMode()
@@ -659,7 +566,7 @@ void MyLayout2::LeaveAdvancedMode()
     m_pToolbar->m_pEnterAdvancedButton->Enable();
     m_pToolbar->m_pLogPaneButton->Enable();
     m_pToolbar->m_pSourcePaneButton->Enable();
-    if (m_pCurrentSource && m_pCurrentSource->m_type == CAMERA_TYPE_IP)
+    if (m_sources.Current() && m_sources.Current()->m_type == CAMERA_TYPE_IP)
         m_pToolbar->m_pFullViewButton->Enable();
     m_pMainSplitter->Refresh();
     m_pMainSplitter->Update();
@@ -669,8 +576,7 @@ void MyLayout2::LeaveAdvancedMode()
 
 void MyLayout2::OnRescan(wxCommandEvent&)
 {
-    m_rescanPending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Rescan);
 }
 
 void MyLayout2::Rescan()
@@ -683,14 +589,7 @@ void MyLayout2::Rescan()
     CloseFullView();
     m_pSimpleWindow->ClearAll();
     DisableCameraButtons();
-    CloseSerialPorts();
-    for (int i = 0; i < m_sourceCount; ++i)
-        m_sources[i].Clear();
-    m_sourceCount = 0;
-    m_pCurrentSource = nullptr;
-    ++m_ownCheckChanges;
-    m_pCameraList->DeleteAllItems();
-    --m_ownCheckChanges;
+    m_sources.Clear();
     QueueCommandEvent(m_pEventSink, MYEVT_RESTART_DETECTION);
     m_pPropertyList->DeleteAllItems();
     wxEndBusyCursor();
@@ -708,27 +607,7 @@ void MyLayout2::OnAddSerialCamera(wxCommandEvent&)
     // Without a port there is nothing the cameras could be reached on.
     if (dialog.m_port < 1 || dialog.m_portText.empty())
         return;
-    int count = dialog.m_cameraCount;
-    if (count > kMaxCamerasPerLine)
-    {
-        PostLogMessage("Cannot add more than 15 cameras due to the ID of the camera.");
-        count = kMaxCamerasPerLine;
-    }
-    const wxString port = dialog.m_portText.BeforeFirst(':');
-    for (int i = 1; i <= count; ++i)
-    {
-        MyCameraSource source;
-        source.m_type = CAMERA_TYPE_SERIAL;
-        source.m_cameraId = i;
-        source.m_address = port + wxString::Format(":8%X", i);
-        source.m_comPort = dialog.m_port;
-        source.m_baudRate = dialog.m_baud;
-        source.m_portText = dialog.m_portText;
-        source.m_url = source.m_address;
-        source.m_name = source.m_address;
-        if (AddCameraSource(&source, i) == -1)
-            break;
-    }
+    m_sources.AddSerialCameras(dialog.m_portText, dialog.m_port, dialog.m_baud, dialog.m_cameraCount);
 }
 
 void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
@@ -760,16 +639,16 @@ void MyLayout2::OnWebPage(wxCommandEvent&)
 
 void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
 {
-    m_highBandwidth = event.IsChecked();
-    m_pToolbar->m_pHighToggle->SetBackgroundColour(m_highBandwidth ? kHighOn : kHighOff);
+    const bool high = event.IsChecked();
+    m_sources.SetHighBandwidth(high);
+    m_pToolbar->m_pHighToggle->SetBackgroundColour(high ? kHighOn : kHighOff);
     m_pToolbar->m_pHighToggle->Refresh();
 }
 
 void MyLayout2::OnOsdMenu(wxCommandEvent&)
 {
     // Pressed during an exchange: it acts once the exchange has ended.
-    m_osdPending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::CameraMenu);
 }
 
 void MyLayout2::ToggleCameraMenu()
@@ -784,7 +663,7 @@ void MyLayout2::ToggleCameraMenu()
         return;
     }
     {
-        BusyScope busy(m_busy);
+        PendingSteps::OwnExchange busy(m_pending);
         int result = -1;
         for (int send = 0; send < 6 && result <= 0; ++send)
             result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
@@ -894,16 +773,14 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
     // Closing releases the camera table: not while an exchange uses it.
     if (IsBusy() && event.CanVeto())
         event.Veto();
-    m_closePending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)
 {
     if (IsBeingDeleted())
         return;
-    m_closePending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
 void MyLayout2::RunCloseSequence()
@@ -923,13 +800,6 @@ void MyLayout2::RunCloseSequence()
     CloseFullView();
     m_pSimpleWindow->ClearAll();
     // The camera table no longer writes to them.
-    CloseSerialPorts();
+    m_sources.CloseSerialPorts();
     Destroy();
-}
-
-void MyLayout2::CloseSerialPorts()
-{
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_type != CAMERA_TYPE_IP)
-            m_sources[i].CloseSerialPort();
 }
