@@ -18,16 +18,15 @@
 
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
-#include "Camera/MyVISCA.h"
 #include "Common/Events.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/FrameModes.h"
 #include "Layout/Frame/MyInfoDialog.h"
 #include "Layout/Frame/MyTitlebar.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
-#include "Layout/Properties/MyProperties.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/SerialDialog/OpenSourcePort.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -86,6 +85,8 @@ MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxStr
            wxBORDER_NONE | wxRESIZE_BORDER, windowName);
     m_pAdvancedWindow = new MyAdvancedWindow(this, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
     Init(viscaListenPort, viscaCameraPort);
+    m_modes = std::make_unique<FrameModes>(*this, *m_pMainSplitter, *m_pToolbar, *m_pSimpleWindow, *m_pAdvancedWindow,
+                                           m_sources, m_pending);
     Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
@@ -342,20 +343,20 @@ bool MyLayout2::HasTile(const wxString& address) const
 
 void MyLayout2::RemoveTile(const wxString& address)
 {
-    CloseFullView();
+    m_modes->CloseFullView();
     const CameraControl* table = CameraTable();
     const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
     m_pSimpleWindow->RemoveSource(address);
     if (m_pSimpleWindow->m_pGrid->m_count == 0)
-        DisableCameraButtons();
+        m_modes->CamerasGone();
     else if (wasCurrent)
-        DisableSelectionButtons();
+        m_modes->SelectionGone();
     Update();
 }
 
 void MyLayout2::TickHandled()
 {
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
+    m_modes->OfferAdvancedMode();
     Update();
 }
 
@@ -387,10 +388,10 @@ void MyLayout2::RunStep(PendingSteps::Step step)
         m_sources.ReconcileTicks();
         break;
     case PendingSteps::Step::CameraMenu:
-        ToggleCameraMenu();
+        m_modes->ToggleCameraMenu();
         break;
     case PendingSteps::Step::EnterAdvanced:
-        EnterAdvancedMode();
+        m_modes->EnterAdvancedMode();
         break;
     }
 }
@@ -408,22 +409,6 @@ bool MyLayout2::IsBusy() const
 CameraControl* MyLayout2::CameraTable() const
 {
     return m_pSimpleWindow ? m_pSimpleWindow->GetCameraTable() : nullptr;
-}
-
-void MyLayout2::DisableCameraButtons()
-{
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
-             m_pToolbar->m_pExitAdvancedButton, m_pToolbar->m_pFullViewButton})
-        button->Disable();
-}
-
-void MyLayout2::DisableSelectionButtons()
-{
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
-             m_pToolbar->m_pFullViewButton})
-        button->Disable();
 }
 
 bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
@@ -468,38 +453,21 @@ void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* sou
     dialog.ShowModal();
 }
 
-// ---- Camera selection and view modes ---------------------------------------
+// ---- View modes --------------------------------------------------------------
 
 void MyLayout2::CameraSelected(MyCameraSource* source)
 {
-    m_pSimpleWindow->SelectCamera(source);
-    m_pSimpleWindow->Update();
-    m_sources.SetCurrent(source);
-    m_pToolbar->m_pWebButton->Enable();
-    if (m_layoutMode == LAYOUT_MODE_ADVANCED)
-        return;
-    m_pToolbar->m_pOsdButton->Enable();
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    m_pToolbar->m_pFullViewButton->Enable(source->m_type == CAMERA_TYPE_IP);
+    m_modes->CameraSelected(source);
 }
 
 void MyLayout2::ToggleFullView(MyCameraSource* source)
 {
-    if (m_layoutMode == LAYOUT_MODE_ADVANCED || !source)
-        return;
-    m_sources.SetCurrent(source);
-    if (!m_pSimpleWindow->SelectCamera(source))
-        return;
-    m_layoutMode = m_pSimpleWindow->ToggleFullView(source->m_address) == 1 ? LAYOUT_MODE_FULL : LAYOUT_MODE_GRID;
-    m_pToolbar->m_pEnterAdvancedButton->Enable(m_layoutMode == LAYOUT_MODE_GRID);
+    m_modes->ToggleFullView(source);
 }
 
-void MyLayout2::CloseFullView()
+int MyLayout2::GetLayoutMode() const
 {
-    if (m_layoutMode != LAYOUT_MODE_FULL)
-        return;
-    m_pSimpleWindow->ToggleFullView(m_sources.Current() ? m_sources.Current()->m_address : wxString());
-    m_layoutMode = LAYOUT_MODE_GRID;
+    return m_modes->Mode();
 }
 
 void MyLayout2::OnFullView(wxCommandEvent&)
@@ -509,7 +477,7 @@ void MyLayout2::OnFullView(wxCommandEvent&)
         wxMessageBox("Select a camera.", "Notice", wxOK, this);
         return;
     }
-    ToggleFullView(m_sources.Current());
+    m_modes->ToggleFullView(m_sources.Current());
 }
 
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
@@ -518,58 +486,10 @@ void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
     m_pending.Ask(PendingSteps::Step::EnterAdvanced);
 }
 
-void MyLayout2::EnterAdvancedMode()
-{
-    if (m_layoutMode != LAYOUT_MODE_GRID)
-        return;
-    MyGridPanel* grid = m_pSimpleWindow->m_pGrid;
-    if (grid->m_count == 0)
-    {
-        wxMessageBox("No Camera sources.", "Message", wxOK, this);
-        return;
-    }
-    m_pMainSplitter->Hide();
-    const wxPoint pos = m_pMainSplitter->GetPosition();
-    const wxSize size = m_pMainSplitter->GetSize();
-    m_pAdvancedWindow->Freeze();
-    m_pAdvancedWindow->SetSize(size);
-    m_pAdvancedWindow->Move(pos);
-    m_pAdvancedWindow->AttachCameras(grid->m_pTiles, CameraTable());
-    m_layoutMode = LAYOUT_MODE_ADVANCED;
-    SetTitle("Orlisk - Advanced mode");
-    m_pToolbar->m_pExitAdvancedButton->Enable();
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pEnterAdvancedButton, m_pToolbar->m_pFullViewButton,
-             m_pToolbar->m_pLogPaneButton, m_pToolbar->m_pSourcePaneButton})
-        button->Disable();
-    m_pAdvancedWindow->Refresh();
-    m_pAdvancedWindow->Update();
-    m_pAdvancedWindow->Thaw();
-}
-
 void MyLayout2::OnExitAdvancedMode(wxCommandEvent&)
 {
     // An apply in a column keeps its window until it ends.
-    m_pAdvancedWindow->Operations().WhenIdle([this] { LeaveAdvancedMode(); });
-}
-
-void MyLayout2::LeaveAdvancedMode()
-{
-    if (m_layoutMode == LAYOUT_MODE_GRID)
-        return;
-    m_pAdvancedWindow->DetachCameras();
-    m_layoutMode = LAYOUT_MODE_GRID;
-    SetTitle("Orlisk");
-    m_pMainSplitter->Show();
-    Layout();
-    m_pToolbar->m_pExitAdvancedButton->Disable();
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    m_pToolbar->m_pLogPaneButton->Enable();
-    m_pToolbar->m_pSourcePaneButton->Enable();
-    if (m_sources.Current() && m_sources.Current()->m_type == CAMERA_TYPE_IP)
-        m_pToolbar->m_pFullViewButton->Enable();
-    m_pMainSplitter->Refresh();
-    m_pMainSplitter->Update();
+    m_pAdvancedWindow->Operations().WhenIdle([this] { m_modes->LeaveAdvancedMode(); });
 }
 
 // ---- Tool bar ---------------------------------------------------------------
@@ -584,11 +504,11 @@ void MyLayout2::Rescan()
     wxBeginBusyCursor(wxHOURGLASS_CURSOR);
     // The advanced-mode columns borrow the tiles' pictures: give them back
     // before the tiles are closed.
-    LeaveAdvancedMode();
+    m_modes->LeaveAdvancedMode();
     QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
-    CloseFullView();
+    m_modes->CloseFullView();
     m_pSimpleWindow->ClearAll();
-    DisableCameraButtons();
+    m_modes->CamerasGone();
     m_sources.Clear();
     QueueCommandEvent(m_pEventSink, MYEVT_RESTART_DETECTION);
     m_pPropertyList->DeleteAllItems();
@@ -649,41 +569,6 @@ void MyLayout2::OnOsdMenu(wxCommandEvent&)
 {
     // Pressed during an exchange: it acts once the exchange has ended.
     m_pending.Ask(PendingSteps::Step::CameraMenu);
-}
-
-void MyLayout2::ToggleCameraMenu()
-{
-    CameraControl* table = CameraTable();
-    if (!table)
-        return;
-    CameraInfo* record = table->m_pCurrent;
-    if (!record || record->m_address.empty() || !record->m_identified)
-    {
-        wxMessageBox("Select a camera.", "Notice", wxOK, this);
-        return;
-    }
-    {
-        PendingSteps::OwnExchange busy(m_pending);
-        int result = -1;
-        for (int send = 0; send < 6 && result <= 0; ++send)
-            result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
-        int length = 0;
-        const unsigned char* payload =
-            result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
-        if (payload && length > 2 && (payload[2] == 2 || payload[2] == 3))
-        {
-            // Menu shown (2): close it; off (3): open it. The panel's keypad
-            // follows only what the camera took.
-            const bool shown = payload[2] == 2;
-            if (table->SendCommand(record->m_transport, shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, record->m_address,
-                                   VISCA_UDP_PORT) > 0)
-            {
-                MyProperties* panel = m_pSimpleWindow->GetProperties();
-                panel->Keypad().Logic().SetMode(shown ? KEYPAD_NONE : KEYPAD_MENU);
-                panel->UpdateKeypad();
-            }
-        }
-    }
 }
 
 void MyLayout2::OnToggleSourcePane(wxCommandEvent&)
@@ -792,12 +677,12 @@ void MyLayout2::RunCloseSequence()
     if (m_owner)
         m_owner->MainFrameClosing();
     m_owner = nullptr;
-    if (m_layoutMode != LAYOUT_MODE_GRID)
+    if (m_modes->Mode() != LAYOUT_MODE_GRID)
     {
         m_pMainSplitter->Show();
         m_pAdvancedWindow->DetachCameras();
     }
-    CloseFullView();
+    m_modes->CloseFullView();
     m_pSimpleWindow->ClearAll();
     // The camera table no longer writes to them.
     m_sources.CloseSerialPorts();

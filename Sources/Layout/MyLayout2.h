@@ -19,6 +19,7 @@
 #include "Connections/PendingSteps.h"
 #include "Connections/SourceTableView.h"
 #include "Discovery/MyCameraSource.h"
+#include "Layout/Frame/FrameModes.h"
 
 class BrowserLauncher;
 class CameraControl;
@@ -47,12 +48,10 @@ public:
 class MyLayout2 : public wxFrame, public LogTarget, private SourceTableView, private PendingSteps::Host
 {
 public:
-    enum LayoutMode
-    {
-        LAYOUT_MODE_GRID = 0,
-        LAYOUT_MODE_FULL = 1,
-        LAYOUT_MODE_ADVANCED = 2,
-    };
+    using LayoutMode = FrameModes::LayoutMode;
+    static constexpr LayoutMode LAYOUT_MODE_GRID = FrameModes::LAYOUT_MODE_GRID;
+    static constexpr LayoutMode LAYOUT_MODE_FULL = FrameModes::LAYOUT_MODE_FULL;
+    static constexpr LayoutMode LAYOUT_MODE_ADVANCED = FrameModes::LAYOUT_MODE_ADVANCED;
     static constexpr int kMaxSources = CameraSourceTable::kMaxSources;
     static constexpr int kMaxCamerasPerLine = CameraSourceTable::kMaxCamerasPerLine;
     static constexpr int ID_CAMERA_LIST = 6006;
@@ -86,7 +85,7 @@ public:
     // Opens or closes the enlarged view of the source (not in advanced mode).
     void ToggleFullView(MyCameraSource* source);
 
-    int GetLayoutMode() const { return m_layoutMode; }
+    int GetLayoutMode() const;
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_maximized; }
     // True while an exchange with a camera is under way.
@@ -146,18 +145,10 @@ private:
 
     // The steps behind the handlers.
     void RunCloseSequence();
-    void EnterAdvancedMode();
-    void ToggleCameraMenu();
     void Rescan();
-    void LeaveAdvancedMode();
-    void CloseFullView();
     void OnPendingTimer(wxTimerEvent& event);
     CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
-    void DisableCameraButtons();
-    // The released camera was the selected one: the buttons that act on the
-    // selected camera wait for the next selection.
-    void DisableSelectionButtons();
     // Shows the update dialog for the source (null: the dialog lists the ports).
     void RunUpdateDialog(const wxString& title, const MyCameraSource* source);
 
@@ -180,7 +171,6 @@ private:
 
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;
-    int m_layoutMode = LAYOUT_MODE_GRID;
     wxPanel* m_pLeftPanel = nullptr;
     wxPanel* m_pRightPanel = nullptr;
     wxSplitterWindow* m_pMainSplitter = nullptr;
@@ -205,6 +195,7 @@ private:
     wxTimer m_pendingTimer;
     PendingSteps m_pending;
     CameraSourceTable m_sources;
+    std::unique_ptr<FrameModes> m_modes; // made once the windows it switches are
 
     wxDECLARE_EVENT_TABLE();
 };
