@@ -254,11 +254,6 @@ void MyLayout2::OnLog(wxCommandEvent& event)
 
 // ---- Source table and camera list ------------------------------------------
 
-int MyLayout2::AddCameraSource(const MyCameraSource* source, int id)
-{
-    return m_sources.Add(*source, id);
-}
-
 void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
 {
     m_pPropertyList->DeleteAllItems();
@@ -401,11 +396,6 @@ void MyLayout2::OnPendingTimer(wxTimerEvent&)
     m_pending.Run();
 }
 
-bool MyLayout2::IsBusy() const
-{
-    return m_pending.IsBusy();
-}
-
 CameraControl* MyLayout2::CameraTable() const
 {
     return m_pSimpleWindow ? m_pSimpleWindow->GetCameraTable() : nullptr;
@@ -454,21 +444,6 @@ void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* sou
 }
 
 // ---- View modes --------------------------------------------------------------
-
-void MyLayout2::CameraSelected(MyCameraSource* source)
-{
-    m_modes->CameraSelected(source);
-}
-
-void MyLayout2::ToggleFullView(MyCameraSource* source)
-{
-    m_modes->ToggleFullView(source);
-}
-
-int MyLayout2::GetLayoutMode() const
-{
-    return m_modes->Mode();
-}
 
 void MyLayout2::OnFullView(wxCommandEvent&)
 {

@@ -67,7 +67,7 @@ public:
     // new number of sources, -1 when the table is full, -3 when the ADDRESS is
     // already listed (each with a log line). id goes to the list row: -1 for a
     // network camera, the camera number on its line for a serial one.
-    int AddCameraSource(const MyCameraSource* source, int id);
+    int AddCameraSource(const MyCameraSource* source, int id) { return m_sources.Add(*source, id); }
     // Fills the property list with the source's figures.
     void ShowSourceInfo(const MyCameraSource* source);
 
@@ -81,15 +81,15 @@ public:
 
     // A camera was selected on a tile: it becomes current and the buttons that
     // need a current camera are enabled.
-    void CameraSelected(MyCameraSource* source);
+    void CameraSelected(MyCameraSource* source) { m_modes->CameraSelected(source); }
     // Opens or closes the enlarged view of the source (not in advanced mode).
-    void ToggleFullView(MyCameraSource* source);
+    void ToggleFullView(MyCameraSource* source) { m_modes->ToggleFullView(source); }
 
-    int GetLayoutMode() const;
+    int GetLayoutMode() const { return m_modes->Mode(); }
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_maximized; }
     // True while an exchange with a camera is under way.
-    bool IsBusy() const;
+    bool IsBusy() const { return m_pending.IsBusy(); }
 
     // Replaces the way the web page is opened.
     void SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher);
