@@ -18,16 +18,15 @@
 
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
-#include "Camera/MyVISCA.h"
 #include "Common/Events.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/FrameModes.h"
 #include "Layout/Frame/MyInfoDialog.h"
 #include "Layout/Frame/MyTitlebar.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
-#include "Layout/Properties/MyProperties.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/SerialDialog/OpenSourcePort.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -46,19 +45,6 @@ const wxColour kHighOn(160, 160, 160);
 const wxColour kHighOff(120, 120, 120);
 constexpr int kMainSash = 100;
 constexpr int kLogSash = -100;
-
-// Counts a handler that waits for a camera for as long as it runs.
-class BusyScope
-{
-public:
-    explicit BusyScope(int& depth) : m_depth(depth) { ++m_depth; }
-    ~BusyScope() { --m_depth; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& m_depth;
-};
 
 // A pane button: hides the splitter's pane when it is shown, splits again
 // (split) when not; the flag follows the click even where the splitter
@@ -93,12 +79,14 @@ wxEND_EVENT_TABLE()
 MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
                      unsigned short viscaListenPort, unsigned short viscaCameraPort)
     : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>()),
-      m_pendingTimer(this)
+      m_pendingTimer(this), m_pending(*this), m_sources(*this, m_pending)
 {
     Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxRESIZE_BORDER, windowName);
     m_pAdvancedWindow = new MyAdvancedWindow(this, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
     Init(viscaListenPort, viscaCameraPort);
+    m_modes = std::make_unique<FrameModes>(*this, *m_pMainSplitter, *m_pToolbar, *m_pSimpleWindow, *m_pAdvancedWindow,
+                                           m_sources, m_pending);
     Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
@@ -266,34 +254,6 @@ void MyLayout2::OnLog(wxCommandEvent& event)
 
 // ---- Source table and camera list ------------------------------------------
 
-int MyLayout2::AddCameraSource(const MyCameraSource* source, int id)
-{
-    if (m_sourceCount >= kMaxSources)
-    {
-        PostLogMessage("Too many Camera sources.");
-        return -1;
-    }
-    if (FindSource(source->m_address) >= 0)
-    {
-        PostLogMessage(wxString::Format("Same camera source exists: %s", source->m_address));
-        return -3;
-    }
-    PostLogMessage(wxString::Format("Found: %s IP address: %s", source->m_name, source->m_address));
-    MyCameraSource& entry = m_sources[m_sourceCount++];
-    entry = *source;
-    m_pCameraList->AddItem(source, id);
-    m_pCurrentSource = &entry;
-    return m_sourceCount;
-}
-
-int MyLayout2::FindSource(const wxString& address) const
-{
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_address == address)
-            return i;
-    return -1;
-}
-
 void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
 {
     m_pPropertyList->DeleteAllItems();
@@ -317,184 +277,128 @@ void MyLayout2::ShowSourceInfo(const MyCameraSource* source)
 void MyLayout2::OnSourceSelected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (row >= 0 && row < m_sourceCount)
-        ShowSourceInfo(&m_sources[row]);
+    if (m_sources.HasRow(row))
+        ShowSourceInfo(&m_sources.At(row));
 }
 
 void MyLayout2::OnSourceChecked(wxListEvent& event)
 {
-    if (m_ownCheckChanges)
-        return;
-    // A tick only registers the camera, so it need not wait for an exchange;
-    // behind an untick that waits, it keeps its turn.
-    if (m_reconcilePending || m_closePending || m_rescanPending)
-    {
-        m_reconcilePending = true;
-        RunPending();
-        return;
-    }
-    TickRow(event.GetIndex());
-    RunPending();
+    m_sources.RowTicked(event.GetIndex());
 }
 
 void MyLayout2::OnSourceUnchecked(wxListEvent& event)
 {
-    if (m_ownCheckChanges)
-        return;
-    // A transport in the middle of an exchange still writes to the port.
-    if (IsBusy())
-    {
-        m_reconcilePending = true;
-        RunPending();
-        return;
-    }
-    UntickRow(event.GetIndex());
+    m_sources.RowUnticked(event.GetIndex());
 }
 
-void MyLayout2::TickRow(long row)
-{
-    if (row < 0 || row >= m_sourceCount)
-        return;
-    CameraControl* table = CameraTable();
-    if (!table)
-    {
-        // The camera table comes with the properties panel, shortly after start.
-        PostLogMessage("The camera panel is not ready yet.");
-        UncheckRow(row);
-        return;
-    }
-    MyCameraSource& entry = m_sources[row];
-    entry.m_highBandwidth = m_highBandwidth;
-    if (entry.m_type == CAMERA_TYPE_IP)
-        entry.m_comHandle = nullptr;
-    else if (!OpenSourcePort(entry, this))
-    {
-        PostLogMessage("Unable to open the port.");
-        UncheckRow(row);
-        return;
-    }
+// ---- What the source table sees of the windows -----------------------------
 
-    // The camera is identified later, from the event loop.
-    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(entry) && table->AddCamera(entry);
-    m_pSimpleWindow->Update();
-    if (!connected)
-        UncheckRow(row);
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    Update();
+void MyLayout2::AppendRow(const MyCameraSource& source, int id)
+{
+    m_pCameraList->AddItem(&source, id);
 }
 
-void MyLayout2::UncheckRow(long row)
+bool MyLayout2::IsRowTicked(long row) const
 {
-    ++m_ownCheckChanges;
+    return m_pCameraList->IsItemChecked(row);
+}
+
+void MyLayout2::ClearTick(long row)
+{
     m_pCameraList->CheckItem(row, false);
-    --m_ownCheckChanges;
     m_pCameraList->Update();
-    UntickRow(row);
 }
 
-void MyLayout2::UntickRow(long row)
+void MyLayout2::DeleteRows()
 {
-    if (row < 0 || row >= m_sourceCount)
-        return;
-    CloseFullView();
-    MyCameraSource& entry = m_sources[row];
+    m_pCameraList->DeleteAllItems();
+}
+
+bool MyLayout2::CanTakeCameras() const
+{
+    return CameraTable() != nullptr;
+}
+
+bool MyLayout2::OpenPort(MyCameraSource& source)
+{
+    return OpenSourcePort(source, this);
+}
+
+bool MyLayout2::AddTile(MyCameraSource& source)
+{
+    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(source) && CameraTable()->AddCamera(source);
+    m_pSimpleWindow->Update();
+    return connected;
+}
+
+bool MyLayout2::HasTile(const wxString& address) const
+{
+    return m_pSimpleWindow->m_pGrid->FindPanel(address) != nullptr;
+}
+
+void MyLayout2::RemoveTile(const wxString& address)
+{
+    m_modes->CloseFullView();
     const CameraControl* table = CameraTable();
-    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == entry.m_address;
-    m_pSimpleWindow->RemoveSource(entry.m_address);
+    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
+    m_pSimpleWindow->RemoveSource(address);
     if (m_pSimpleWindow->m_pGrid->m_count == 0)
-        DisableCameraButtons();
+        m_modes->CamerasGone();
     else if (wasCurrent)
-        DisableSelectionButtons();
-    if (entry.m_type != CAMERA_TYPE_IP)
-        entry.CloseSerialPort();
+        m_modes->SelectionGone();
     Update();
 }
 
-void MyLayout2::ReconcileTicks()
+void MyLayout2::TickHandled()
 {
-    for (long row = 0; row < m_sourceCount && !m_closePending && !m_rescanPending; ++row)
-    {
-        const bool ticked = m_pCameraList->IsItemChecked(row);
-        const bool connected = m_pSimpleWindow->m_pGrid->FindPanel(m_sources[row].m_address) != nullptr;
-        if (ticked && !connected)
-            TickRow(row);
-        else if (!ticked && connected)
-            UntickRow(row);
-    }
+    m_modes->OfferAdvancedMode();
+    Update();
 }
 
-void MyLayout2::RunPending()
+// ---- Steps that wait for an exchange to end --------------------------------
+
+bool MyLayout2::ExchangeRuns() const
 {
-    while (m_closePending || m_rescanPending || m_reconcilePending || m_osdPending || m_enterAdvancedPending)
+    const CameraControl* table = CameraTable();
+    return (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+}
+
+void MyLayout2::LookAgainIn(std::chrono::milliseconds delay)
+{
+    if (!m_pendingTimer.IsRunning())
+        m_pendingTimer.StartOnce(static_cast<int>(delay.count()));
+}
+
+void MyLayout2::RunStep(PendingSteps::Step step)
+{
+    switch (step)
     {
-        // An exchange of someone else (a tile, the keypad) ends without
-        // telling this frame: look again shortly. A handler of this frame
-        // runs what waited when its own exchange has ended.
-        if (IsBusy())
-        {
-            if (!m_busy && !m_pendingTimer.IsRunning())
-                m_pendingTimer.StartOnce(20);
-            return;
-        }
-        if (m_closePending)
-        {
-            m_closePending = false;
-            RunCloseSequence();
-            return;
-        }
-        if (m_rescanPending)
-        {
-            m_rescanPending = false;
-            Rescan();
-        }
-        else if (m_reconcilePending)
-        {
-            m_reconcilePending = false;
-            ReconcileTicks();
-        }
-        else if (m_osdPending)
-        {
-            m_osdPending = false;
-            ToggleCameraMenu();
-        }
-        else
-        {
-            m_enterAdvancedPending = false;
-            EnterAdvancedMode();
-        }
+    case PendingSteps::Step::Close:
+        RunCloseSequence();
+        break;
+    case PendingSteps::Step::Rescan:
+        Rescan();
+        break;
+    case PendingSteps::Step::Reconcile:
+        m_sources.ReconcileTicks();
+        break;
+    case PendingSteps::Step::CameraMenu:
+        m_modes->ToggleCameraMenu();
+        break;
+    case PendingSteps::Step::EnterAdvanced:
+        m_modes->EnterAdvancedMode();
+        break;
     }
 }
 
 void MyLayout2::OnPendingTimer(wxTimerEvent&)
 {
-    RunPending();
-}
-
-bool MyLayout2::IsBusy() const
-{
-    const CameraControl* table = CameraTable();
-    return m_busy > 0 || (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+    m_pending.Run();
 }
 
 CameraControl* MyLayout2::CameraTable() const
 {
     return m_pSimpleWindow ? m_pSimpleWindow->GetCameraTable() : nullptr;
-}
-
-void MyLayout2::DisableCameraButtons()
-{
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
-             m_pToolbar->m_pExitAdvancedButton, m_pToolbar->m_pFullViewButton})
-        button->Disable();
-}
-
-void MyLayout2::DisableSelectionButtons()
-{
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pWebButton, m_pToolbar->m_pOsdButton, m_pToolbar->m_pEnterAdvancedButton,
-             m_pToolbar->m_pFullViewButton})
-        button->Disable();
 }
 
 bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
@@ -506,37 +410,25 @@ bool MyLayout2::FromCameraList(const wxCommandEvent& event) const
 void MyLayout2::OnRenameCamera(wxCommandEvent& event)
 {
     const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+    if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
-    MyCameraSource& entry = m_sources[row];
-    entry.m_address = m_pCameraList->GetItemText(row, 0);
-    entry.m_url = entry.m_address;
-    entry.m_name = entry.m_address;
+    m_sources.Readdress(row, m_pCameraList->GetItemText(row, 0));
     if (m_pCameraList->GetItemState(row, wxLIST_STATE_SELECTED) != 0)
-        ShowSourceInfo(&entry);
+        ShowSourceInfo(&m_sources.At(row));
 }
 
 void MyLayout2::OnDeleteCamera(wxCommandEvent& event)
 {
-    const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
-        return;
-    for (int i = row; i + 1 < m_sourceCount; ++i)
-        m_sources[i] = m_sources[i + 1];
-    m_sources[--m_sourceCount].Clear();
-    // The current source follows its entry, and is gone with it.
-    if (m_pCurrentSource == &m_sources[row])
-        m_pCurrentSource = nullptr;
-    else if (m_pCurrentSource > &m_sources[row])
-        --m_pCurrentSource;
+    if (FromCameraList(event))
+        m_sources.Remove(event.GetInt());
 }
 
 void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
 {
     const int row = event.GetInt();
-    if (!FromCameraList(event) || row < 0 || row >= m_sourceCount)
+    if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
-    MyCameraSource& entry = m_sources[row];
+    MyCameraSource& entry = m_sources.At(row);
     entry.m_address = m_pCameraList->GetItemText(row, 0);
     RunUpdateDialog("Update " + entry.m_name, &entry);
 }
@@ -551,126 +443,35 @@ void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* sou
     dialog.ShowModal();
 }
 
-wxArrayString MyLayout2::SourcesHoldingPort(int comPort) const
-{
-    wxArrayString holders;
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_type != CAMERA_TYPE_IP && m_sources[i].m_comPort == comPort && m_sources[i].m_comHandle)
-            holders.push_back(m_sources[i].m_name);
-    return holders;
-}
-
-// ---- Camera selection and view modes ---------------------------------------
-
-void MyLayout2::CameraSelected(MyCameraSource* source)
-{
-    m_pSimpleWindow->SelectCamera(source);
-    m_pSimpleWindow->Update();
-    m_pCurrentSource = source;
-    m_pToolbar->m_pWebButton->Enable();
-    if (m_layoutMode == LAYOUT_MODE_ADVANCED)
-        return;
-    m_pToolbar->m_pOsdButton->Enable();
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    m_pToolbar->m_pFullViewButton->Enable(source->m_type == CAMERA_TYPE_IP);
-}
-
-void MyLayout2::ToggleFullView(MyCameraSource* source)
-{
-    if (m_layoutMode == LAYOUT_MODE_ADVANCED || !source)
-        return;
-    m_pCurrentSource = source;
-    if (!m_pSimpleWindow->SelectCamera(source))
-        return;
-    m_layoutMode = m_pSimpleWindow->ToggleFullView(source->m_address) == 1 ? LAYOUT_MODE_FULL : LAYOUT_MODE_GRID;
-    m_pToolbar->m_pEnterAdvancedButton->Enable(m_layoutMode == LAYOUT_MODE_GRID);
-}
-
-void MyLayout2::CloseFullView()
-{
-    if (m_layoutMode != LAYOUT_MODE_FULL)
-        return;
-    m_pSimpleWindow->ToggleFullView(m_pCurrentSource ? m_pCurrentSource->m_address : wxString());
-    m_layoutMode = LAYOUT_MODE_GRID;
-}
+// ---- View modes --------------------------------------------------------------
 
 void MyLayout2::OnFullView(wxCommandEvent&)
 {
-    if (!m_pCurrentSource)
+    if (!m_sources.Current())
     {
         wxMessageBox("Select a camera.", "Notice", wxOK, this);
         return;
     }
-    ToggleFullView(m_pCurrentSource);
+    m_modes->ToggleFullView(m_sources.Current());
 }
 
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
 {
     // A camera being identified may still lose its tile: enter once it is done.
-    m_enterAdvancedPending = true;
-    RunPending();
-}
-
-void MyLayout2::EnterAdvancedMode()
-{
-    if (m_layoutMode != LAYOUT_MODE_GRID)
-        return;
-    MyGridPanel* grid = m_pSimpleWindow->m_pGrid;
-    if (grid->m_count == 0)
-    {
-        wxMessageBox("No Camera sources.", "Message", wxOK, this);
-        return;
-    }
-    m_pMainSplitter->Hide();
-    const wxPoint pos = m_pMainSplitter->GetPosition();
-    const wxSize size = m_pMainSplitter->GetSize();
-    m_pAdvancedWindow->Freeze();
-    m_pAdvancedWindow->SetSize(size);
-    m_pAdvancedWindow->Move(pos);
-    m_pAdvancedWindow->AttachCameras(grid->m_pTiles, CameraTable());
-    m_layoutMode = LAYOUT_MODE_ADVANCED;
-    SetTitle("Orlisk - Advanced mode");
-    m_pToolbar->m_pExitAdvancedButton->Enable();
-    for (wxWindow* button : std::initializer_list<wxWindow*>{
-             m_pToolbar->m_pEnterAdvancedButton, m_pToolbar->m_pFullViewButton,
-             m_pToolbar->m_pLogPaneButton, m_pToolbar->m_pSourcePaneButton})
-        button->Disable();
-    m_pAdvancedWindow->Refresh();
-    m_pAdvancedWindow->Update();
-    m_pAdvancedWindow->Thaw();
+    m_pending.Ask(PendingSteps::Step::EnterAdvanced);
 }
 
 void MyLayout2::OnExitAdvancedMode(wxCommandEvent&)
 {
     // An apply in a column keeps its window until it ends.
-    m_pAdvancedWindow->Operations().WhenIdle([this] { LeaveAdvancedMode(); });
-}
-
-void MyLayout2::LeaveAdvancedMode()
-{
-    if (m_layoutMode == LAYOUT_MODE_GRID)
-        return;
-    m_pAdvancedWindow->DetachCameras();
-    m_layoutMode = LAYOUT_MODE_GRID;
-    SetTitle("Orlisk");
-    m_pMainSplitter->Show();
-    Layout();
-    m_pToolbar->m_pExitAdvancedButton->Disable();
-    m_pToolbar->m_pEnterAdvancedButton->Enable();
-    m_pToolbar->m_pLogPaneButton->Enable();
-    m_pToolbar->m_pSourcePaneButton->Enable();
-    if (m_pCurrentSource && m_pCurrentSource->m_type == CAMERA_TYPE_IP)
-        m_pToolbar->m_pFullViewButton->Enable();
-    m_pMainSplitter->Refresh();
-    m_pMainSplitter->Update();
+    m_pAdvancedWindow->Operations().WhenIdle([this] { m_modes->LeaveAdvancedMode(); });
 }
 
 // ---- Tool bar ---------------------------------------------------------------
 
 void MyLayout2::OnRescan(wxCommandEvent&)
 {
-    m_rescanPending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Rescan);
 }
 
 void MyLayout2::Rescan()
@@ -678,19 +479,12 @@ void MyLayout2::Rescan()
     wxBeginBusyCursor(wxHOURGLASS_CURSOR);
     // The advanced-mode columns borrow the tiles' pictures: give them back
     // before the tiles are closed.
-    LeaveAdvancedMode();
+    m_modes->LeaveAdvancedMode();
     QueueCommandEvent(m_pEventSink, MYEVT_STOP_DETECTION);
-    CloseFullView();
+    m_modes->CloseFullView();
     m_pSimpleWindow->ClearAll();
-    DisableCameraButtons();
-    CloseSerialPorts();
-    for (int i = 0; i < m_sourceCount; ++i)
-        m_sources[i].Clear();
-    m_sourceCount = 0;
-    m_pCurrentSource = nullptr;
-    ++m_ownCheckChanges;
-    m_pCameraList->DeleteAllItems();
-    --m_ownCheckChanges;
+    m_modes->CamerasGone();
+    m_sources.Clear();
     QueueCommandEvent(m_pEventSink, MYEVT_RESTART_DETECTION);
     m_pPropertyList->DeleteAllItems();
     wxEndBusyCursor();
@@ -708,27 +502,7 @@ void MyLayout2::OnAddSerialCamera(wxCommandEvent&)
     // Without a port there is nothing the cameras could be reached on.
     if (dialog.m_port < 1 || dialog.m_portText.empty())
         return;
-    int count = dialog.m_cameraCount;
-    if (count > kMaxCamerasPerLine)
-    {
-        PostLogMessage("Cannot add more than 15 cameras due to the ID of the camera.");
-        count = kMaxCamerasPerLine;
-    }
-    const wxString port = dialog.m_portText.BeforeFirst(':');
-    for (int i = 1; i <= count; ++i)
-    {
-        MyCameraSource source;
-        source.m_type = CAMERA_TYPE_SERIAL;
-        source.m_cameraId = i;
-        source.m_address = port + wxString::Format(":8%X", i);
-        source.m_comPort = dialog.m_port;
-        source.m_baudRate = dialog.m_baud;
-        source.m_portText = dialog.m_portText;
-        source.m_url = source.m_address;
-        source.m_name = source.m_address;
-        if (AddCameraSource(&source, i) == -1)
-            break;
-    }
+    m_sources.AddSerialCameras(dialog.m_portText, dialog.m_port, dialog.m_baud, dialog.m_cameraCount);
 }
 
 void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
@@ -760,51 +534,16 @@ void MyLayout2::OnWebPage(wxCommandEvent&)
 
 void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
 {
-    m_highBandwidth = event.IsChecked();
-    m_pToolbar->m_pHighToggle->SetBackgroundColour(m_highBandwidth ? kHighOn : kHighOff);
+    const bool high = event.IsChecked();
+    m_sources.SetHighBandwidth(high);
+    m_pToolbar->m_pHighToggle->SetBackgroundColour(high ? kHighOn : kHighOff);
     m_pToolbar->m_pHighToggle->Refresh();
 }
 
 void MyLayout2::OnOsdMenu(wxCommandEvent&)
 {
     // Pressed during an exchange: it acts once the exchange has ended.
-    m_osdPending = true;
-    RunPending();
-}
-
-void MyLayout2::ToggleCameraMenu()
-{
-    CameraControl* table = CameraTable();
-    if (!table)
-        return;
-    CameraInfo* record = table->m_pCurrent;
-    if (!record || record->m_address.empty() || !record->m_identified)
-    {
-        wxMessageBox("Select a camera.", "Notice", wxOK, this);
-        return;
-    }
-    {
-        BusyScope busy(m_busy);
-        int result = -1;
-        for (int send = 0; send < 6 && result <= 0; ++send)
-            result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
-        int length = 0;
-        const unsigned char* payload =
-            result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
-        if (payload && length > 2 && (payload[2] == 2 || payload[2] == 3))
-        {
-            // Menu shown (2): close it; off (3): open it. The panel's keypad
-            // follows only what the camera took.
-            const bool shown = payload[2] == 2;
-            if (table->SendCommand(record->m_transport, shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, record->m_address,
-                                   VISCA_UDP_PORT) > 0)
-            {
-                MyProperties* panel = m_pSimpleWindow->GetProperties();
-                panel->Keypad().Logic().SetMode(shown ? KEYPAD_NONE : KEYPAD_MENU);
-                panel->UpdateKeypad();
-            }
-        }
-    }
+    m_pending.Ask(PendingSteps::Step::CameraMenu);
 }
 
 void MyLayout2::OnToggleSourcePane(wxCommandEvent&)
@@ -894,16 +633,14 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
     // Closing releases the camera table: not while an exchange uses it.
     if (IsBusy() && event.CanVeto())
         event.Veto();
-    m_closePending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)
 {
     if (IsBeingDeleted())
         return;
-    m_closePending = true;
-    RunPending();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
 void MyLayout2::RunCloseSequence()
@@ -915,21 +652,14 @@ void MyLayout2::RunCloseSequence()
     if (m_owner)
         m_owner->MainFrameClosing();
     m_owner = nullptr;
-    if (m_layoutMode != LAYOUT_MODE_GRID)
+    if (m_modes->Mode() != LAYOUT_MODE_GRID)
     {
         m_pMainSplitter->Show();
         m_pAdvancedWindow->DetachCameras();
     }
-    CloseFullView();
+    m_modes->CloseFullView();
     m_pSimpleWindow->ClearAll();
     // The camera table no longer writes to them.
-    CloseSerialPorts();
+    m_sources.CloseSerialPorts();
     Destroy();
-}
-
-void MyLayout2::CloseSerialPorts()
-{
-    for (int i = 0; i < m_sourceCount; ++i)
-        if (m_sources[i].m_type != CAMERA_TYPE_IP)
-            m_sources[i].CloseSerialPort();
 }

@@ -1,23 +1,25 @@
 #pragma once
 // The main window: caption bar, tool bar and, below them, three splitters: the
 // camera list over the property list on the left, the video area over the
-// colour log on the right. It keeps the camera-source table with the current
-// source and the view mode (grid, one camera enlarged, advanced mode), and its
-// colour log is the toolkit's log target while it exists.
+// colour log on the right. It shows the camera-source table (the list, the
+// tiles) and keeps the view mode (grid, one camera enlarged, advanced mode);
+// its colour log is the toolkit's log target while it exists.
 //
 // Handlers that run camera exchanges let the event loop run while they wait;
-// a close, a rescan or an untick that arrives meanwhile waits until the
-// exchange has ended. A tick goes ahead at once (the camera's identification
-// runs later, from the event loop) unless one of those waits before it.
+// a close, a rescan, a change of ticks or a button that needs the camera
+// table, arriving meanwhile, waits in the pending steps until the exchange has ended.
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <memory>
 
 #include "Common/Log.h"
+#include "Connections/CameraSourceTable.h"
+#include "Connections/PendingSteps.h"
+#include "Connections/SourceTableView.h"
 #include "Discovery/MyCameraSource.h"
+#include "Layout/Frame/FrameModes.h"
 
 class BrowserLauncher;
 class CameraControl;
@@ -43,17 +45,15 @@ public:
     virtual void MainFrameClosing() = 0;
 };
 
-class MyLayout2 : public wxFrame, public LogTarget
+class MyLayout2 : public wxFrame, public LogTarget, private SourceTableView, private PendingSteps::Host
 {
 public:
-    enum LayoutMode
-    {
-        LAYOUT_MODE_GRID = 0,
-        LAYOUT_MODE_FULL = 1,
-        LAYOUT_MODE_ADVANCED = 2,
-    };
-    static constexpr int kMaxSources = 32;
-    static constexpr int kMaxCamerasPerLine = 15;
+    using LayoutMode = FrameModes::LayoutMode;
+    static constexpr LayoutMode LAYOUT_MODE_GRID = FrameModes::LAYOUT_MODE_GRID;
+    static constexpr LayoutMode LAYOUT_MODE_FULL = FrameModes::LAYOUT_MODE_FULL;
+    static constexpr LayoutMode LAYOUT_MODE_ADVANCED = FrameModes::LAYOUT_MODE_ADVANCED;
+    static constexpr int kMaxSources = CameraSourceTable::kMaxSources;
+    static constexpr int kMaxCamerasPerLine = CameraSourceTable::kMaxCamerasPerLine;
     static constexpr int ID_CAMERA_LIST = 6006;
     static constexpr int ID_PROPERTY_LIST = 6007;
 
@@ -67,29 +67,29 @@ public:
     // new number of sources, -1 when the table is full, -3 when the ADDRESS is
     // already listed (each with a log line). id goes to the list row: -1 for a
     // network camera, the camera number on its line for a serial one.
-    int AddCameraSource(const MyCameraSource* source, int id);
+    int AddCameraSource(const MyCameraSource* source, int id) { return m_sources.Add(*source, id); }
     // Fills the property list with the source's figures.
     void ShowSourceInfo(const MyCameraSource* source);
 
-    int GetSourceCount() const { return m_sourceCount; }
-    MyCameraSource& GetSource(int index) { return m_sources[index]; }
+    int GetSourceCount() const { return m_sources.Count(); }
+    MyCameraSource& GetSource(int index) { return m_sources.At(index); }
     // Index of the first used entry with that ADDRESS, or -1.
-    int FindSource(const wxString& address) const;
+    int FindSource(const wxString& address) const { return m_sources.Find(address); }
     // NAMEs of the serial sources that hold COM port comPort open (ticked cameras).
-    wxArrayString SourcesHoldingPort(int comPort) const;
-    MyCameraSource* GetCurrentSource() const { return m_pCurrentSource; }
+    wxArrayString SourcesHoldingPort(int comPort) const { return m_sources.HoldingPort(comPort); }
+    MyCameraSource* GetCurrentSource() const { return m_sources.Current(); }
 
     // A camera was selected on a tile: it becomes current and the buttons that
     // need a current camera are enabled.
-    void CameraSelected(MyCameraSource* source);
+    void CameraSelected(MyCameraSource* source) { m_modes->CameraSelected(source); }
     // Opens or closes the enlarged view of the source (not in advanced mode).
-    void ToggleFullView(MyCameraSource* source);
+    void ToggleFullView(MyCameraSource* source) { m_modes->ToggleFullView(source); }
 
-    int GetLayoutMode() const { return m_layoutMode; }
+    int GetLayoutMode() const { return m_modes->Mode(); }
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_maximized; }
     // True while an exchange with a camera is under way.
-    bool IsBusy() const;
+    bool IsBusy() const { return m_pending.IsBusy(); }
 
     // Replaces the way the web page is opened.
     void SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher);
@@ -145,34 +145,32 @@ private:
 
     // The steps behind the handlers.
     void RunCloseSequence();
-    void EnterAdvancedMode();
-    void ToggleCameraMenu();
     void Rescan();
-    void LeaveAdvancedMode();
-    void CloseFullView();
-    void TickRow(long row);
-    void UntickRow(long row);
-    // Removes a tick the program set and runs the untick steps for the row.
-    void UncheckRow(long row);
-    // Brings every row's connection in line with its tick.
-    void ReconcileTicks();
-    // Runs what waited for an exchange to end, or looks again shortly.
-    void RunPending();
     void OnPendingTimer(wxTimerEvent& event);
     CameraControl* CameraTable() const;
     bool FromCameraList(const wxCommandEvent& event) const;
-    void DisableCameraButtons();
-    // The released camera was the selected one: the buttons that act on the
-    // selected camera wait for the next selection.
-    void DisableSelectionButtons();
-    // Closes the port of every serial source that holds one.
-    void CloseSerialPorts();
     // Shows the update dialog for the source (null: the dialog lists the ports).
     void RunUpdateDialog(const wxString& title, const MyCameraSource* source);
 
+    // SourceTableView
+    void AppendRow(const MyCameraSource& source, int id) override;
+    bool IsRowTicked(long row) const override;
+    void ClearTick(long row) override;
+    void DeleteRows() override;
+    bool CanTakeCameras() const override;
+    bool OpenPort(MyCameraSource& source) override;
+    bool AddTile(MyCameraSource& source) override;
+    bool HasTile(const wxString& address) const override;
+    void RemoveTile(const wxString& address) override;
+    void TickHandled() override;
+
+    // PendingSteps::Host
+    bool ExchangeRuns() const override;
+    void LookAgainIn(std::chrono::milliseconds delay) override;
+    void RunStep(PendingSteps::Step step) override;
+
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;
-    int m_layoutMode = LAYOUT_MODE_GRID;
     wxPanel* m_pLeftPanel = nullptr;
     wxPanel* m_pRightPanel = nullptr;
     wxSplitterWindow* m_pMainSplitter = nullptr;
@@ -188,26 +186,16 @@ private:
     MyToolbar* m_pToolbar = nullptr;
     bool m_logPaneShown = true;
     bool m_sourcePaneShown = true;
-    bool m_highBandwidth = false;
-    std::array<MyCameraSource, kMaxSources> m_sources;
-    MyCameraSource* m_pCurrentSource = nullptr;
-    int m_sourceCount = 0;
     wxLog* m_pPreviousLogTarget = nullptr;
     bool m_maximized = true;
     wxRect m_restoreRect;
     wxRect m_maximizedRect;
     std::unique_ptr<BrowserLauncher> m_pBrowser;
 
-    int m_busy = 0; // handlers of this frame that wait for a camera
     wxTimer m_pendingTimer;
-    bool m_closePending = false;
-    bool m_rescanPending = false;
-    bool m_reconcilePending = false;
-    // Buttons pressed while an exchange ran: they act once it has ended.
-    bool m_osdPending = false;
-    bool m_enterAdvancedPending = false;
-    // Check events raised by the program's own CheckItem and DeleteAllItems.
-    int m_ownCheckChanges = 0;
+    PendingSteps m_pending;
+    CameraSourceTable m_sources;
+    std::unique_ptr<FrameModes> m_modes; // made once the windows it switches are
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,62 @@
+#pragma once
+// The main frame's view modes: the grid of tiles, one camera enlarged, and
+// advanced mode (the advanced window over the frame's body, with the tiles'
+// pictures lent to its columns); the selected camera's on-screen menu; and
+// the tool-bar buttons that follow the selection and the mode.
+class CameraSourceTable;
+class MyAdvancedWindow;
+class MyCameraSource;
+class MySimpleWindow;
+class MyToolbar;
+class PendingSteps;
+class wxFrame;
+class wxWindow;
+
+class FrameModes
+{
+public:
+    enum LayoutMode
+    {
+        LAYOUT_MODE_GRID = 0,
+        LAYOUT_MODE_FULL = 1,
+        LAYOUT_MODE_ADVANCED = 2,
+    };
+
+    // body is what advanced mode covers (the frame's splitters).
+    FrameModes(wxFrame& frame, wxWindow& body, MyToolbar& toolbar, MySimpleWindow& video, MyAdvancedWindow& advanced,
+               CameraSourceTable& sources, PendingSteps& pending);
+
+    int Mode() const { return m_mode; }
+
+    // A camera was selected on a tile: it becomes current and the buttons that
+    // need a current camera are enabled.
+    void CameraSelected(MyCameraSource* source);
+    // The last tile is gone: the buttons that act on a camera wait for the next.
+    void CamerasGone();
+    // The selected camera's tile is gone: the buttons that act on the selected
+    // camera wait for the next selection.
+    void SelectionGone();
+    // A tick was handled: advanced mode may be asked for (it tells when no
+    // camera is there).
+    void OfferAdvancedMode();
+
+    // Opens or closes the enlarged view of the source (not in advanced mode).
+    void ToggleFullView(MyCameraSource* source);
+    void CloseFullView();
+    // From the grid only, with a camera on a tile.
+    void EnterAdvancedMode();
+    void LeaveAdvancedMode();
+    // Opens or closes the current camera's on-screen menu; the keypad follows
+    // only what the camera took. Runs an exchange with the camera.
+    void ToggleCameraMenu();
+
+private:
+    wxFrame& m_frame;
+    wxWindow& m_body;
+    MyToolbar& m_toolbar;
+    MySimpleWindow& m_video;
+    MyAdvancedWindow& m_advanced;
+    CameraSourceTable& m_sources;
+    PendingSteps& m_pending;
+    int m_mode = LAYOUT_MODE_GRID;
+};
