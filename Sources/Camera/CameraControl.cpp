@@ -598,9 +598,8 @@ void CameraControl::CompleteIdentification(CameraInfo& slot)
     if (InquireBasicBlock(&slot) && m_pView != nullptr && m_pCurrent == nullptr &&
         !ReleasePending(slot.m_address))
     {
-        m_pCurrentPage = m_pView->ShowBasicPage();
-        if (m_pCurrentPage != nullptr)
-            m_pCurrentPage->SetSavedValues(&slot);
+        if (CameraPage* basic = m_pView->ShowBasicPage())
+            basic->SetSavedValues(&slot);
     }
     slot.m_identified = true;
     slot.m_transport->m_pOwner = m_pOwner;
@@ -640,10 +639,12 @@ bool CameraControl::SelectCamera(const wxString& address)
         m_pView->FreezePanel();
     EnableControls(true);
     slot->m_transport->m_pOwner = m_pOwner;
-    if (m_pCurrentPage != nullptr)
-        m_pCurrentPage->SetCamera(slot, false);
     if (m_pView != nullptr)
+    {
+        if (CameraPage* page = m_pView->CurrentPage())
+            page->SetCamera(slot, false);
         m_pView->ThawPanel();
+    }
     return true;
 }
 

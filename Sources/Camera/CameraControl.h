@@ -29,7 +29,6 @@
 #include "Camera/MyVISCAoverIP.h"
 #include "Camera/PendingStops.h"
 
-class CameraPage;
 class CameraPanelView;
 class MyCameraSource;
 class MyProperties;
@@ -106,9 +105,9 @@ public:
     bool IsIdentifying() const { return !m_identifications.Empty(); }
 
     // Makes the camera with the address current, its transport and address
-    // with it, shows its model and ROM version and hands it to the current
-    // page. False for an unknown address (nothing changes) and for a camera
-    // that has not answered (controls disabled).
+    // with it, shows its model and ROM version and hands it to the page the
+    // panel shows. False for an unknown address (nothing changes) and for a
+    // camera that has not answered (controls disabled).
     bool SelectCamera(const wxString& address);
 
     void EnableControls(bool on);
@@ -155,7 +154,6 @@ public:
     int m_cameraCount = 0;
     int m_lastColorGains[CameraInfo::COLOR_COUNT] = {};
     int m_lastColorHues[CameraInfo::COLOR_COUNT] = {};
-    CameraPage* m_pCurrentPage = nullptr; // the page SelectCamera hands its record to
 
 private:
     struct Parameters;
