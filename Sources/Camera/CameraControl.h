@@ -156,7 +156,6 @@ public:
     int m_lastColorHues[CameraInfo::COLOR_COUNT] = {};
 
 private:
-    struct Parameters;
     class ActiveSend;
     struct PendingRelease
     {
@@ -190,8 +189,8 @@ private:
     void SendPendingStops();
     void SendEnded();
 
-    int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
-    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
+    int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
+    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
     // Who the reply of an exchange may come from: the camera's host, but not
     // the exchange's own sending port (its command looped back).
     struct Peer
@@ -201,7 +200,7 @@ private:
     };
     // Writes the datagram of the id to the camera and logs it; 0 when it went
     // out, else the exchange's result (-1 or -2). Notifications must be off.
-    int SendDatagram(MyVISCA& transport, int id, const wxString& address, const Parameters& p, Peer* peer);
+    int SendDatagram(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p, Peer* peer);
     enum class ReplyDatagram
     {
         Error,      // an error reply: the exchange fails
