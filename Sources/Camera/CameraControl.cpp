@@ -88,12 +88,6 @@ private:
 };
 } // namespace
 
-struct CameraControl::Parameters
-{
-    signed char p1;
-    unsigned char p[17]; // P2 to P18
-};
-
 class CameraControl::ActiveSend
 {
 public:
@@ -168,14 +162,15 @@ int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int
         return -2;
     ActiveSend active(*this);
     // P7 and P8 never reach a packet.
-    const Parameters p{p1, {p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14, p15, p16, p17, p18}};
+    const ViscaParams p{static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14,
+                        p15, p16, p17, p18};
     if (transport->m_type == CAMERA_TYPE_IP)
         return ExchangeOverIp(*transport, id, address, p);
     return SendOverSerial(*transport, id, address, p);
 }
 
 int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& address,
-                                  const Parameters& p)
+                                  const ViscaParams& p)
 {
     if (!m_commandQueue.empty())
     {
@@ -212,14 +207,11 @@ int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& ad
     return ReplyResult(reply, count);
 }
 
-int CameraControl::SendDatagram(MyVISCA& transport, int id, const wxString& address, const Parameters& p,
+int CameraControl::SendDatagram(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p,
                                 Peer* peer)
 {
     int length = 0;
-    unsigned char* packet =
-        transport.MakeCommand(id, &length, p.p1, p.p[0], p.p[1], p.p[2], p.p[3], p.p[4], p.p[5],
-                              p.p[6], p.p[7], p.p[8], p.p[9], p.p[10], p.p[11], p.p[12], p.p[13],
-                              p.p[14], p.p[15], p.p[16]);
+    unsigned char* packet = transport.MakeCommand(id, &length, p);
     if (packet == nullptr)
         return -1;
     const wxString host = address.BeforeFirst(':');
@@ -316,7 +308,7 @@ bool CameraControl::TakeAwaitedReply(const wxIPV4address& from, const unsigned c
 }
 
 int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address,
-                                  const Parameters& p)
+                                  const ViscaParams& p)
 {
     const bool exempt = IsExemptOnSerial(id);
     if (!exempt && !m_commandQueue.empty())
@@ -324,9 +316,8 @@ int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& ad
     std::unique_ptr<GuardEntry> inFlight;
     if (!exempt)
         inFlight = std::make_unique<GuardEntry>(m_commandQueue, id);
-    return transport.Send(id, address, VISCA_UDP_PORT, p.p1, p.p[0], p.p[1], p.p[2], p.p[3],
-                          p.p[4], p.p[5], p.p[6], p.p[7], p.p[8], p.p[9], p.p[10], p.p[11],
-                          p.p[12], p.p[13], p.p[14], p.p[15], p.p[16]);
+    return transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4],
+                          p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16], p[17]);
 }
 
 int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs)
@@ -534,8 +525,7 @@ void CameraControl::StartVersionInquiry()
         }
         QuietSocket quiet(*m_pSocket);
         Peer peer;
-        const Parameters none{0, {}};
-        const int sent = SendDatagram(*transport, VISCA_INQ_VERSION, address, none, &peer);
+        const int sent = SendDatagram(*transport, VISCA_INQ_VERSION, address, ViscaParams{}, &peer);
         if (sent < 0)
         {
             VersionInquiryEnded(sent);
@@ -598,9 +588,8 @@ void CameraControl::CompleteIdentification(CameraInfo& slot)
     if (InquireBasicBlock(&slot) && m_pView != nullptr && m_pCurrent == nullptr &&
         !ReleasePending(slot.m_address))
     {
-        m_pCurrentPage = m_pView->ShowBasicPage();
-        if (m_pCurrentPage != nullptr)
-            m_pCurrentPage->SetSavedValues(&slot);
+        if (CameraPage* basic = m_pView->ShowBasicPage())
+            basic->SetSavedValues(&slot);
     }
     slot.m_identified = true;
     slot.m_transport->m_pOwner = m_pOwner;
@@ -640,10 +629,12 @@ bool CameraControl::SelectCamera(const wxString& address)
         m_pView->FreezePanel();
     EnableControls(true);
     slot->m_transport->m_pOwner = m_pOwner;
-    if (m_pCurrentPage != nullptr)
-        m_pCurrentPage->SetCamera(slot, false);
     if (m_pView != nullptr)
+    {
+        if (CameraPage* page = m_pView->CurrentPage())
+            page->SetCamera(slot, false);
         m_pView->ThawPanel();
+    }
     return true;
 }
 

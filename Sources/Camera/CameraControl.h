@@ -29,7 +29,6 @@
 #include "Camera/MyVISCAoverIP.h"
 #include "Camera/PendingStops.h"
 
-class CameraPage;
 class CameraPanelView;
 class MyCameraSource;
 class MyProperties;
@@ -106,9 +105,9 @@ public:
     bool IsIdentifying() const { return !m_identifications.Empty(); }
 
     // Makes the camera with the address current, its transport and address
-    // with it, shows its model and ROM version and hands it to the current
-    // page. False for an unknown address (nothing changes) and for a camera
-    // that has not answered (controls disabled).
+    // with it, shows its model and ROM version and hands it to the page the
+    // panel shows. False for an unknown address (nothing changes) and for a
+    // camera that has not answered (controls disabled).
     bool SelectCamera(const wxString& address);
 
     void EnableControls(bool on);
@@ -155,10 +154,8 @@ public:
     int m_cameraCount = 0;
     int m_lastColorGains[CameraInfo::COLOR_COUNT] = {};
     int m_lastColorHues[CameraInfo::COLOR_COUNT] = {};
-    CameraPage* m_pCurrentPage = nullptr; // the page SelectCamera hands its record to
 
 private:
-    struct Parameters;
     class ActiveSend;
     struct PendingRelease
     {
@@ -192,8 +189,8 @@ private:
     void SendPendingStops();
     void SendEnded();
 
-    int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
-    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const Parameters& p);
+    int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
+    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
     // Who the reply of an exchange may come from: the camera's host, but not
     // the exchange's own sending port (its command looped back).
     struct Peer
@@ -203,7 +200,7 @@ private:
     };
     // Writes the datagram of the id to the camera and logs it; 0 when it went
     // out, else the exchange's result (-1 or -2). Notifications must be off.
-    int SendDatagram(MyVISCA& transport, int id, const wxString& address, const Parameters& p, Peer* peer);
+    int SendDatagram(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p, Peer* peer);
     enum class ReplyDatagram
     {
         Error,      // an error reply: the exchange fails

@@ -15,8 +15,11 @@ public:
     // Enables or disables the keypad, tab buttons and page book; disabled,
     // the info line is cleared and read-only.
     virtual void EnableControls(bool on) = 0;
-    // Presses the BASIC tab and shows its page; the page.
+    // Presses the BASIC tab and shows its page, which becomes the current
+    // page; the page.
     virtual CameraPage* ShowBasicPage() = 0;
+    // The page shown, the one a selection hands its record to; null when none.
+    virtual CameraPage* CurrentPage() const = 0;
     // The hourglass over a long camera operation; calls nest.
     virtual void BeginBusy() = 0;
     virtual void EndBusy() = 0;

@@ -49,13 +49,7 @@ int MyVISCA::GetCommandLength(ViscaCommandId id)
     return entry != nullptr ? entry->length : 0;
 }
 
-unsigned char* MyVISCA::MakeCommand(ViscaCommandId id, int* length, signed char p1, unsigned char p2,
-                                    unsigned char p3, unsigned char p4, unsigned char p5,
-                                    unsigned char p6, unsigned char p7, unsigned char p8,
-                                    unsigned char p9, unsigned char p10, unsigned char p11,
-                                    unsigned char p12, unsigned char p13, unsigned char p14,
-                                    unsigned char p15, unsigned char p16, unsigned char p17,
-                                    unsigned char p18)
+unsigned char* MyVISCA::MakeCommand(ViscaCommandId id, int* length, const ViscaParams& params)
 {
     const bool inquiry = id >= kFirstInquiryTypeId && id <= kLastInquiryTypeId;
     m_buffer[0] = 0x01;
@@ -77,9 +71,6 @@ unsigned char* MyVISCA::MakeCommand(ViscaCommandId id, int* length, signed char 
     if (!entry->hasPacket)
         return nullptr;
 
-    const std::uint8_t params[VISCA_PARAMETER_COUNT] = {
-        static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, p7, p8, p9,
-        p10, p11, p12, p13, p14, p15, p16, p17, p18};
     ViscaCommandTable::Patch(*entry, params);
     return entry->bytes;
 }

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include "Camera/ViscaCommandId.h"
+#include "Camera/ViscaParams.h"
 
 class MyProperties;
 
@@ -44,13 +45,7 @@ public:
     // VISCA-over-IP header into m_buffer but not the packet: the caller writes
     // the address byte into byte 0 and copies the packet before anything else
     // builds, since the template is shared by every transport.
-    unsigned char* MakeCommand(ViscaCommandId id, int* length,
-                               signed char p1 = 0, unsigned char p2 = 0, unsigned char p3 = 0,
-                               unsigned char p4 = 0, unsigned char p5 = 0, unsigned char p6 = 0,
-                               unsigned char p7 = 0, unsigned char p8 = 0, unsigned char p9 = 0,
-                               unsigned char p10 = 0, unsigned char p11 = 0, unsigned char p12 = 0,
-                               unsigned char p13 = 0, unsigned char p14 = 0, unsigned char p15 = 0,
-                               unsigned char p16 = 0, unsigned char p17 = 0, unsigned char p18 = 0);
+    unsigned char* MakeCommand(ViscaCommandId id, int* length, const ViscaParams& params = {});
 
     wxString m_address;     // empty for a network camera; COM3:81 on a serial line
     MyProperties* m_pOwner; // not owned; set once the camera has been identified

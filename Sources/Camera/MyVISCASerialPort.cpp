@@ -105,8 +105,8 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
                             unsigned char p17, unsigned char p18)
 {
     int length = 0;
-    const unsigned char* templ = MakeCommand(id, &length, p1, p2, p3, p4, p5, p6, p7, p8, p9,
-                                             p10, p11, p12, p13, p14, p15, p16, p17, p18);
+    const unsigned char* templ = MakeCommand(id, &length, {static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, p7, p8,
+                                                           p9, p10, p11, p12, p13, p14, p15, p16, p17, p18});
     if (templ == nullptr || length <= 0 || length > BUFFER_SIZE)
         return -1;
     const int colon = address.Find(':');

@@ -378,7 +378,7 @@ ViscaCommandEntry* Find(ViscaCommandId id)
     return (it != end && it->id == id) ? it : nullptr;
 }
 
-void Patch(ViscaCommandEntry& entry, const std::uint8_t (&params)[VISCA_PARAMETER_COUNT])
+void Patch(ViscaCommandEntry& entry, const ViscaParams& params)
 {
     std::uint8_t* bytes = entry.bytes;
     switch (entry.patch)
@@ -397,7 +397,7 @@ void Patch(ViscaCommandEntry& entry, const std::uint8_t (&params)[VISCA_PARAMETE
         break;
     }
     for (const Run& run : kRules[static_cast<std::size_t>(entry.patch)].runs)
-        std::copy_n(params + run.firstParam, run.count, bytes + run.firstByte);
+        std::copy_n(params.begin() + run.firstParam, run.count, bytes + run.firstByte);
 }
 
 const ViscaCommandEntry* Entries()

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "Camera/ViscaCommandId.h"
+#include "Camera/ViscaParams.h"
 
 constexpr int VISCA_MAX_PACKET_LENGTH = 19;
-constexpr int VISCA_PARAMETER_COUNT = 18;
 
 // Which template bytes receive which parameters. [i]=Pn: byte i gets Pn.
 enum class ViscaPatch : std::uint8_t
@@ -51,7 +51,7 @@ namespace ViscaCommandTable
 ViscaCommandEntry* Find(ViscaCommandId id);
 
 // Writes the parameters (P1 first) into the entry's template as its rule says.
-void Patch(ViscaCommandEntry& entry, const std::uint8_t (&params)[VISCA_PARAMETER_COUNT]);
+void Patch(ViscaCommandEntry& entry, const ViscaParams& params);
 
 // Every entry, in ascending id order.
 const ViscaCommandEntry* Entries();

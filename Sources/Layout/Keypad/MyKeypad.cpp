@@ -5,7 +5,6 @@
 
 #include "Advanced/OperationGuard.h"
 #include "Camera/CameraInfo.h"
-#include "Layout/Properties/MyProperties.h"
 
 namespace
 {
@@ -50,7 +49,7 @@ MyKeypad::~MyKeypad() = default;
 KeypadTarget MyKeypad::Target() const
 {
     KeypadTarget target;
-    target.sender = m_pProperties ? &m_pProperties->Cameras() : m_pSender;
+    target.sender = m_pSender;
     if (m_pGuard && m_pGuard->IsBusy())
         target.sender = nullptr;
     target.transport = m_pCamera ? m_pCamera->m_transport : nullptr;

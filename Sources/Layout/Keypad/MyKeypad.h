@@ -1,10 +1,9 @@
 #pragma once
 // The keypad of one advanced-mode column: the properties panel's keypad as a
 // panel of its own, acting on the column's camera record. The column sets the
-// record, its address and the properties panel it sends through, and shows and
-// hides the keypad; the keypad never clears them itself. Without a record a
-// number key only shows the no-function notice, and SET, CLEAR and BACK do
-// nothing.
+// record, its address and the sender it sends through, and shows and hides the
+// keypad; the keypad never clears them itself. Without a record a number key
+// only shows the no-function notice, and SET, CLEAR and BACK do nothing.
 #include <wx/panel.h>
 
 #include <memory>
@@ -14,7 +13,6 @@
 class CameraControl;
 class CameraInfo;
 class OperationGuard;
-class MyProperties;
 
 class MyKeypad : public wxPanel
 {
@@ -28,8 +26,7 @@ public:
 
     CameraInfo* m_pCamera = nullptr; // the column's camera, never owned
     wxString m_address;              // that camera's address
-    MyProperties* m_pProperties = nullptr; // sends every command
-    CameraControl* m_pSender = nullptr;    // sends instead, when no properties panel is set
+    CameraControl* m_pSender = nullptr; // sends every command
     // While it holds an operation no key sends.
     const OperationGuard* m_pGuard = nullptr;
     wxWindow* m_pColumn;

@@ -154,16 +154,13 @@ void MyProperties::CreatePages(wxBoxSizer* sizer)
         m_pPages[index] = page;
         m_pSimpleBook->AddPage(page, texts[index], index == kPageBasic);
     }
-    m_pCameras->m_pCurrentPage = m_pPages[kPageBasic];
     bookSizer->Add(m_pSimpleBook, 1, wxEXPAND | wxALL, 0);
 }
 
 MyControlTabBase* MyProperties::CurrentPage() const
 {
-    for (MyControlTabBase* page : m_pPages)
-        if (page == m_pCameras->m_pCurrentPage)
-            return page;
-    return nullptr;
+    const int shown = m_pSimpleBook->GetSelection();
+    return shown == wxNOT_FOUND ? nullptr : m_pPages[shown];
 }
 
 KeypadTarget MyProperties::KeypadTargetNow()
@@ -264,10 +261,9 @@ void MyProperties::ShowPage(int index, MyButton* tab, BlockRead read)
     }
     wxBusyCursor busy(wxHOURGLASS_CURSOR);
     wxWindowUpdateLocker frozen(this);
-    m_pSimpleBook->SetSelection(index);
     // The page shown is the one a selection hands its record to.
+    m_pSimpleBook->SetSelection(index);
     MyControlTabBase* page = m_pPages[index];
-    m_pCameras->m_pCurrentPage = page;
     CameraInfo* record = m_pCameras->m_pCurrent;
     if (record == nullptr)
         return;

@@ -21,9 +21,9 @@
 #include "Camera/CameraControl.h"
 #include "Camera/CameraPanelView.h"
 #include "Layout/Keypad/KeypadControls.h"
+#include "Layout/Pages/MyControlTabBase.h"
 
 class MyButton;
-class MyControlTabBase;
 class wxBoxSizer;
 class wxSimplebook;
 class wxTextCtrl;
@@ -51,13 +51,13 @@ public:
     KeypadControls& Keypad() { return *m_pKeypad; }
 
     MyControlTabBase* Page(int index) const { return m_pPages[index]; }
-    // The page a selection hands its record to.
-    MyControlTabBase* CurrentPage() const;
 
     // CameraPanelView
     void ShowCameraInfo(const wxString& text) override;
     void EnableControls(bool on) override;
     CameraPage* ShowBasicPage() override;
+    // The page the book shows.
+    MyControlTabBase* CurrentPage() const override;
     void BeginBusy() override;
     void EndBusy() override;
     void FreezePanel() override;

@@ -1,6 +1,6 @@
 // The advanced-mode column keypad: the same behaviour on the column's record,
-// sending through the properties panel; without a record it only shows the
-// no-function notice.
+// sending through the properties panel's sender; without a record it only shows
+// the no-function notice.
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -62,7 +62,7 @@ TEST_F(MyKeypadTest, HiddenAtFirstWithTheColumnLook)
 TEST_F(MyKeypadTest, WithoutARecordOnlyTheNoticeShows)
 {
     SelectSimulatedCamera();
-    m_keypad->m_pProperties = m_panel;
+    m_keypad->m_pSender = &m_panel->Cameras();
     WaitForReceived(0);
     const size_t before = Received().size();
     gui::ModalCatcher boxes;
@@ -85,7 +85,7 @@ TEST_F(MyKeypadTest, WithTheColumnsRecordItDrivesThatCamera)
 {
     CameraInfo* record = SelectSimulatedCamera();
     ASSERT_TRUE(record);
-    m_keypad->m_pProperties = m_panel;
+    m_keypad->m_pSender = &m_panel->Cameras();
     m_keypad->m_pCamera = record;
     m_keypad->m_address = record->m_address;
     // The panel's own current camera plays no part.

@@ -31,12 +31,6 @@ bool SameTemplate(const ViscaCommandEntry& a, const ViscaCommandEntry& b)
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
-unsigned char* Build(MyVISCA& transport, ViscaCommandId id, int* length, const unsigned char (&p)[18])
-{
-    return transport.MakeCommand(id, length, static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
-                                 p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16], p[17]);
-}
-
 TEST(ViscaCommandTable, HoldsEveryIdOnceInAscendingOrder)
 {
     const ViscaCommandEntry* entries = ViscaCommandTable::Entries();
@@ -95,13 +89,13 @@ TEST(ViscaCommandTable, TemplatesStartWith81AndEndWithFFAtTheirLength)
 TEST(ViscaCommandTable, InquiriesGetInquiryPayloadType)
 {
     MyVISCAoverIP transport;
-    const unsigned char p[18] = {};
+    const ViscaParams p{};
     for (std::size_t i = 0; i < ViscaCommandTable::EntryCount(); ++i)
     {
         const ViscaCommandEntry& e = ViscaCommandTable::Entries()[i];
         SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << e.id);
         int length = -1;
-        Build(transport, e.id, &length, p);
+        transport.MakeCommand(e.id, &length, p);
         EXPECT_EQ(length, e.length);
         EXPECT_EQ(transport.m_buffer[0], 0x01);
         EXPECT_EQ(transport.m_buffer[1], e.id >= 0x100500 ? 0x10 : 0x00);
@@ -126,14 +120,14 @@ TEST(ViscaCommandTable, RandomBuildsOfEveryIdTouchOnlyTheirOwnTemplate)
         {
             const ViscaCommandId id = ViscaCommandTable::Entries()[i].id;
             SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << id);
-            unsigned char p[18];
-            for (unsigned char& b : p)
+            ViscaParams p;
+            for (std::uint8_t& b : p)
                 b = static_cast<unsigned char>(byte(random));
             g_viscaSequence = byte(random) * 7;
             const Snapshot before = TakeSnapshot();
 
             int length = -1;
-            const unsigned char* packet = Build(transport, id, &length, p);
+            const unsigned char* packet = transport.MakeCommand(id, &length, p);
 
             const ViscaCommandEntry& built = ViscaCommandTable::Entries()[i];
             EXPECT_EQ(length, built.length);
@@ -173,8 +167,8 @@ TEST(ViscaCommandTable, RandomIdsOutsideTableBuildNothing)
     std::mt19937 random(11);
     std::uniform_int_distribution<ViscaCommandId> anyId(-0x1000, 0x200000);
     MyVISCAoverIP transport;
-    const unsigned char p[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    ViscaParams p;
+    p.fill(0xFF);
     const Snapshot before = TakeSnapshot();
     for (int round = 0; round < 100000; ++round)
     {
@@ -183,7 +177,7 @@ TEST(ViscaCommandTable, RandomIdsOutsideTableBuildNothing)
             continue;
         std::memset(transport.m_buffer, 0xEE, sizeof transport.m_buffer);
         int length = -1;
-        ASSERT_EQ(Build(transport, id, &length, p), nullptr) << std::hex << id;
+        ASSERT_EQ(transport.MakeCommand(id, &length, p), nullptr) << std::hex << id;
         ASSERT_EQ(length, 0);
         ASSERT_EQ(transport.m_buffer[3], 0xEE);
     }

@@ -141,16 +141,14 @@ TEST_P(ViscaPacketTest, BuildsPacketAndHeader)
     for (const Build& build : GetParam().builds)
     {
         SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << build.id);
-        unsigned char p[19] = {};
+        ViscaParams p{}; // P1 at index 0
         for (const auto& [n, value] : build.params)
-            p[n] = value;
+            p[n - 1] = value;
         g_viscaSequence = build.sequence;
         std::memset(transport.m_buffer, kUntouched, sizeof transport.m_buffer);
 
         int length = -1;
-        const unsigned char* packet = transport.MakeCommand(
-            build.id, &length, static_cast<signed char>(p[1]), p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-            p[10], p[11], p[12], p[13], p[14], p[15], p[16], p[17], p[18]);
+        const unsigned char* packet = transport.MakeCommand(build.id, &length, p);
 
         EXPECT_EQ(length, build.length);
         EXPECT_EQ(MyVISCA::GetCommandLength(build.id), build.length);

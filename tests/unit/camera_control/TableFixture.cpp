@@ -36,7 +36,8 @@ void RecordingView::EnableControls(bool on)
 CameraPage* RecordingView::ShowBasicPage()
 {
     ++basicShown;
-    return &basicPage;
+    current = &basicPage;
+    return current;
 }
 
 void RecordingView::BeginBusy()

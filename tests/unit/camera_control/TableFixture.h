@@ -31,6 +31,7 @@ public:
     void ShowCameraInfo(const wxString& text) override;
     void EnableControls(bool on) override;
     CameraPage* ShowBasicPage() override;
+    CameraPage* CurrentPage() const override { return current; }
     void BeginBusy() override;
     void EndBusy() override;
     void FreezePanel() override;
@@ -45,6 +46,7 @@ public:
     int frozen = 0;
     int freezeCalls = 0;
     RecordingPage basicPage;
+    CameraPage* current = nullptr; // as ShowBasicPage or a test leaves it
 };
 
 class Table : public ::testing::Test

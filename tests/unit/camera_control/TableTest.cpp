@@ -37,7 +37,7 @@ TEST_F(Table, AddedCameraIsIdentifiedWithItsBasicBlockAsTheBasicSnapshot)
     EXPECT_EQ(slot.m_transport->m_type, CAMERA_TYPE_IP);
     EXPECT_EQ(slot.m_transport->m_pOwner, Owner());
     EXPECT_EQ(m_view.basicShown, 1);
-    EXPECT_EQ(m_control->m_pCurrentPage, &m_view.basicPage);
+    EXPECT_EQ(m_view.CurrentPage(), &m_view.basicPage);
     EXPECT_EQ(m_view.basicPage.saved.m_shutter, 5);
     EXPECT_EQ(m_view.basicPage.setCameraCalls, 0);
     // Identified in the background: no hourglass over a window that stays usable.

@@ -20,6 +20,7 @@
 #include "Settings/BasicPage.h"
 #include "Settings/EditorTable.h"
 #include "SimCameraSource.h"
+#include "TableFixture.h"
 #include "UdpTestPeer.h"
 
 using namespace std::chrono_literals;
@@ -111,7 +112,9 @@ public:
         ASSERT_TRUE(AddToTable(m_addressB));
         m_b = m_control->FindCamera(m_addressB);
         ASSERT_TRUE(m_b != nullptr && m_b->m_identified);
-        m_control->m_pCurrentPage = this;
+        // The panel shows this page.
+        m_panel.current = this;
+        m_control->SetPanel(nullptr, &m_panel);
         ASSERT_TRUE(m_control->SelectCamera(m_addressA));
         ASSERT_EQ(m_record, m_a);
     }
@@ -173,6 +176,7 @@ public:
     using EngineTest::m_engine;
     using EngineTest::m_view;
 
+    RecordingView m_panel;
     std::unique_ptr<CamsimProcess> m_simB;
     std::unique_ptr<CamsimProcess> m_simC;
     CameraInfo* m_a = nullptr;
