@@ -1,6 +1,7 @@
 // Ticking and unticking cameras against simulated cameras: serial ones on
 // pseudo-terminals registered as COM ports, network ones on loopback.
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/image.h>
@@ -875,15 +876,20 @@ TEST_F(TickTest, TheLogShowsATicksTrafficOnceOnScreen)
     EXPECT_EQ(text.Replace("TX: 81 09 00 02 ff", ""), 1u) << "the inquiry stands in the text once";
 }
 
-// A ticked camera's settings blocks read one after another in one handler,
-// as a page's read does: each exchange's lines arrive while the next one
-// waits, and the screen shows each of them once.
+// A ticked camera's settings blocks read one after another in one handler
+// under the hourglass, as a page's read does, the window updated after: each
+// exchange's lines arrive while the next one waits, and the screen shows each
+// of them once.
 TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
 {
     wxTextCtrl* log = TickASerialCameraWithTheLogAtItsEnd();
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    for (ViscaCommandId block : {VISCA_INQ_BLOCK_0, VISCA_INQ_BLOCK_1, VISCA_INQ_BLOCK_2, VISCA_INQ_BLOCK_3})
-        EXPECT_GT(table->SendCommand(SlotOf("COM3:81")->m_transport, block, "COM3:81", VISCA_UDP_PORT), 0);
+    {
+        const wxBusyCursor hourglass;
+        for (ViscaCommandId block : {VISCA_INQ_BLOCK_0, VISCA_INQ_BLOCK_1, VISCA_INQ_BLOCK_2, VISCA_INQ_BLOCK_3})
+            EXPECT_GT(table->SendCommand(SlotOf("COM3:81")->m_transport, block, "COM3:81", VISCA_UDP_PORT), 0);
+    }
+    m_frame->Update();
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     ExpectTheLogOnScreenAsRedrawn(log, "serial-read-log");
     SetLogTarget(&m_log);
