@@ -4,11 +4,31 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
+#include <gtk/gtk.h>
+
 namespace gui {
+
+namespace {
+
+// Saves the window's part of the screen, as the X server holds it, as a PNG file.
+bool SaveScreenRect(wxWindow* window, const wxString& path)
+{
+    const wxRect r = window->GetScreenRect();
+    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s",
+                                              r.width, r.height, r.x, r.y, path);
+    wxArrayString out, err;
+    return wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0 && wxFileName::FileExists(path);
+}
+
+} // namespace
 
 void PumpPending()
 {
@@ -69,13 +89,42 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
     PumpPending();
     wxFileName::Mkdir(VELDRAN_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + ".png";
-    const wxRect r = window->GetScreenRect();
-    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s",
-                                              r.width, r.height, r.x, r.y, path);
-    wxArrayString out, err;
-    if (wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-        return wxString();
-    return wxFileName::FileExists(path) ? path : wxString();
+    return SaveScreenRect(window, path) ? path : wxString();
+}
+
+wxImage ScreenPixels(wxWindow* window)
+{
+    const wxString path = wxFileName::CreateTempFileName("screen-pixels") + ".png";
+    wxImage image;
+    if (SaveScreenRect(window, path))
+        image.LoadFile(path);
+    wxRemoveFile(path);
+    wxRemoveFile(path.BeforeLast('.'));
+    return image;
+}
+
+bool SameLeavingScrollBar(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const int columns = std::max(0, a.GetWidth() - 16);
+    for (int y = 0; y < a.GetHeight(); ++y)
+    {
+        const size_t row = size_t(y) * size_t(a.GetWidth()) * 3;
+        if (!std::equal(a.GetData() + row, a.GetData() + row + size_t(columns) * 3, b.GetData() + row))
+            return false;
+    }
+    return true;
+}
+
+void RedrawTextView(wxTextCtrl* text)
+{
+    // A queued draw of the view itself drops its cache; one of the control's
+    // outer window alone is served from that cache.
+    gtk_widget_queue_draw(gtk_bin_get_child(GTK_BIN(text->GetHandle())));
+    text->Refresh();
+    text->Update();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
 }
 
 } // namespace gui

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class wxImage;
+class wxTextCtrl;
 class wxWindow;
 
 namespace gui {
@@ -53,5 +55,15 @@ private:
 // Saves what the window shows on screen as <screenshots>/<name>.png; returns the path
 // or an empty string on failure.
 wxString SaveScreenshot(wxWindow* window, const wxString& name);
+
+// What the window shows on screen as it stands (no redraw asked for first):
+// its pixels read back from the X server.
+wxImage ScreenPixels(wxWindow* window);
+// The two alike but for the right-hand strip where GTK fades a text view's
+// overlay scroll bar in and out.
+bool SameLeavingScrollBar(const wxImage& a, const wxImage& b);
+// Draws the whole visible part of a multi-line text control anew, the text
+// view's cache of drawn lines included, and waits until it is drawn.
+void RedrawTextView(wxTextCtrl* text);
 
 } // namespace gui

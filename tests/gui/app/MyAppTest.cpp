@@ -7,8 +7,6 @@
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -213,39 +211,6 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
     EXPECT_EQ(first, kPosted - lines) << "the oldest lines went, none in between";
 }
 
-// What the colour log shows on screen as it stands (no redraw asked for
-// first): the pixels of its visible part, read back from the X server.
-wxImage LogOnScreen(wxTextCtrl* log)
-{
-    const wxString path = wxFileName::CreateTempFileName("colour-log") + ".png";
-    const wxRect r = log->GetScreenRect();
-    wxArrayString out, err;
-    const long status = wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", r.width,
-                                                   r.height, r.x, r.y, path),
-                                  out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    wxImage image;
-    EXPECT_TRUE(status == 0 && image.LoadFile(path)) << path;
-    wxRemoveFile(path);
-    wxRemoveFile(path.BeforeLast('.'));
-    return image;
-}
-
-// The text part of the log alike in both, the right-hand strip where GTK
-// fades its overlay scroll bar in and out left aside.
-bool SameText(const wxImage& a, const wxImage& b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const int columns = std::max(0, a.GetWidth() - 16);
-    for (int y = 0; y < a.GetHeight(); ++y)
-    {
-        const size_t row = size_t(y) * size_t(a.GetWidth()) * 3;
-        if (!std::equal(a.GetData() + row, a.GetData() + row + size_t(columns) * 3, b.GetData() + row))
-            return false;
-    }
-    return true;
-}
-
 // Exchanges with the log at its end, the oldest lines trimmed meanwhile:
 // every line stands in the text once and in order, and the screen shows what
 // a full redraw of that text shows (no line drawn twice, none missing),
@@ -274,18 +239,15 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
         for (int single = 0; single < 4; ++single)
         {
             burst(1);
-            const wxImage shown = LogOnScreen(log);
-            gtk_widget_queue_draw(gtk_bin_get_child(GTK_BIN(log->GetHandle())));
-            log->Refresh();
-            log->Update();
-            gui::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-            const wxImage redrawn = LogOnScreen(log);
-            if (!SameText(shown, redrawn))
+            const wxImage shown = gui::ScreenPixels(log);
+            gui::RedrawTextView(log);
+            const wxImage redrawn = gui::ScreenPixels(log);
+            if (!gui::SameLeavingScrollBar(shown, redrawn))
             {
                 shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-as-shown.png");
                 redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-redrawn.png");
             }
-            EXPECT_TRUE(SameText(shown, redrawn)) << "round " << round << ", line " << single
+            EXPECT_TRUE(gui::SameLeavingScrollBar(shown, redrawn)) << "round " << round << ", line " << single
                                                     << ": the screen kept stale lines";
         }
     }

@@ -1,8 +1,10 @@
 // Ticking and unticking cameras against simulated cameras: serial ones on
 // pseudo-terminals registered as COM ports, network ones on loopback.
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -113,6 +115,22 @@ protected:
         for (int id : cameras)
             AddSerialSource(wxString::Format("COM%d", com), com, id);
         return *m_serial.back();
+    }
+
+    // The log, filled past its height and at its end, taken as the log target;
+    // then a serial camera on COM3 ticked and identified.
+    wxTextCtrl* TickASerialCameraWithTheLogAtItsEnd()
+    {
+        SetLogTarget(m_frame);
+        wxTextCtrl* log = m_frame->GetLogControl();
+        for (int i = 0; i < 60; ++i)
+            m_frame->QueueLogText(wxString::Format("line %d", i));
+        EXPECT_TRUE(gui::PumpUntil([&] { return log->GetValue().Contains("line 59\n"); }));
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        SerialCamera(3);
+        Tick(0);
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        return log;
     }
 
     MyImagePanel* TileOf(const wxString& address) const
@@ -829,6 +847,54 @@ TEST_F(TickTest, NoiseOnALineIsNoCameraAndTheLogStaysShort)
     kill(socat, SIGTERM);
     waitpid(socat, nullptr, 0);
     RunCommand("rm -rf " + dir);
+}
+
+// The log as the screen shows it is what a full redraw of it shows: no line
+// of an old scroll position left beside the new ones.
+void ExpectTheLogOnScreenAsRedrawn(wxTextCtrl* log, const wxString& name)
+{
+    const wxImage shown = gui::ScreenPixels(log);
+    gui::RedrawTextView(log);
+    const wxImage redrawn = gui::ScreenPixels(log);
+    if (!gui::SameLeavingScrollBar(shown, redrawn))
+    {
+        shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + "-as-shown.png");
+        redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + "-redrawn.png");
+    }
+    EXPECT_TRUE(gui::SameLeavingScrollBar(shown, redrawn)) << "the screen kept lines at the old scroll position";
+}
+
+// A serial camera ticked with the log at its end: its exchanges' lines arrive
+// while the identification waits for replies, and the screen shows each of
+// them once.
+TEST_F(TickTest, TheLogShowsATicksTrafficOnceOnScreen)
+{
+    wxTextCtrl* log = TickASerialCameraWithTheLogAtItsEnd();
+    ExpectTheLogOnScreenAsRedrawn(log, "tick-log");
+    SetLogTarget(&m_log);
+    wxString text = log->GetValue();
+    EXPECT_EQ(text.Replace("TX: 81 09 00 02 ff", ""), 1u) << "the inquiry stands in the text once";
+}
+
+// A ticked camera's settings blocks read one after another in one handler
+// under the hourglass, as a page's read does, the window updated after: each
+// exchange's lines arrive while the next one waits, and the screen shows each
+// of them once.
+TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
+{
+    wxTextCtrl* log = TickASerialCameraWithTheLogAtItsEnd();
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    {
+        const wxBusyCursor hourglass;
+        for (ViscaCommandId block : {VISCA_INQ_BLOCK_0, VISCA_INQ_BLOCK_1, VISCA_INQ_BLOCK_2, VISCA_INQ_BLOCK_3})
+            EXPECT_GT(table->SendCommand(SlotOf("COM3:81")->m_transport, block, "COM3:81", VISCA_UDP_PORT), 0);
+    }
+    m_frame->Update();
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    ExpectTheLogOnScreenAsRedrawn(log, "serial-read-log");
+    SetLogTarget(&m_log);
+    wxString text = log->GetValue();
+    EXPECT_EQ(text.Replace("TX: 81 19 7e 7e 01 ff", ""), 1u) << "the second block's inquiry stands in the text once";
 }
 
 } // namespace
