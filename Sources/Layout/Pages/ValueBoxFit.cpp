@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "Settings/PageTable.h"
@@ -48,31 +51,78 @@ int WidthAround(const Margins& margins, int textWidth)
     return margins.left + textWidth + std::max(margins.right, kClear);
 }
 
-// The widest text the row shows for any model at any position, as the box
-// draws it. known holds the widths measured so far in the box's font: the
-// rows of a page share most of their texts (numbers), and measuring is the
-// costly part.
-int WidestText(wxTextCtrl* box, const SettingRow& row, const std::vector<CameraInfo>& records,
-               std::map<wxString, int>& known)
+// Widths of texts in one font. Measuring is the costly part, so a text is
+// first judged by its characters' own widths, measured once each.
+class FontWidths
 {
-    int widest = 0;
+public:
+    explicit FontWidths(wxTextCtrl* box)
+        : m_box(box)
+    {
+    }
+
+    int Exact(const wxString& text) { return Known(m_texts, text); }
+    int Estimate(const wxString& text)
+    {
+        int width = 0;
+        for (const wxUniChar c : text)
+            width += Known(m_characters, wxString(c));
+        return width;
+    }
+
+private:
+    int Known(std::map<wxString, int>& known, const wxString& text)
+    {
+        auto width = known.find(text);
+        if (width == known.end())
+            width = known.emplace(text, m_box->GetTextExtent(text).x).first;
+        return width->second;
+    }
+
+    wxTextCtrl* m_box;
+    std::map<wxString, int> m_characters;
+    std::map<wxString, int> m_texts;
+};
+
+// Kerning narrows a text below its characters' sum, and widens it by no more than this.
+constexpr int kKerningSlack = 4;
+
+// The widest text the row shows for any model at any position, as the box
+// draws it; only texts whose estimate comes near the widest are measured whole.
+int WidestText(const SettingRow& row, const std::vector<CameraInfo>& records, FontWidths& widths)
+{
+    std::map<wxString, int> estimates;
     for (const CameraInfo& record : records)
         for (int position = 0; position <= row.maximum; ++position)
         {
             const wxString text = row.TextOfPosition(record, position);
-            auto width = known.find(text);
-            if (width == known.end())
-                width = known.emplace(text, box->GetTextExtent(text).x).first;
-            widest = std::max(widest, width->second);
+            if (estimates.find(text) == estimates.end())
+                estimates.emplace(text, widths.Estimate(text));
         }
+    std::vector<std::pair<int, wxString>> byEstimate;
+    for (const auto& [text, estimate] : estimates)
+        byEstimate.emplace_back(estimate, text);
+    std::sort(byEstimate.begin(), byEstimate.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (const auto& [estimate, text] : byEstimate)
+    {
+        if (estimate + kKerningSlack < widest)
+            break;
+        widest = std::max(widest, widths.Exact(text));
+    }
     return widest;
 }
 } // namespace
 
 bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
 {
+    // The widest text of a row in a font, once per program: the advanced
+    // columns' editors share one table, and the texts of a row stay as built.
+    static std::map<std::tuple<wxString, int, int, std::string>, int> s_widest;
     const std::vector<CameraInfo> records = ModelVariants();
-    std::map<wxString, std::map<wxString, int>> widthsByFont;
+    std::map<wxString, FontWidths> widthsByFont;
+    // Asked of the first box only: the boxes are alike, and asking is costly.
+    std::optional<Margins> margins;
     bool widened = false;
     for (const SettingRow& row : table.rows)
     {
@@ -81,11 +131,23 @@ bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(row.id + idBase + 1, &parent));
         if (box == nullptr)
             continue;
-        std::map<wxString, int>& known = widthsByFont[box->GetFont().GetNativeFontInfoDesc()];
-        const int width = WidthAround(TextMargins(box), WidestText(box, row, records, known));
-        if (width <= box->GetSize().x)
+        const wxString font = box->GetFont().GetNativeFontInfoDesc();
+        const auto key = std::make_tuple(font, row.id, row.maximum, std::string(row.name));
+        auto widest = s_widest.find(key);
+        if (widest == s_widest.end())
+        {
+            FontWidths& widths = widthsByFont.try_emplace(font, box).first->second;
+            widest = s_widest.emplace(key, WidestText(row, records, widths)).first;
+        }
+        if (!margins)
+            margins = TextMargins(box);
+        const int width = WidthAround(*margins, widest->second);
+        // The size it was built with: a window not laid out on screen yet may
+        // still be 0 x 0.
+        const wxSize built = box->GetMinSize();
+        if (width <= built.x)
             continue;
-        box->SetInitialSize(wxSize(width, box->GetSize().y));
+        box->SetInitialSize(wxSize(width, built.y));
         widened = true;
     }
     return widened;

@@ -362,26 +362,18 @@ TEST_F(SettingsPagesTest, EveryValueTextShowsWholeInItsBox)
     {
         MyEngineTab* page = OpenTab(tab, index);
         ASSERT_NE(page, nullptr);
-        for (const SettingRow& row : page->Engine().Table().rows)
-        {
-            auto* box = row.kind == RowKind::Slider ? dynamic_cast<wxTextCtrl*>(page->FindControl(row.id + 1))
-                                                    : nullptr;
-            if (box == nullptr)
-                continue;
-            const wxString widest = valuebox::WidestText(box, row, records);
-            shown.push_back(widest);
-            valuebox::ScrollIntoView(page, page, box);
-            EXPECT_TRUE(valuebox::ShowsWhole(box, widest)) << row.name;
-        }
+        const std::vector<wxString> checked =
+            valuebox::ExpectWidestTextsShowWhole(page, 0, page->Engine().Table().rows, records, page, page);
+        shown.insert(shown.end(), checked.begin(), checked.end());
         page->Scroll(0, 0);
     }
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Over Inf"), shown.end());
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& text) { return text.EndsWith("0/sec"); }),
+              shown.end());
     // As the camera's own value, for the eye.
     MyEngineTab* picture = OpenTab(m_panel->m_pPictureTab, MyProperties::kPagePicture);
     EXPECT_EQ(ValueText(picture, picture::ID_NEAR_LIMIT + 1), "Over Inf");
     EXPECT_FALSE(gui::SaveScreenshot(picture, "picture-page").empty());
-    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& text) { return text.EndsWith("0/sec"); }),
-              shown.end());
 }
 
 TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)

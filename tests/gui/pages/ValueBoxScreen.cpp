@@ -126,15 +126,6 @@ int InkWidthAlone(wxTextCtrl* box, const wxString& text)
     const auto [first, last] = InkColumns(alone, plain);
     return first < 0 ? 0 : last - first + 1;
 }
-} // namespace
-
-std::vector<CameraInfo> ModelVariants(const CameraInfo& record)
-{
-    std::vector<CameraInfo> records(3, record);
-    records[1].m_seriesName = "ZQK";
-    records[2].m_colorAdjustable = !record.m_colorAdjustable;
-    return records;
-}
 
 wxString WidestText(wxTextCtrl* box, const SettingRow& row, const std::vector<CameraInfo>& records)
 {
@@ -165,6 +156,15 @@ void ScrollIntoView(wxScrollHelper* scrolled, wxWindow* view, wxWindow* window)
     scrolled->Scroll(-1, std::max(0, scrolled->GetViewStart().y + (below - rows) / unitY));
     widgettest::Settle();
 }
+} // namespace
+
+std::vector<CameraInfo> ModelVariants(const CameraInfo& record)
+{
+    std::vector<CameraInfo> records(3, record);
+    records[1].m_seriesName = "ZQK";
+    records[2].m_colorAdjustable = !record.m_colorAdjustable;
+    return records;
+}
 
 testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
 {
@@ -185,6 +185,26 @@ testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
         return testing::AssertionFailure() << "\"" << text << "\" inks columns " << first << ".." << last << " of 0.."
                                            << width - 1 << " (" << alone << " on its own)";
     return testing::AssertionSuccess();
+}
+
+std::vector<wxString> ExpectWidestTextsShowWhole(wxWindow* parent, int idBase, const std::vector<SettingRow>& rows,
+                                                 const std::vector<CameraInfo>& records, wxScrollHelper* scrolled,
+                                                 wxWindow* view)
+{
+    std::vector<wxString> checked;
+    for (const SettingRow& row : rows)
+    {
+        auto* box = row.kind == RowKind::Slider
+                        ? dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(row.id + idBase + 1, parent))
+                        : nullptr;
+        if (box == nullptr)
+            continue;
+        const wxString widest = WidestText(box, row, records);
+        checked.push_back(widest);
+        ScrollIntoView(scrolled, view, box);
+        EXPECT_TRUE(ShowsWhole(box, widest)) << row.name;
+    }
+    return checked;
 }
 
 } // namespace valuebox

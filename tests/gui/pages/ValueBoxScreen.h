@@ -8,7 +8,8 @@
 
 #include "Camera/CameraInfo.h"
 
-class SettingRow;
+#include "Settings/SettingRow.h"
+
 class wxScrollHelper;
 class wxTextCtrl;
 class wxWindow;
@@ -19,15 +20,17 @@ namespace valuebox {
 // near-limit scale follows the series, the colour rows the colour flag).
 std::vector<CameraInfo> ModelVariants(const CameraInfo& record);
 
-// The widest of the row's texts for those records, as the box's font measures it.
-wxString WidestText(wxTextCtrl* box, const SettingRow& row, const std::vector<CameraInfo>& records);
-
-// Scrolls the scrolled window (view) so that window stands inside its visible part.
-void ScrollIntoView(wxScrollHelper* scrolled, wxWindow* view, wxWindow* window);
-
 // Shows text in the box (enabled) and checks the screen: every column the text
 // inks where the empty box was plain, as many as the font inks for it on its
 // own, and clear pixels between it and the box's right edge.
 testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text);
+
+// For each slider row, its widest text for the records (as its box's font
+// measures it) checked with ShowsWhole in its box, the text box at row id +
+// idBase + 1 inside parent, scrolled into the visible part of view first.
+// Returns the texts checked.
+std::vector<wxString> ExpectWidestTextsShowWhole(wxWindow* parent, int idBase, const std::vector<SettingRow>& rows,
+                                                 const std::vector<CameraInfo>& records, wxScrollHelper* scrolled,
+                                                 wxWindow* view);
 
 } // namespace valuebox
