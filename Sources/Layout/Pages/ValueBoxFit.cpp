@@ -1,11 +1,9 @@
 #include "Layout/Pages/ValueBoxFit.h"
 
-#include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,25 +12,6 @@
 
 namespace
 {
-// The room the box's theme keeps left and right of its text (padding and
-// border; a borderless box may still have some).
-struct Margins
-{
-    int left = 0;
-    int right = 0;
-};
-
-Margins TextMargins(wxTextCtrl* box)
-{
-    GtkStyleContext* style = gtk_widget_get_style_context(static_cast<GtkWidget*>(box->GetHandle()));
-    const GtkStateFlags state = gtk_style_context_get_state(style);
-    GtkBorder padding{};
-    GtkBorder border{};
-    gtk_style_context_get_padding(style, state, &padding);
-    gtk_style_context_get_border(style, state, &border);
-    return {padding.left + border.left, padding.right + border.right};
-}
-
 // Records that between them give every text a row can show: the near-limit
 // scale follows the series, the colour rows' scale the colour flag.
 std::vector<CameraInfo> ModelVariants()
@@ -43,13 +22,10 @@ std::vector<CameraInfo> ModelVariants()
     return records;
 }
 
-// Clear pixels between the text and the box's right edge.
+// A borderless box draws its text from its left edge, without padding (the
+// theme's framed padding is dropped with the frame); this many pixels stay
+// clear between the text and the right edge.
 constexpr int kClear = 2;
-
-int WidthAround(const Margins& margins, int textWidth)
-{
-    return margins.left + textWidth + std::max(margins.right, kClear);
-}
 
 // Widths of texts in one font. Measuring is the costly part, so a text is
 // first judged by its characters' own widths, measured once each.
@@ -121,8 +97,6 @@ bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
     static std::map<std::tuple<wxString, int, int, std::string>, int> s_widest;
     const std::vector<CameraInfo> records = ModelVariants();
     std::map<wxString, FontWidths> widthsByFont;
-    // Asked of the first box only: the boxes are alike, and asking is costly.
-    std::optional<Margins> margins;
     bool widened = false;
     for (const SettingRow& row : table.rows)
     {
@@ -139,9 +113,7 @@ bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
             FontWidths& widths = widthsByFont.try_emplace(font, box).first->second;
             widest = s_widest.emplace(key, WidestText(row, records, widths)).first;
         }
-        if (!margins)
-            margins = TextMargins(box);
-        const int width = WidthAround(*margins, widest->second);
+        const int width = widest->second + kClear;
         // The size it was built with: a window not laid out on screen yet may
         // still be 0 x 0.
         const wxSize built = box->GetMinSize();

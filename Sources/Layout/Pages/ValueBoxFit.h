@@ -10,7 +10,7 @@ struct PageTable;
 
 // Widens each slider row's value box (the text box at row id + idBase + 1
 // inside parent) in which the widest text the row shows, for any camera model
-// at any position of its range, would not fit whole in the box's font with its
-// margins and a few clear pixels before its right edge; the other boxes keep
+// at any position of its range, would not fit whole in the box's font with a
+// few clear pixels before its right edge; the other boxes keep
 // their width. True when a box was widened: the caller then lays out again.
 bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase);
