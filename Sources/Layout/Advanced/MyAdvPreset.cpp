@@ -10,6 +10,7 @@
 
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
+#include "Layout/Pages/ValueBoxFit.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
 #include "Layout/Widgets/MySlider.h"
@@ -56,6 +57,8 @@ MyAdvPreset::MyAdvPreset(wxWindow* parent, const wxSize& size, int idBase)
     CreateControls();
     m_engine = std::make_unique<SettingsEngine>(MakeEditorTable(), m_view, m_services,
                                                 PageState{m_address, m_record, m_noSnapshot}, m_idBase);
+    if (FitValueBoxes(*this, m_engine->Table(), m_idBase))
+        FitToRows();
     Bind(wxEVT_PAINT, &MyAdvPreset::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvPreset::OnSize, this);
     Bind(MYEVT_SLIDER, &MyAdvPreset::OnSlider, this);
@@ -157,10 +160,15 @@ void MyAdvPreset::CreateControls()
 
     SetBackgroundColour(kBackground);
     SetSizer(sizer);
-    Layout();
-    sizer->FitInside(this);
-    SetVirtualSize(sizer->GetMinSize());
+    FitToRows();
     Update();
+}
+
+void MyAdvPreset::FitToRows()
+{
+    Layout();
+    GetSizer()->FitInside(this);
+    SetVirtualSize(GetSizer()->GetMinSize());
 }
 
 void MyAdvPreset::CreateFocusSection(wxSizer* sizer, const wxFont& a, const wxFont& b)

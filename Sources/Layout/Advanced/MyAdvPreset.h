@@ -60,6 +60,8 @@ public:
 
 private:
     void CreateControls();
+    // Lays the rows out and sizes the editor's scroll area to them.
+    void FitToRows();
     void CreateFocusSection(wxSizer* sizer, const wxFont& a, const wxFont& b);
     void CreateWhiteBalanceSection(wxSizer* sizer, const wxFont& a, const wxFont& b);
     void CreateExposureSection(wxSizer* sizer, const wxFont& a, const wxFont& b);

@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "Common/Events.h"
+#include "Layout/Pages/ValueBoxFit.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
@@ -34,6 +35,8 @@ void MyEngineTab::StartEngine(PageTable table, Events events)
 {
     m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
+    if (FitValueBoxes(*this, m_engine->Table(), m_idOffset))
+        FinishLayout();
     BindLabelClicks();
     Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
     if (events == SLIDERS_ONLY)

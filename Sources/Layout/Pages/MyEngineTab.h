@@ -31,8 +31,9 @@ protected:
         ALL_EVENTS, // sliders, combo boxes and buttons
     };
 
-    // After the controls are built: runs the table on them, registers its
-    // reset labels, binds the clickable labels and the page's events.
+    // After the controls are built: runs the table on them, widens the value
+    // boxes too narrow for their texts, registers its reset labels, binds the
+    // clickable labels and the page's events.
     void StartEngine(PageTable table, Events events);
 
     // A label (id - 1, 110 x 24) and a read-only box (id, 152 x 20) in one row;

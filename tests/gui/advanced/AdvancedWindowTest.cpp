@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -33,7 +34,9 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Settings/EditorTable.h"
 #include "SimCameraSource.h"
+#include "ValueBoxScreen.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -182,6 +185,21 @@ protected:
     MyAdvancedWindow* m_window = nullptr;
     wxString m_dir;
 };
+
+// The editor's slider rows as a column shows them: each row's widest text for
+// any camera, "Over Inf" and "200/sec" among them, read back from the screen
+// whole and clear of its box's edge.
+TEST_F(AdvancedWindowTest, EveryEditorValueTextShowsWholeInItsBox)
+{
+    MyAdvancedPresetPanel* holder = Column(0)->Holder();
+    MyAdvPreset* editor = holder->Editor();
+    const std::vector<CameraInfo> records = valuebox::ModelVariants(Live(0));
+    const std::vector<wxString> shown = valuebox::ExpectWidestTextsShowWhole(
+        editor, editor->IdBase(), MakeEditorTable().rows, records, holder, holder);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Over Inf"), shown.end());
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& text) { return text.EndsWith("0/sec"); }),
+              shown.end());
+}
 
 TEST_F(AdvancedWindowTest, ColumnsAreTiedToTheirSlotsAndTiles)
 {

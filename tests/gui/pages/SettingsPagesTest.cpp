@@ -28,9 +28,11 @@
 #include "Platform/Serial/SerialPort.h"
 #include "Settings/ColorPage.h"
 #include "Settings/LabelTable.h"
+#include "Settings/PicturePage.h"
 #include "Settings/SettingsEngine.h"
 #include "SimCameraSource.h"
 #include "SimulatedPanelTest.h"
+#include "ValueBoxScreen.h"
 #include "WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
@@ -343,6 +345,35 @@ TEST_F(SettingsPagesTest, EverySettingOfTheSimulatorAsItStartsIsShown)
             }
         }
     }
+}
+
+// Every slider row's widest text for any camera, "Over Inf" and "240/sec"
+// among them, read back from the screen: whole, and clear of its box's edge.
+TEST_F(SettingsPagesTest, EveryValueTextShowsWholeInItsBox)
+{
+    Start({"set nearLimit 0x1000"});
+    const std::vector<CameraInfo> records = valuebox::ModelVariants(*m_record);
+    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    std::vector<wxString> shown;
+    for (const auto& [tab, index] : tabs)
+    {
+        MyEngineTab* page = OpenTab(tab, index);
+        ASSERT_NE(page, nullptr);
+        const std::vector<wxString> checked =
+            valuebox::ExpectWidestTextsShowWhole(page, 0, page->Engine().Table().rows, records, page, page);
+        shown.insert(shown.end(), checked.begin(), checked.end());
+        page->Scroll(0, 0);
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Over Inf"), shown.end());
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const wxString& text) { return text.EndsWith("0/sec"); }),
+              shown.end());
+    // As the camera's own value, for the eye.
+    MyEngineTab* picture = OpenTab(m_panel->m_pPictureTab, MyProperties::kPagePicture);
+    EXPECT_EQ(ValueText(picture, picture::ID_NEAR_LIMIT + 1), "Over Inf");
+    EXPECT_FALSE(gui::SaveScreenshot(picture, "picture-page").empty());
 }
 
 TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
