@@ -28,8 +28,6 @@
 #include "Layout/LogPane.h"
 #include "Layout/PrivateFonts.h"
 #include "Layout/SerialDialog/MySerialPort.h"
-#include "Layout/SerialDialog/OpenSourcePort.h"
-#include "Layout/Video/MyGridPanel.h"
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Artwork.h"
@@ -79,7 +77,7 @@ wxEND_EVENT_TABLE()
 MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
                      unsigned short viscaListenPort, unsigned short viscaCameraPort)
     : m_owner(owner), m_pEventSink(eventSink), m_pBrowser(std::make_unique<SystemBrowserLauncher>()),
-      m_pendingTimer(this), m_pending(*this), m_sources(*this, m_pending)
+      m_pendingTimer(this), m_pending(*this), m_sources(m_view, m_pending)
 {
     Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
            wxBORDER_NONE | wxRESIZE_BORDER, windowName);
@@ -87,6 +85,7 @@ MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxStr
     Init(viscaListenPort, viscaCameraPort);
     m_modes = std::make_unique<FrameModes>(*this, *m_pMainSplitter, *m_pToolbar, *m_pSimpleWindow, *m_pAdvancedWindow,
                                            m_sources, m_pending);
+    m_view.Attach(*this, *m_pCameraList, *m_pSimpleWindow, *m_modes);
     Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
@@ -289,70 +288,6 @@ void MyLayout2::OnSourceChecked(wxListEvent& event)
 void MyLayout2::OnSourceUnchecked(wxListEvent& event)
 {
     m_sources.RowUnticked(event.GetIndex());
-}
-
-// ---- What the source table sees of the windows -----------------------------
-
-void MyLayout2::AppendRow(const MyCameraSource& source, int id)
-{
-    m_pCameraList->AddItem(&source, id);
-}
-
-bool MyLayout2::IsRowTicked(long row) const
-{
-    return m_pCameraList->IsItemChecked(row);
-}
-
-void MyLayout2::ClearTick(long row)
-{
-    m_pCameraList->CheckItem(row, false);
-    m_pCameraList->Update();
-}
-
-void MyLayout2::DeleteRows()
-{
-    m_pCameraList->DeleteAllItems();
-}
-
-bool MyLayout2::CanTakeCameras() const
-{
-    return CameraTable() != nullptr;
-}
-
-bool MyLayout2::OpenPort(MyCameraSource& source)
-{
-    return OpenSourcePort(source, this);
-}
-
-bool MyLayout2::AddTile(MyCameraSource& source)
-{
-    const bool connected = m_pSimpleWindow->m_pGrid->AddCamera(source) && CameraTable()->AddCamera(source);
-    m_pSimpleWindow->Update();
-    return connected;
-}
-
-bool MyLayout2::HasTile(const wxString& address) const
-{
-    return m_pSimpleWindow->m_pGrid->FindPanel(address) != nullptr;
-}
-
-void MyLayout2::RemoveTile(const wxString& address)
-{
-    m_modes->CloseFullView();
-    const CameraControl* table = CameraTable();
-    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
-    m_pSimpleWindow->RemoveSource(address);
-    if (m_pSimpleWindow->m_pGrid->m_count == 0)
-        m_modes->CamerasGone();
-    else if (wasCurrent)
-        m_modes->SelectionGone();
-    Update();
-}
-
-void MyLayout2::TickHandled()
-{
-    m_modes->OfferAdvancedMode();
-    Update();
 }
 
 // ---- Steps that wait for an exchange to end --------------------------------

@@ -17,7 +17,7 @@
 #include "Common/Log.h"
 #include "Connections/CameraSourceTable.h"
 #include "Connections/PendingSteps.h"
-#include "Connections/SourceTableView.h"
+#include "Layout/Frame/FrameSourceView.h"
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Frame/FrameModes.h"
 
@@ -45,7 +45,7 @@ public:
     virtual void MainFrameClosing() = 0;
 };
 
-class MyLayout2 : public wxFrame, public LogTarget, private SourceTableView, private PendingSteps::Host
+class MyLayout2 : public wxFrame, public LogTarget, private PendingSteps::Host
 {
 public:
     using LayoutMode = FrameModes::LayoutMode;
@@ -152,18 +152,6 @@ private:
     // Shows the update dialog for the source (null: the dialog lists the ports).
     void RunUpdateDialog(const wxString& title, const MyCameraSource* source);
 
-    // SourceTableView
-    void AppendRow(const MyCameraSource& source, int id) override;
-    bool IsRowTicked(long row) const override;
-    void ClearTick(long row) override;
-    void DeleteRows() override;
-    bool CanTakeCameras() const override;
-    bool OpenPort(MyCameraSource& source) override;
-    bool AddTile(MyCameraSource& source) override;
-    bool HasTile(const wxString& address) const override;
-    void RemoveTile(const wxString& address) override;
-    void TickHandled() override;
-
     // PendingSteps::Host
     bool ExchangeRuns() const override;
     void LookAgainIn(std::chrono::milliseconds delay) override;
@@ -194,6 +182,7 @@ private:
 
     wxTimer m_pendingTimer;
     PendingSteps m_pending;
+    FrameSourceView m_view;
     CameraSourceTable m_sources;
     std::unique_ptr<FrameModes> m_modes; // made once the windows it switches are
 

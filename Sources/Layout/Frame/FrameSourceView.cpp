@@ -1,0 +1,83 @@
+#include "Layout/Frame/FrameSourceView.h"
+
+#include "Camera/CameraControl.h"
+#include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/Frame/FrameModes.h"
+#include "Layout/SerialDialog/OpenSourcePort.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Video/MySimpleWindow.h"
+
+void FrameSourceView::Attach(wxWindow& frame, MyListCtrl& cameraList, MySimpleWindow& video, FrameModes& modes)
+{
+    m_pFrame = &frame;
+    m_pCameraList = &cameraList;
+    m_pVideo = &video;
+    m_pModes = &modes;
+}
+
+CameraControl* FrameSourceView::CameraTable() const
+{
+    return m_pVideo ? m_pVideo->GetCameraTable() : nullptr;
+}
+
+void FrameSourceView::AppendRow(const MyCameraSource& source, int id)
+{
+    m_pCameraList->AddItem(&source, id);
+}
+
+bool FrameSourceView::IsRowTicked(long row) const
+{
+    return m_pCameraList->IsItemChecked(row);
+}
+
+void FrameSourceView::ClearTick(long row)
+{
+    m_pCameraList->CheckItem(row, false);
+    m_pCameraList->Update();
+}
+
+void FrameSourceView::DeleteRows()
+{
+    m_pCameraList->DeleteAllItems();
+}
+
+bool FrameSourceView::CanTakeCameras() const
+{
+    return CameraTable() != nullptr;
+}
+
+bool FrameSourceView::OpenPort(MyCameraSource& source)
+{
+    return OpenSourcePort(source, m_pFrame);
+}
+
+bool FrameSourceView::AddTile(MyCameraSource& source)
+{
+    const bool connected = m_pVideo->m_pGrid->AddCamera(source) && CameraTable()->AddCamera(source);
+    m_pVideo->Update();
+    return connected;
+}
+
+bool FrameSourceView::HasTile(const wxString& address) const
+{
+    return m_pVideo->m_pGrid->FindPanel(address) != nullptr;
+}
+
+void FrameSourceView::RemoveTile(const wxString& address)
+{
+    m_pModes->CloseFullView();
+    const CameraControl* table = CameraTable();
+    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
+    m_pVideo->RemoveSource(address);
+    if (m_pVideo->m_pGrid->m_count == 0)
+        m_pModes->CamerasGone();
+    else if (wasCurrent)
+        m_pModes->SelectionGone();
+    m_pFrame->Update();
+}
+
+void FrameSourceView::TickHandled()
+{
+    m_pModes->OfferAdvancedMode();
+    m_pFrame->Update();
+}
