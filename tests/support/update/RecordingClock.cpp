@@ -8,6 +8,7 @@ void RecordingClock::Sleep(int milliseconds)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_steps.push_back({milliseconds, std::chrono::steady_clock::now()});
+        m_now += std::chrono::milliseconds(milliseconds);
     }
     if (onSleep)
         onSleep(milliseconds);
@@ -23,7 +24,7 @@ void RecordingClock::SleepUntil(Clock::time_point deadline)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_steps.push_back({ms, Clock::now()});
-        m_skipped += left;
+        m_now = deadline;
     }
     if (onSleep)
         onSleep(ms);
@@ -32,7 +33,7 @@ void RecordingClock::SleepUntil(Clock::time_point deadline)
 UpdateClock::Clock::time_point RecordingClock::Now() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return Clock::now() + m_skipped;
+    return m_now;
 }
 
 void RecordingClock::RunEventLoop()

@@ -20,9 +20,11 @@ public:
     explicit RecordingClock(int realSleepLimitMs = 0) : m_realLimit(realSleepLimitMs) {}
 
     void Sleep(int milliseconds) override;
-    // Recorded as a sleep of the whole milliseconds to the deadline; the
-    // clock's own time (Now) moves on by that much without waiting.
+    // Recorded as a sleep of the whole milliseconds to the deadline, without
+    // waiting.
     void SleepUntil(Clock::time_point deadline) override;
+    // Moves only by what is slept, so paced waits see exactly what they
+    // asked for however the test's thread is scheduled.
     Clock::time_point Now() const override;
     // Runs at the start of every sleep, on the sleeping thread.
     std::function<void(int milliseconds)> onSleep;
@@ -36,5 +38,5 @@ private:
     int m_realLimit;
     mutable std::mutex m_lock;
     std::vector<Step> m_steps;
-    Clock::duration m_skipped{};
+    Clock::time_point m_now{Clock::now()};
 };
