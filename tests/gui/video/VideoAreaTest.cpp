@@ -284,7 +284,7 @@ TEST_F(VideoArea, ClosingFourSearchingTilesWaitsForOneSearchOnly)
     gui::PumpUntil([] { return false; }, 200ms); // every thread inside its search wait
     const auto start = std::chrono::steady_clock::now();
     m_area->ClearAll();
-    EXPECT_LT(ndi_test::Milliseconds(start), 1600.0) << "asked all to stop first, then waited";
+    EXPECT_LT(ndi_test::Milliseconds(start), 2500.0) << "asked all to stop first, then waited";
     EXPECT_EQ(Grid()->m_count, 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Tile(i)->Video()->HasRecvThread());

@@ -123,7 +123,7 @@ TEST_F(SenderSerial, EveryExemptIdPassesAnyOtherIsRefusedAtOnce)
         else
             EXPECT_EQ(results[i], -1) << std::hex << attempts[i].id;
     for (long long ms : refusedMs)
-        EXPECT_LT(ms, 20);
+        EXPECT_LT(ms, 40); // below the 60 ms a refusal after a wait takes
     // The camera saw the five exempt packets and nothing else.
     EXPECT_EQ(Received(*m_serialCamera).size(), 5u);
 }

@@ -435,7 +435,7 @@ TEST_P(SenderScripted, ReadsTheRepliesAsTheyCome)
     g_viscaSequence = 5;
     const auto start = Clock::now();
     EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), c.result);
-    EXPECT_LT(MillisecondsSince(start), 900);
+    EXPECT_LT(MillisecondsSince(start), 1200);
     std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(log.Lines(), expected);

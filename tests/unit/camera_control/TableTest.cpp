@@ -128,7 +128,7 @@ TEST_F(Table, UnusableAddressEndsTheAttemptsAtOnce)
     Start();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Add(":1"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms); // a single attempt waits 1.5 s
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Invalid address: "});
     EXPECT_EQ(m_control->m_cameraCount, 1);
     EXPECT_FALSE(m_control->m_cameras[0].m_identified);

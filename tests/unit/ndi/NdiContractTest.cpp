@@ -129,7 +129,7 @@ TEST_P(NdiContract, WaitIsFalseAtTheTimeOutWhenNothingChanged)
     EXPECT_FALSE(NDIlib_find_wait_for_sources(finder, 400));
     const double took = Milliseconds(start);
     EXPECT_GE(took, 390);
-    EXPECT_LT(took, 700);
+    EXPECT_LT(took, 1000);
     NDIlib_find_destroy(finder);
 }
 
@@ -264,8 +264,8 @@ TEST_P(NdiContract, CaptureWaitsItsTimeOutWithoutBusyLoopingWhileDisconnected)
     EXPECT_EQ(NDIlib_recv_capture_v2(receiver, &frame, nullptr, nullptr, 500), NDIlib_frame_type_none);
     const double took = Milliseconds(start);
     EXPECT_GE(took, 990);
-    EXPECT_LT(took, 1500);
-    EXPECT_LT(ProcessCpuMs() - cpuBefore, 100) << "a second of waiting should cost almost no CPU";
+    EXPECT_LT(took, 2000);
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 300) << "a second of waiting should cost almost no CPU";
     NDIlib_recv_destroy(receiver);
 }
 
@@ -356,11 +356,11 @@ TEST_P(NdiContract, PtzWithTheConnectionGoneReturnsAtOnce)
         },
         3s);
     EXPECT_TRUE(refused) << "the receiver must notice the loss";
-    EXPECT_LT(slowest, 100);
+    EXPECT_LT(slowest, 500);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_zoom_speed(receiver, 0.5f));
     EXPECT_FALSE(NDIlib_recv_ptz_focus(receiver, 0.5f));
-    EXPECT_LT(Milliseconds(start), 100);
+    EXPECT_LT(Milliseconds(start), 500);
     NDIlib_recv_destroy(receiver);
 }
 

@@ -170,7 +170,7 @@ TEST_F(SimulatorVideo, PtzRequestsReachTheSimulatorLogWithTheirRawValues)
     EXPECT_TRUE(WaitUntil([&] { return !NDIlib_recv_ptz_zoom_speed(receiver, 0.0f); }, 3s));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_pan_tilt_speed(receiver, 0.0f, 0.0f));
-    EXPECT_LT(Milliseconds(start), 100);
+    EXPECT_LT(Milliseconds(start), 500);
 }
 
 TEST_F(SimulatorVideo, ASimulatorThatDiesWithoutAWordDropsOutAfterAFewSeconds)

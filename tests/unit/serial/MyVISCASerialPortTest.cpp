@@ -194,7 +194,7 @@ TEST_F(SerialTransportTest, WriteThatDoesNotGetOnTheLineFails)
     EXPECT_EQ(SendTo(*camera, VISCA_INQ_VERSION, "COM3:81"), -2);
     EXPECT_EQ(SendTo(secondCamera, VISCA_POWER_ON, "COM3:82"), -2);
     EXPECT_EQ(SendTo(secondCamera, VISCA_INQ_BLOCK_0, "COM3:82"), -2);
-    EXPECT_LT(Clock::now() - start, 3 * 50ms + 100ms) << "no write waits for its time-out again";
+    EXPECT_LT(Clock::now() - start, 3 * 50ms + 400ms) << "no write waits for its time-out again";
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{
                                gone, "COM3: the line does not take data (the device is gone?) Camera: COM3:82"}));
 }

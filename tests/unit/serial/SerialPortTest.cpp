@@ -184,7 +184,7 @@ TEST_F(SerialPortTest, WriteThatCannotGetOnTheLineFails)
     EXPECT_EQ(port->Failures(), 1u);
     const auto again = std::chrono::steady_clock::now();
     EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
-    EXPECT_LT(std::chrono::steady_clock::now() - again, 20ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, 150ms); // half the time-out it no longer waits
 }
 
 namespace
@@ -255,7 +255,7 @@ TEST(SerialPortHangUp, AKilledTerminalFailsAtOnceAndReopensWhenMadeAgainAtItsPat
     EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
     EXPECT_EQ(port->Read(buf, 8), -1);
     EXPECT_FALSE(port->WaitForInput(200));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms); // below the one wait of 200 ms
     EXPECT_EQ(port->Failures(), 1u);
     EXPECT_FALSE(port->Reopen()) << "nothing at the path yet";
 

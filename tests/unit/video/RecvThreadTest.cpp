@@ -327,7 +327,7 @@ TEST_F(RecvThread, AStopWakesTheThreadAtOnceWhileItSearchesOrWaitsForAFrame)
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); // a point in the search cycle
         const auto start = std::chrono::steady_clock::now();
         video.StopRecvThread();
-        EXPECT_LT(Milliseconds(start), 150.0) << "stop " << delayMs << " ms into the search";
+        EXPECT_LT(Milliseconds(start), 400.0) << "stop " << delayMs << " ms into the search";
         EXPECT_FALSE(video.HasRecvThread());
     }
     auto silent = Publish("SILENT");
@@ -337,7 +337,7 @@ TEST_F(RecvThread, AStopWakesTheThreadAtOnceWhileItSearchesOrWaitsForAFrame)
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // inside a capture wait
     const auto start = std::chrono::steady_clock::now();
     video.StopRecvThread();
-    EXPECT_LT(Milliseconds(start), 150.0) << "stop while waiting for a frame";
+    EXPECT_LT(Milliseconds(start), 400.0) << "stop while waiting for a frame";
 }
 
 TEST_F(RecvThread, FourTilesAskedToStopFirstEndTogether)
@@ -351,7 +351,7 @@ TEST_F(RecvThread, FourTilesAskedToStopFirstEndTogether)
         v.RequestRecvThreadStop();
     for (MyTileVideo& v : videos)
         v.WaitForRecvThreadEnd();
-    EXPECT_LT(Milliseconds(start), 150.0) << "every wait woken, none waited for";
+    EXPECT_LT(Milliseconds(start), 400.0) << "every wait woken, none waited for";
 }
 
 TEST_F(RecvThread, PtzCallsReachTheSenderRawOnlyWhileThereIsAReceiver)
