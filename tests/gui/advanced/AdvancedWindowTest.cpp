@@ -94,6 +94,7 @@ protected:
         ShowOnScreen(m_frame);
         m_window->AttachCameras(m_grid, m_cameras.get());
         m_frame->Layout();
+        ChooseOnceMenusOpen();
         Settle();
         m_dir = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/advanced-gui");
         wxRemoveFile(m_dir);
@@ -102,6 +103,7 @@ protected:
 
     void TearDown() override
     {
+        m_chooser.Stop();
         if (m_frame)
             m_frame->Destroy();
         if (m_gridFrame)
@@ -130,19 +132,32 @@ protected:
     }
 
     // Presses a column's button that pops a menu up, and picks the menu's
-    // item'th entry (from 1) with the arrow keys once the menu is up.
+    // item'th entry (from 1) with the arrow keys once the menu is up: keys
+    // sent before it has the keyboard would leave it open for good.
     void PressAndChoose(int column, const wxString& label, int item)
     {
-        wxTimer chooser;
-        chooser.Bind(wxEVT_TIMER, [item](wxTimerEvent&) {
+        m_choice = item;
+        Press(column, label);
+        Settle();
+        m_choice = 0;
+    }
+
+    // Bound once for the window's life: an Unbind while a nested loop runs
+    // inside one of the column's handlers upsets wx's handler table.
+    void ChooseOnceMenusOpen()
+    {
+        m_chooser.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             wxUIActionSimulator keys;
-            for (int i = 0; i < item; ++i)
+            for (int i = 0; i < m_choice; ++i)
                 keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);
         });
-        chooser.StartOnce(400);
-        Press(column, label);
-        Settle();
+        for (int i = 0; i < kColumns; ++i)
+            Column(i)->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+                event.Skip();
+                if (m_choice > 0)
+                    m_chooser.StartOnce(100);
+            });
     }
 
     wxColour LabelColour(int column, int labelId)
@@ -184,6 +199,8 @@ protected:
     MyImagePanel* m_grid[kColumns] = {};
     MyAdvancedWindow* m_window = nullptr;
     wxString m_dir;
+    wxTimer m_chooser;
+    int m_choice = 0; // the item PressAndChoose picks, 0 while none is asked for
 };
 
 // The editor's slider rows as a column shows them: each row's widest text for

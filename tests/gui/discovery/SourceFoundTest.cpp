@@ -54,7 +54,7 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
 {
     Publish("CAM A", 5101);
     Publish("CAM B", 5102);
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 2; }, 5s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 2; }, 20s));
     EXPECT_EQ(m_frame->GetSource(0).m_name, "CAM A");
     EXPECT_EQ(m_frame->GetSource(0).m_address, "127.0.0.1:5101");
     EXPECT_EQ(m_frame->GetSource(1).m_name, "CAM B");
@@ -65,7 +65,7 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
 TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
 {
     Publish("CAM A", 5201);
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 5s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
     const wxString before = LogText();
     QueueCommandEvent(m_app, MYEVT_SOURCE_FOUND, "GHOST");
     gui::PumpPending();

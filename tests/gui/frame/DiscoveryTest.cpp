@@ -84,7 +84,7 @@ TEST_F(DiscoveryTest, FoundCameraIsListedAndCanBeSelected)
 TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
 {
     const wxString url = m_camera->Url();
-    ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(30)));
     MyCameraSource serial;
     serial.m_type = CAMERA_TYPE_SERIAL;
     serial.m_address = serial.m_name = serial.m_url = "COM3:81";

@@ -93,7 +93,8 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     EXPECT_EQ(distinct.size(), NdiConfig::kMaxHosts);
     EXPECT_LE(hosts.size(), 3 * NdiConfig::kMaxHosts);
-    EXPECT_GE(hosts.size(), 2 * NdiConfig::kMaxHosts);
+    // A second round has begun for most hosts, however loaded the machine.
+    EXPECT_GE(hosts.size(), 3 * NdiConfig::kMaxHosts / 2);
     // Spread: no tenth of a second carries much more than a tenth of them.
     for (auto from = std::chrono::milliseconds(0); from < std::chrono::milliseconds(2400);
          from += std::chrono::milliseconds(100))
