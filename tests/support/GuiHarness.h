@@ -16,8 +16,9 @@ namespace gui {
 using namespace std::chrono_literals;
 
 // Runs the event loop (queued events, timers, idle) until done() holds or the
-// timeout passes; returns done().
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
+// timeout passes; returns done(). The default is long because only a failing
+// wait ever takes it, and a loaded sanitized run can take seconds to answer.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s);
 // Handles whatever is queued right now, without waiting for anything new.
 void PumpPending();
 

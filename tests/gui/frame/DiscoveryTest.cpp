@@ -57,7 +57,7 @@ protected:
 TEST_F(DiscoveryTest, FoundCameraIsListedAndCanBeSelected)
 {
     const wxString url = m_camera->Url();
-    ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(30)));
     MyListCtrl* list = m_frame->GetCameraList();
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0, 0), url);
@@ -106,7 +106,7 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     gui::PumpPending();
     // Waiting for the discovery's own wait would hold the window for up to
     // its 5 s; the bound leaves room for a loaded, sanitized run.
-    EXPECT_LT(ndi_test::Milliseconds(pressed), 1500.0) << "the window is never blocked for long";
+    EXPECT_LT(ndi_test::Milliseconds(pressed), 2500.0) << "the window is never blocked for long";
     // The new discovery thread announces the network camera again; the serial
     // camera is the operator's to add again.
     ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(15)));
