@@ -94,7 +94,7 @@ protected:
         ShowOnScreen(m_frame);
         m_window->AttachCameras(m_grid, m_cameras.get());
         m_frame->Layout();
-        ChooseOnceMenusOpen();
+        ChooseWhenMenusOpen();
         Settle();
         m_dir = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/advanced-gui");
         wxRemoveFile(m_dir);
@@ -142,9 +142,9 @@ protected:
         m_choice = 0;
     }
 
-    // Bound once for the window's life: an Unbind while a nested loop runs
-    // inside one of the column's handlers upsets wx's handler table.
-    void ChooseOnceMenusOpen()
+    // Bound once for the window's life: unbinding after each press tripped
+    // wx's check of the column's handler table.
+    void ChooseWhenMenusOpen()
     {
         m_chooser.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             wxUIActionSimulator keys;
