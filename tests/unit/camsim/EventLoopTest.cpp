@@ -13,10 +13,11 @@ TEST(EventLoop, TimersRunInOrderOfTheirTime) {
   EventLoop loop;
   ASSERT_TRUE(loop.Ok());
   std::vector<int> order;
+  // Before the timers are set: they count from there.
+  auto start = EventLoop::Clock::now();
   loop.After(30, [&] { order.push_back(3); loop.Stop(); });
   loop.After(10, [&] { order.push_back(1); });
   loop.After(10, [&] { order.push_back(2); });  // same time: in the order set
-  auto start = EventLoop::Clock::now();
   loop.Run();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_GE(EventLoop::Clock::now() - start, std::chrono::milliseconds(30));
