@@ -328,13 +328,17 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, lo
         // A handler that ran long inside the wait may have used it up: a
         // reply queued meanwhile still counts.
         const long left = std::max(0L, (deadline - wxGetLocalTimeMillis()).ToLong());
-        if (!m_pSocket->WaitForRead(0, left))
-            return -1;
         wxIPV4address from;
-        m_pSocket->RecvFrom(from, m_scratch, sizeof m_scratch);
-        const int count = static_cast<int>(m_pSocket->LastCount());
-        if (count == 0)
-            return 0;
+        int count = 0;
+        if (m_pSocket->WaitForRead(0, left))
+        {
+            m_pSocket->RecvFrom(from, m_scratch, sizeof m_scratch);
+            count = static_cast<int>(m_pSocket->LastCount());
+            if (count == 0)
+                return 0;
+        }
+        else if ((count = ReadWithoutWaiting(from)) <= 0)
+            return -1;
         const bool sameHost = from.IPAddress() == peer.camera.IPAddress();
         if (sameHost && from.Service() != peer.sendingPort)
         {

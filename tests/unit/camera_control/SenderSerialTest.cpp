@@ -113,8 +113,10 @@ TEST_F(SenderSerial, EveryExemptIdPassesAnyOtherIsRefusedAtOnce)
     });
     const auto start = Clock::now();
     const int network = m_control->SendCommand(&m_ip, VISCA_POWER_ON, "127.0.0.1:52381", VISCA_UDP_PORT);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1500)
-        << "the timer's sends took the whole wait";
+    // Five serial exchanges take about 1 s here, under load 2 s; five serial
+    // time-outs would take far longer.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 3000)
+        << "the timer's sends waited out their time-outs";
     EXPECT_EQ(network, 11);
     ASSERT_EQ(results.size(), std::size(attempts));
     for (size_t i = 0; i < results.size(); ++i)

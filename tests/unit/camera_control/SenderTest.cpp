@@ -263,6 +263,21 @@ TEST_F(Sender, SecondCommandDuringAWaitIsRefusedAfter60ms)
 
 // ---- faults mended ----
 
+// A handler inside the wait (a preset recall on a serial line, say) that holds
+// the loop past the wait's end: the answer that came meanwhile still counts.
+TEST_F(Sender, AnswerThatCameWhileAHandlerHeldTheWaitPastItsEndCounts)
+{
+    CamsimConfig config;
+    config.replyDelayMs = 300;
+    Start(config);
+    g_viscaSequence = 5;
+    OneShot fromTimer(50, [] { wxMilliSleep(1800); });
+    const auto start = Clock::now();
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_GE(MillisecondsSince(start), 1800);
+    EXPECT_TRUE(m_log.Matching("ERROR").empty());
+}
+
 TEST_F(Sender, DatagramLeftInTheSocketIsNotTakenAsTheNextReply)
 {
     Start();
