@@ -175,12 +175,15 @@ TEST(CamsimUdp, DuplicatesAndDelaysComeLate) {
   EXPECT_GE(first.arrivalUs - sent, 150000);
 
   ASSERT_EQ(cam->MustControl("fault duplicate=200 match=09 count=1"), "");
+  sent = CamsimNowUs();
   peer.SendTo(cam->UdpPort(), HexBytes(kVersion));
   Datagram original, copy;
   ASSERT_TRUE(peer.Receive(&original));
   ASSERT_TRUE(peer.Receive(&copy));
   EXPECT_EQ(copy.bytes, original.bytes);
-  EXPECT_GE(copy.arrivalUs - original.arrivalUs, 200000);
+  // From the request, not from the original's arrival: this side may read
+  // the original late, never the copy early.
+  EXPECT_GE(copy.arrivalUs - sent, 200000);
   // The log line of a send follows the send itself.
   EXPECT_TRUE(cam->WaitForLog([](const auto& l) { return !l.empty() && l.back().faults == "duplicate"; }, 2000));
 }
