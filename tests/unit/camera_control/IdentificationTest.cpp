@@ -111,7 +111,8 @@ TEST_F(Identification, CameraTickedAfterASilentOneIsIdentifiedWithoutWaitingForI
     ASSERT_GE(silent.size(), 1u);
     ASSERT_GE(answering.size(), 1u);
     EXPECT_EQ(answering[0].bytes, kVersionInquiry);
-    EXPECT_GE(answering[0].tUs - silent[0].tUs, 1500 * 1000);
+    // Each simulator stamps what it received when it reads it: allow a lag.
+    EXPECT_GE(answering[0].tUs - silent[0].tUs, 1500 * 1000 - 100 * 1000);
     EXPECT_TRUE(silent.size() == 1 || silent[1].tUs > answering.back().tUs);
 }
 

@@ -51,7 +51,7 @@ TEST(CamsimUdp, CommandGetsAcknowledgeThenCompletionAfterTheConfiguredGap) {
   EXPECT_EQ(HexText(completion.bytes), "01 11 00 03 00 00 00 05 90 51 ff");
   // Stamped when read: an ack read late by a loaded machine shortens the gap
   // seen here, so allow that lag; the simulator's log below holds it exactly.
-  EXPECT_GE(completion.arrivalUs - ack.arrivalUs, 120000 - 10000);
+  EXPECT_GE(completion.arrivalUs - ack.arrivalUs, 120000 - 60000);
 
   // The log shows the same gap on the simulator's side of the wire.
   std::vector<CamsimLogRecord> log;
