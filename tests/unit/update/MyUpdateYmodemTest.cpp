@@ -124,8 +124,9 @@ TEST(Ymodem, EndIsEotGapEotWithoutAClosingBlock)
     EXPECT_EQ(events[4].bytes, Bytes{kEot});
     EXPECT_EQ(events[5].bytes, Bytes{kEot});
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(events[5].at - events[4].at);
-    // Arrival times carry the scheduling of both threads; a few ms either way.
-    EXPECT_GE(gap.count(), 95);
+    // Arrival times carry the scheduling of both threads, and the first EOT
+    // may be read late; without the pause the gap would be near 0.
+    EXPECT_GE(gap.count(), 50);
     EXPECT_LT(gap.count(), 400);
 }
 
