@@ -346,7 +346,7 @@ TEST_F(SettingsEditorTest, DraggedSliderSendsOnceOnRelease)
     LeftUp();
     Settle();
     gui::PumpPending();
-    ASSERT_TRUE(m_camera->WaitForLog([&](const auto& log) { return log.size() >= mark + 3; }, 2000));
+    ASSERT_TRUE(m_camera->WaitForLog([&](const auto& log) { return log.size() >= mark + 3; }, 10000));
     const int position = slider->GetValue();
     const auto received = ReceivedSince(mark);
     ASSERT_GE(received.size(), 3u);

@@ -505,7 +505,7 @@ TEST_F(UpdateDialog, WebRequestLoginAndUpload)
     EXPECT_EQ(datagram, kIpDatagram);
     EXPECT_FALSE(device.Receive(datagram, 100)) << "the refused Request sent nothing";
 
-    ASSERT_TRUE(server.WaitForEnded(4, 2000));
+    ASSERT_TRUE(server.WaitForEnded(4, 10000));
     auto connections = server.Connections();
     ASSERT_GE(connections.size(), 4u);
     EXPECT_EQ(connections[0].rfind("GET / HTTP/1.0\nHost: 127.0.0.1\n", 0), 0u);

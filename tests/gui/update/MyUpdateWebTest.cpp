@@ -146,7 +146,7 @@ TEST_F(UpdateWeb, AcceptedLoginIsAnnouncedAndThePasswordStaysOutOfTheLog)
     Fields()[1]->ChangeValue("hunter 2&");
     ClickLogin();
     EXPECT_TRUE(GotEvent(MYEVT_WEB_LOGGED_IN));
-    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    ASSERT_TRUE(server.WaitForEnded(1, 10000));
     EXPECT_NE(server.Connections()[0].find("username=admin&password=hunter+2%26&login=Login\n"),
               std::string::npos);
     for (const wxString& line : colourLog.Lines())

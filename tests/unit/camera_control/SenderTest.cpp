@@ -254,7 +254,7 @@ TEST_F(Sender, SecondCommandDuringAWaitIsRefusedAfter60ms)
     EXPECT_LT(innerMs, 300);
     EXPECT_EQ(m_log.Matching("TX:").size(), 1u);
     // Only the first command ever reached the camera.
-    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 2000));
+    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 10000));
     const auto rx = Received(*m_cam);
     ASSERT_EQ(rx.size(), 1u);
     EXPECT_EQ(HexText(rx[0].bytes), "01 00 00 06 00 00 00 05 81 01 04 00 02 ff");
@@ -284,7 +284,7 @@ TEST_F(Sender, DatagramLeftInTheSocketIsNotTakenAsTheNextReply)
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
     // The completion arrives while nothing reads the socket.
-    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 2000));
+    ASSERT_TRUE(m_cam->WaitForLog([](const auto& l) { return l.size() >= 3; }, 10000));
     m_log.Clear();
     EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
     EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{

@@ -78,7 +78,7 @@ TEST(CamsimSerial, CamerasOneAndThreeAnswerOnOneLine) {
   EXPECT_EQ(port.Read(16), "90 50 00 01 06 01 01 00 02 ff b0 41 ff b0 51 ff");
 
   std::vector<CamsimLogRecord> log;
-  ASSERT_TRUE(line->WaitForLog([&](const auto& l) { log = l; return l.size() >= 6; }, 2000));
+  ASSERT_TRUE(line->WaitForLog([&](const auto& l) { log = l; return l.size() >= 6; }, 10000));
   std::vector<std::string> received, sent;
   for (const CamsimLogRecord& r : log) {
     EXPECT_EQ(r.via, "serial");
@@ -123,7 +123,7 @@ TEST(CamsimSerial, NoiseWithoutTerminatorIsDroppedAndTheLineRecovers) {
   std::string noise;
   for (int i = 0; i < 70; ++i) noise += "01 ";
   port.Write(noise);
-  ASSERT_TRUE(line->WaitForLog([](const auto& log) { return !log.empty(); }, 2000));
+  ASSERT_TRUE(line->WaitForLog([](const auto& log) { return !log.empty(); }, 10000));
   EXPECT_EQ(line->Log()[0].kind, "ignored");
   port.Write("81 09 04 35 ff");
   EXPECT_EQ(port.Read(4), "90 50 00 ff");

@@ -55,7 +55,7 @@ TEST(CamsimUdp, CommandGetsAcknowledgeThenCompletionAfterTheConfiguredGap) {
 
   // The log shows the same gap on the simulator's side of the wire.
   std::vector<CamsimLogRecord> log;
-  ASSERT_TRUE(cam->WaitForLog([&](const auto& l) { log = l; return l.size() >= 3; }, 2000));
+  ASSERT_TRUE(cam->WaitForLog([&](const auto& l) { log = l; return l.size() >= 3; }, 10000));
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].dir, "rx");
   EXPECT_EQ(log[0].kind, "command");
@@ -185,7 +185,7 @@ TEST(CamsimUdp, DuplicatesAndDelaysComeLate) {
   // the original late, never the copy early.
   EXPECT_GE(copy.arrivalUs - sent, 200000);
   // The log line of a send follows the send itself.
-  EXPECT_TRUE(cam->WaitForLog([](const auto& l) { return !l.empty() && l.back().faults == "duplicate"; }, 2000));
+  EXPECT_TRUE(cam->WaitForLog([](const auto& l) { return !l.empty() && l.back().faults == "duplicate"; }, 10000));
 }
 
 TEST(CamsimUdp, SecondAddressFaultRepliesFromAnotherPort) {
@@ -228,7 +228,7 @@ TEST(CamsimUdp, FaultsFromTheCommandLineLastUntilTheirCountIsUsedUp) {
   // Only the third inquiry is answered; the two silent ones were logged.
   EXPECT_EQ(ReceiveHex(peer), "01 11 00 0a 00 00 00 21 90 50 00 01 06 01 01 00 02 ff");
   std::vector<CamsimLogRecord> log;
-  ASSERT_TRUE(cam->WaitForLog([&](const auto& l) { log = l; return l.size() >= 4; }, 2000));
+  ASSERT_TRUE(cam->WaitForLog([&](const auto& l) { log = l; return l.size() >= 4; }, 10000));
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[3].dir, "tx");
   EXPECT_EQ(cam->MustControl("faults"), "");

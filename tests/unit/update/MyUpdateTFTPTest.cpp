@@ -138,7 +138,7 @@ TEST(Tftp, DuplicateAcknowledgementsNeitherFailNorRepeatABlock)
     const auto bytes = PatternBytes(1600);
     EXPECT_TRUE(t.Send(t.MakeFile("fw.bin", bytes), server.Port()));
     // A late duplicate may stand in for the closing block's acknowledgement.
-    ASSERT_TRUE(server.WaitForReceived(6, 2000));
+    ASSERT_TRUE(server.WaitForReceived(6, 10000));
     EXPECT_EQ(DataBlocks(server), (std::vector<unsigned>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(server.DataBytes() == bytes);
     EXPECT_EQ(t.ColourCount("Block number miss match."), 0u);

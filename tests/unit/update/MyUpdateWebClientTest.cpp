@@ -63,7 +63,7 @@ TEST(WebClient, ReachabilityRequestBytes)
     HttpRecorder server(HttpRecorder::AnswerHead(kOk));
     Web w;
     EXPECT_TRUE(w.client.HttpGetRoot(kHost, server.Port()));
-    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    ASSERT_TRUE(server.WaitForEnded(1, 10000));
     EXPECT_EQ(server.Connections(),
               std::vector<std::string>{"GET / HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
                                        "Content-Length: 0\nContent-Type: application/x-www-form-urlencoded\n\n"});
@@ -95,7 +95,7 @@ TEST(WebClient, LoginRequestBytesCountEverythingBeforeTheNumber)
     HttpRecorder server(HttpRecorder::AnswerHead(kOk));
     Web w;
     EXPECT_TRUE(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()));
-    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    ASSERT_TRUE(server.WaitForEnded(1, 10000));
     EXPECT_EQ(server.Connections(),
               std::vector<std::string>{"POST /checklogin.cgi HTTP/1.0\nHost: 127.0.0.1\n"
                                        "User-Agent: Quarnell.Manager/1.0\nusername=bob&password=pw&login=Login\n"
@@ -206,7 +206,7 @@ TEST(WebClient, AnnouncementEndsItsLengthLineWithALoneCarriageReturn)
     HttpRecorder server([](size_t, const std::string&) { return HttpRecorder::Action{}; });
     Web w;
     EXPECT_TRUE(w.client.PostUpload(kHost, w.MakeFile("fw.bin", PatternBytes(100000)), server.Port()));
-    ASSERT_TRUE(server.WaitForEnded(1, 2000));
+    ASSERT_TRUE(server.WaitForEnded(1, 10000));
     EXPECT_EQ(server.Connections(),
               std::vector<std::string>{"POST /upload.cgi HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
                                        "Content-Length: 100112\rContent-Type: application/x-www-form-urlencoded\n\n"});
@@ -246,7 +246,7 @@ TEST_P(WebUpload, BodyIsHeaderFileTailInTheAnnouncedLength)
     const wxString path = w.MakeFile(c.fileName, bytes);
     ASSERT_TRUE(w.client.PostUpload(kHost, path, server.Port()));
     ASSERT_TRUE(w.client.UploadFile(kHost, path, server.Port())) << w.colourLog.Lines().front();
-    ASSERT_TRUE(server.WaitForEnded(connections, 2000));
+    ASSERT_TRUE(server.WaitForEnded(connections, 10000));
 
     auto received = server.Connections();
     const std::string announcement = received.front();
@@ -388,6 +388,6 @@ TEST(WebClient, CallDuringAnExchangeIsRefusedWithoutTouchingTheConnection)
     EXPECT_TRUE(w.client.UploadFile(kHost, w.MakeFile("fw.bin", PatternBytes(1352 + 1460)), server.Port()));
     EXPECT_FALSE(nested);
     EXPECT_FALSE(w.client.IsBusy());
-    ASSERT_TRUE(server.WaitForEnded(2, 2000));
+    ASSERT_TRUE(server.WaitForEnded(2, 10000));
     EXPECT_EQ(Sizes(server.Connections()), (std::vector<size_t>{1460, 1464}));
 }

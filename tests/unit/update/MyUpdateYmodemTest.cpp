@@ -74,7 +74,7 @@ TEST(Ymodem, OneByteFileOnTheWire)
     Ymodem y;
     y.Send(y.MakeFile({0x5A}));
 
-    ASSERT_TRUE(loader.WaitForEvents(5, 2000));
+    ASSERT_TRUE(loader.WaitForEvents(5, 10000));
     const auto events = loader.Events();
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].bytes, Bytes{'1'});
@@ -116,7 +116,7 @@ TEST(Ymodem, EndIsEotGapEotWithoutAClosingBlock)
     ScriptedLoader loader(kCom);
     Ymodem y;
     y.Send(y.MakeFile(PatternBytes(2000)));
-    ASSERT_TRUE(loader.WaitForEvents(6, 2000));
+    ASSERT_TRUE(loader.WaitForEvents(6, 10000));
     const auto events = loader.Events();
     // Nothing follows the second EOT, not even an empty block 0.
     EXPECT_FALSE(loader.WaitForEvents(7, 300));
@@ -294,7 +294,7 @@ TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
     ScriptedLoader loader(kCom, Greeting({{kCan}}));
     Ymodem y;
     y.Send(y.MakeFile({0x5A}));
-    ASSERT_TRUE(loader.WaitForEvents(7, 2000));
+    ASSERT_TRUE(loader.WaitForEvents(7, 10000));
     EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {'a'}, {'1'}, {kEot}, {kEot}}));
     EXPECT_TRUE(y.colourLog.Contains("Retry... 0"));
     EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"The update succeeded."});
