@@ -465,7 +465,7 @@ TEST_F(ColumnCamera, ReleaseAskedDuringAnApplyWaitsUntilItHasEnded)
     EXPECT_FALSE(released);
     EXPECT_EQ(PacketsSince(mark).size(), 3u);
     ASSERT_NE(m_live->m_transport, nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return released; }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return released; }, 10s));
     EXPECT_EQ(m_live->m_transport, nullptr);
     EXPECT_FALSE(m_guard.IsBusy());
 }

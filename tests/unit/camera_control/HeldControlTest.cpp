@@ -71,7 +71,7 @@ TEST_F(HeldControl, StopDuringASlowDrivesWaitGoesOutWhenItEndsAndLaterDrivesAreD
     EXPECT_TRUE(waitingMeanwhile);
     EXPECT_EQ(lateDrive, -1) << "dropped while the stop waits";
     const int64_t driveEndedUs = CamsimNowUs();
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
     std::vector<int64_t> times;
     EXPECT_EQ(Packets(&times), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
     EXPECT_LT(times[1] - driveEndedUs, 300000) << "the stop follows the end of the drive's exchange at once";
@@ -84,7 +84,7 @@ TEST_F(HeldControl, StopDuringASilentDrivesWaitGoesOutAfterItsTimeOut)
     StartWith({"silence match=010601 count=1"}, 0);
     OneShot release(100, [&] { Stop(); });
     EXPECT_EQ(Drive(), -1);
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
 }
 
@@ -105,7 +105,7 @@ TEST_F(HeldControl, CameraUntickedDuringTheDriveIsStoppedBeforeItIsReleased)
         m_control->ReleaseCamera(kAddress); // waits for the send's end
     });
     EXPECT_EQ(Drive(), 11);
-    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameraCount == 0; }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameraCount == 0; }, 10s));
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
 }

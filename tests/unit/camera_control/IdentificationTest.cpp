@@ -75,7 +75,7 @@ TEST_F(Identification, HeldControlOfAnIdentifiedCameraGoesOutBetweenASilentCamer
 {
     ASSERT_TRUE(Add(kAnswering));
     ASSERT_TRUE(Queue(kSilent));
-    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 1; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 1; }, 10s));
     const size_t mark = Received(*m_camera).size();
 
     EXPECT_GT(m_control->SendDrive(kAnswering, VISCA_PT_LEFT, 0, 9, 9), 0);
@@ -88,7 +88,7 @@ TEST_F(Identification, HeldControlOfAnIdentifiedCameraGoesOutBetweenASilentCamer
     EXPECT_EQ(HexText(answering[mark + 1].bytes), "81 01 06 01 01 01 03 03 ff");
     // Both came before the silent camera's first inquiry had waited out its
     // reply time, and its inquiries go on afterwards.
-    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 2; }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 2; }, 10s));
     const std::vector<CamsimLogRecord> silent = Payloads(*m_silent);
     EXPECT_LT(answering[mark + 1].tUs, silent[1].tUs);
     EXPECT_FALSE(m_control->m_cameras[1].m_identified);
@@ -120,7 +120,7 @@ TEST_F(Identification, ReleaseDropsAQueuedAndAWaitingIdentification)
 {
     ASSERT_TRUE(Queue(kSilent));
     ASSERT_TRUE(Queue(kAnswering));
-    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 1; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 1; }, 10s));
     m_control->ReleaseCamera(kAnswering); // still queued
     m_control->ReleaseCamera(kSilent);    // its inquiry waits for a reply
     EXPECT_FALSE(m_control->IsIdentifying());

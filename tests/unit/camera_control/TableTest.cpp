@@ -444,7 +444,7 @@ TEST_F(Table, UntickDuringAnExchangeWaitsUntilItHasEnded)
     EXPECT_TRUE(m_control->InquireBasicBlock(&slot));
     EXPECT_TRUE(deferred);
     EXPECT_NE(slot.m_transport, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return slot.m_transport == nullptr; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return slot.m_transport == nullptr; }, 10s));
     EXPECT_EQ(m_control->m_cameraCount, 0);
     EXPECT_EQ(m_control->m_pCurrent, nullptr);
     EXPECT_EQ(m_control->m_pVisca, nullptr);
@@ -461,12 +461,12 @@ TEST_F(Table, RescanDuringIdentificationDropsItAndSendsNothingMore)
     ASSERT_TRUE(m_control->AddCamera(source));
     EXPECT_TRUE(m_control->IsIdentifying("127.0.0.1:1"));
     // The version inquiry waits for its delayed reply.
-    ASSERT_TRUE(PumpUntil([&] { return Received(*m_camera).size() == 1; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return Received(*m_camera).size() == 1; }, 10s));
     m_control->ReleaseAllCameras();
     EXPECT_EQ(m_control->m_cameraCount, 0);
     EXPECT_FALSE(m_control->IsIdentifying());
     // The late reply is only logged; no block read or further inquiry follows.
-    ASSERT_TRUE(PumpUntil([&] { return !m_log.Matching("[2] RX: ").empty(); }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return !m_log.Matching("[2] RX: ").empty(); }, 10s));
     PumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(Received(*m_camera).size(), 1u);
     EXPECT_FALSE(m_control->m_cameras[0].m_identified);

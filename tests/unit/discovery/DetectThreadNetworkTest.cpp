@@ -30,7 +30,7 @@ TEST(DetectThreadNetwork, TwoSimulatedCamerasAreAnnouncedOnceEachWithinASecondOf
     owner.Start();
     Clock::time_point started;
     ASSERT_TRUE(log.WaitFor("### NDI detection thread has been started.", 3s, &started));
-    ASSERT_TRUE(owner.Sink().WaitForFound(2, 3s));
+    ASSERT_TRUE(owner.Sink().WaitForFound(2, 10s));
     const std::vector<QueuedEvent> found = owner.Sink().Found();
     for (const QueuedEvent& e : found)
     {

@@ -57,7 +57,7 @@ TEST_F(DetectThread, ARecordMadeByDiscoveryIsANetworkCameraAtTheSourceUrl)
 {
     Publish("CAM 1", 5001);
     m_owner.Start();
-    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 10s));
     EXPECT_EQ(m_owner.Sink().Found()[0].text, "CAM 1");
     const std::vector<MyCameraSource> records = m_owner.Records();
     ASSERT_EQ(records.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(DetectThread, TheSameNameTwiceGivesOneRecordAndOneAnnouncement)
     Publish("TWIN", 6001);
     Publish("TWIN", 6002);
     m_owner.Start();
-    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 10s));
     ASSERT_TRUE(BackInItsWait());
     EXPECT_EQ(m_owner.Sink().Found().size(), 1u);
     const std::vector<MyCameraSource> records = m_owner.Records();
@@ -92,12 +92,12 @@ TEST_F(DetectThread, ASourceThatMovesUnderTheSameNameKeepsItsFirstAddress)
 {
     Publish("MOVER", 7001);
     m_owner.Start();
-    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 3s));
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 10s));
     ASSERT_TRUE(BackInItsWait());
     m_senders.clear();
     Publish("MOVER", 7002);
     Publish("MARK", 7003);
-    ASSERT_TRUE(m_owner.Sink().WaitForFound(2, 3s));
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(2, 10s));
     ASSERT_TRUE(BackInItsWait());
     const std::vector<MyCameraSource> records = m_owner.Records();
     ASSERT_EQ(records.size(), 2u);

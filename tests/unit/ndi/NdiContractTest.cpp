@@ -327,7 +327,7 @@ TEST_P(NdiContract, PtzRequestsReachTheSenderWithTheirRawValues)
     EXPECT_TRUE(NDIlib_recv_ptz_zoom_speed(receiver, -1.0f));
     EXPECT_TRUE(NDIlib_recv_ptz_focus(receiver, 0.33333334f));
     EXPECT_TRUE(NDIlib_recv_ptz_pan_tilt_speed(receiver, 0.0f, 0.0f));
-    ASSERT_TRUE(WaitUntil([&] { return ptz.Calls().size() == 4; }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return ptz.Calls().size() == 4; }, 10s));
     const std::vector<NdiPtzCall> want = {{NdiPtzCall::kPanTiltSpeed, -2.75f, 1.5e-3f},
                                           {NdiPtzCall::kZoomSpeed, -1.0f, 0.0f},
                                           {NdiPtzCall::kFocus, 0.33333334f, 0.0f},

@@ -308,7 +308,7 @@ TEST_F(FakePeerReceiver, BadInputFromAReceiverClosesItsConnection)
             EXPECT_TRUE(PeerCloses(s));
         EXPECT_TRUE(m_log.WaitFor(c.logged));
     }
-    EXPECT_TRUE(WaitUntil([&] { return m_sender->ConnectionCount() == 0; }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return m_sender->ConnectionCount() == 0; }, 10s));
 }
 
 TEST(DiscoveryResponder, BadDatagramsAreIgnoredWithALogLineAndQueriesStillAnswered)

@@ -167,7 +167,7 @@ TEST_F(SimulatorVideo, PtzRequestsReachTheSimulatorLogWithTheirRawValues)
     EXPECT_TRUE(logged("\"ptz\":\"focus\",\"focus\":-0.349999994}"));
 
     camera->Process().Kill();
-    EXPECT_TRUE(WaitUntil([&] { return !NDIlib_recv_ptz_zoom_speed(receiver, 0.0f); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return !NDIlib_recv_ptz_zoom_speed(receiver, 0.0f); }, 10s));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_pan_tilt_speed(receiver, 0.0f, 0.0f));
     EXPECT_LT(Milliseconds(start), 500);

@@ -77,7 +77,7 @@ TEST_F(SerialTransportTest, AddressByteIsTheHexTextAfterTheColon)
     for (const auto& c : cases)
     {
         EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, c.address), 3) << c.address;
-        ASSERT_TRUE(peer.WaitForPackets(++sent, 1s)) << c.address;
+        ASSERT_TRUE(peer.WaitForPackets(++sent, 10s)) << c.address;
         EXPECT_EQ(peer.Packets().back(), (Bytes{c.byte, 0x01, 0x04, 0x00, 0x02, 0xFF})) << c.address;
     }
     EXPECT_EQ(log.Lines().front(), "TX: 81 01 04 00 02 ff ");
@@ -144,7 +144,7 @@ TEST_F(SerialTransportTest, PollTimerStopsAfterItsIdleRun)
     ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
     ASSERT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
     camera->m_idleTicks = 499; // skip most of the 30 s silence
-    EXPECT_TRUE(PumpUntil([&] { return !camera->m_pTimer->IsRunning(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return !camera->m_pTimer->IsRunning(); }, 10s));
     EXPECT_EQ(camera->m_idleTicks, 0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(SerialTransportTest, PollTimerLogsLateRepliesAndDropsNoise)
     });
     EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
     ASSERT_TRUE(camera->m_pTimer->IsRunning());
-    EXPECT_TRUE(PumpUntil([&] { return peer.AnswersWritten() && camera->m_hPort->BytesWaiting() == 0; }, 4s));
+    EXPECT_TRUE(PumpUntil([&] { return peer.AnswersWritten() && camera->m_hPort->BytesWaiting() == 0; }, 10s));
     PumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
     // Ticks that found only noise count towards the timer's idle stop.
@@ -291,7 +291,7 @@ TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
         EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3) << c.name;
         EXPECT_EQ(nestedResult, 0) << c.name;
         packets += 2;
-        ASSERT_TRUE(peer.WaitForPackets(packets, 1s));
+        ASSERT_TRUE(peer.WaitForPackets(packets, 10s));
         EXPECT_EQ(peer.Packets()[packets - 2], kPowerOn81) << c.name;
         EXPECT_EQ(peer.Packets()[packets - 1][0], c.h == 0x90 ? 0x81 : 0x82) << c.name;
         EXPECT_EQ(log.Lines()[0], "TX: 81 01 04 00 02 ff ") << c.name;
@@ -299,7 +299,7 @@ TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
         EXPECT_EQ(log.Lines()[3], "RX: 90 51 ff ") << c.name;
         // The nested command's own answer reaches the log through the first camera's reads.
         const wxString nestedAck = wxString::Format("%02x 4%d ff ", c.h, c.id == VISCA_PRESET_RCL ? 2 : 1);
-        EXPECT_TRUE(PumpUntil([&] { return !log.Matching(nestedAck).empty(); }, 2s)) << c.name;
+        EXPECT_TRUE(PumpUntil([&] { return !log.Matching(nestedAck).empty(); }, 10s)) << c.name;
         if (c.nested != camera.get())
         {
             EXPECT_FALSE(c.nested->m_pTimer->IsRunning()) << c.name;

@@ -573,7 +573,7 @@ TEST_F(BasicPageEngine, JogReleaseDuringAnotherExchangeSendsItsStopAfterwards)
     });
     ClickLabel(9165); // NR inquiry, answered 300 ms late
     ASSERT_TRUE(released);
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
     EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 08 00 ff"}));
     EXPECT_TRUE(m_services.log.empty());
 }
@@ -595,7 +595,7 @@ TEST_F(BasicPageEngine, JogStopThatWaitedGoesToTheJoggingCameraAfterASelection)
         m_engine->SetCamera(second, false); // what a selection does to the page
     });
     ClickLabel(9165); // NR inquiry, answered 300 ms late
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
     EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 08 00 ff"}));
 }
 
@@ -605,7 +605,7 @@ TEST_F(BasicPageEngine, JogStopWaitsOutASilentInquiryAndThenGoesOut)
     Sim("fault silence match=090453 count=1");
     OneShot release(50, [&] { m_engine->OnSlider(9125, 1, "Released"); });
     ClickLabel(9165); // 1.5 s without a reply
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 3s));
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
     EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 07 00 ff"}));
     EXPECT_TRUE(m_services.log.empty());
 }

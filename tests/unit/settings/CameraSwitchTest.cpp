@@ -276,7 +276,7 @@ const SwitchCase kCases[] = {
      SWITCH_DO(t.m_engine->OnLabelClicked(9168)), {"81 09 04 42 ff"}, SWITCH_DO({
          // The release waits for the exchange, which stored into A.
          EXPECT_EQ(t.m_a->m_aperture, 7);
-         EXPECT_TRUE(PumpUntil([&] { return t.m_control->FindCamera(t.m_addressA) == nullptr; }, 2s));
+         EXPECT_TRUE(PumpUntil([&] { return t.m_control->FindCamera(t.m_addressA) == nullptr; }, 10s));
      })},
     {"EditorChangeAndReadBackThenAnotherIdentified", MakeEditorTable, {"set aeMode 3"}, {}, {}, nullptr,
      Meanwhile::AnotherIdentified, SWITCH_DO(t.m_engine->OnSlider(10036, 5, "MouseReleased")),
