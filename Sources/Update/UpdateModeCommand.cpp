@@ -56,9 +56,7 @@ bool UpdateModeCommand::SendSerial(ViscaCommandId id, int comPort, int baudRate,
     if (!port && portUnavailable)
         portUnavailable();
     if (!port || !port->SetLine(baudRate))
-    {
         return Fail("ERR: The serial port is not opened.");
-    }
     port->Purge();
 
     bool sent;
@@ -85,9 +83,7 @@ bool UpdateModeCommand::SendDatagram(const wxString& host, unsigned short port)
     int length = 0;
     const unsigned char* packet = framing.MakeCommand(VISCA_FW_UPDATE_IP, &length);
     if (!packet || length <= 0 || MyVISCA::HEADER_SIZE + length > MyVISCA::BUFFER_SIZE)
-    {
         return Fail("ERR: command not defined.");
-    }
     unsigned char* datagram = framing.m_buffer;
     std::memcpy(datagram + MyVISCA::HEADER_SIZE, packet, static_cast<size_t>(length));
     datagram[MyVISCA::HEADER_SIZE] = kNetworkAddress;
