@@ -9,14 +9,15 @@
 
 #include "Common/Log.h"
 #include "Update/FirmwareFile.h"
-#include "Update/PrintableBytes.h"
+#include "Update/HttpAnswer.h"
 
 namespace {
 const char kUserAgent[] = "User-Agent: Quarnell.Manager/1.0\n";
 const char kFormType[] = "Content-Type: application/x-www-form-urlencoded\n";
 const char kTail[] = "\r\n--";
 constexpr std::size_t kTailSize = 4;
-constexpr std::size_t kMaxLoggedLine = 256;
+// Stands in the logged login request for what it must not show.
+const char kLeftOut[] = "<left out>";
 
 std::string FormEncode(const wxString& value)
 {
@@ -39,22 +40,9 @@ std::string FormEncode(const wxString& value)
     return encoded;
 }
 
-// The status code of an answer that begins with an HTTP status line, else 0.
-int HttpStatus(const std::string& answer)
+std::string LoginForm(const std::string& encodedUser, const std::string& encodedPassword)
 {
-    if (answer.compare(0, 5, "HTTP/") != 0)
-        return 0;
-    const std::size_t blank = answer.find(' ');
-    if (blank == std::string::npos || answer.size() < blank + 4)
-        return 0;
-    int code = 0;
-    for (std::size_t i = blank + 1; i < blank + 4; ++i)
-    {
-        if (answer[i] < '0' || answer[i] > '9')
-            return 0;
-        code = code * 10 + (answer[i] - '0');
-    }
-    return code;
+    return "username=" + encodedUser + "&password=" + encodedPassword + "&login=Login\n";
 }
 
 wxString FromBytes(const std::string& bytes)
@@ -95,7 +83,7 @@ MyUpdateWebClient::~MyUpdateWebClient() = default;
 
 std::string MyUpdateWebClient::MakeLoginForm(const wxString& user, const wxString& password)
 {
-    return "username=" + FormEncode(user) + "&password=" + FormEncode(password) + "&login=Login\n";
+    return LoginForm(FormEncode(user), FormEncode(password));
 }
 
 std::string MyUpdateWebClient::MakePartHeader(const wxString& path)
@@ -146,20 +134,32 @@ bool MyUpdateWebClient::PostCheckLogin(const wxString& host, const wxString& use
         return false;
     }
     // The length counts everything written before the number itself.
-    const auto build = [&](const wxString& secret) {
-        const std::string before = RequestHead("POST", "/checklogin.cgi", host) +
-                                   MakeLoginForm(user, secret) + "Content-Length: ";
-        return before + std::to_string(before.size()) + "\n" + kFormType + "\n";
-    };
-    // The logged copy is built without the password, so not even its length shows.
-    PostLogMessage(FromBytes(build(wxString())));
-    if (!Write(build(password)))
+    const std::string head = RequestHead("POST", "/checklogin.cgi", host);
+    const std::string before = head + MakeLoginForm(user, password) + "Content-Length: ";
+    const std::string request = before + std::to_string(before.size()) + "\n" + kFormType + "\n";
+    // The logged copy leaves out the password and the length, which would tell the password's.
+    PostLogMessage(FromBytes(head + LoginForm(FormEncode(user), kLeftOut) + "Content-Length: " + kLeftOut + "\n" +
+                             kFormType + "\n"));
+    if (!Write(request))
         return false;
-    std::string answer;
-    const Answer got = ReadAnswer(answer);
-    if (got == Answer::TimedOut || got == Answer::Failed)
+    std::string bytes;
+    const Answer got = ReadAnswer(bytes);
+    if (got == Answer::Failed)
+    {
+        PostLogMessage("ERR: Disconnected");
         return false;
-    if (answer.find("/checklogin.cgi") != std::string::npos)
+    }
+    if (got == Answer::TimedOut)
+    {
+        PostLogMessage("ERR: No answer to the login.");
+        return false;
+    }
+    const HttpAnswer answer(std::move(bytes));
+    if (!answer.IsSuccess() && !answer.IsEmpty())
+        PostLogMessage("Login answer: " + answer.FirstLine());
+    if (!Taken(answer, "login"))
+        return false;
+    if (answer.Contains("/checklogin.cgi"))
     {
         PostLogMessage("Check the User ID and Password.");
         return false;
@@ -257,28 +257,36 @@ bool MyUpdateWebClient::UploadFile(const wxString& host, const wxString& path, u
     }
 
     // The last connection's answer is the only sign the loader took the file.
-    std::string answer;
-    const Answer got = ReadAnswer(answer);
-    if (got == Answer::Failed)
+    std::string bytes;
+    if (ReadAnswer(bytes) == Answer::Failed)
     {
         PostLogMessage("ERR: Disconnected");
         return false;
     }
-    const std::size_t end = std::min({answer.find_first_of("\r\n"), answer.size(), kMaxLoggedLine});
-    if (end > 0)
-        PostLogMessage("Upload answer: " +
-                       PrintableBytes(reinterpret_cast<const unsigned char*>(answer.data()), end));
-    if (answer.empty())
-    {
-        PostLogMessage("ERR: No answer to the upload.");
-        return false;
-    }
-    if (HttpStatus(answer) >= 400)
-    {
-        PostLogMessage("ERR: The upload was refused.");
-        return false;
-    }
-    return true;
+    const HttpAnswer answer(std::move(bytes));
+    if (!answer.IsEmpty())
+        PostLogMessage("Upload answer: " + answer.FirstLine());
+    return Taken(answer, "upload");
+}
+
+bool MyUpdateWebClient::Taken(const HttpAnswer& answer, const char* step)
+{
+    if (answer.IsSuccess())
+        return true;
+    const int status = answer.Status();
+    if (answer.IsEmpty())
+        PostLogMessage(wxString::Format("ERR: No answer to the %s.", step));
+    else if (status == 0)
+        PostLogMessage(wxString::Format("ERR: The %s answer is not HTTP.", step));
+    else if (status < 200)
+        PostLogMessage(wxString::Format("ERR: The %s got only an interim answer.", step));
+    else if (status < 400 && answer.Location().empty())
+        PostLogMessage(wxString::Format("ERR: The %s was redirected without a Location.", step));
+    else if (status < 400)
+        PostLogMessage(wxString::Format("ERR: The %s was redirected to %s", step, answer.Location()));
+    else
+        PostLogMessage(wxString::Format("ERR: The %s was refused.", step));
+    return false;
 }
 
 bool MyUpdateWebClient::Connect(const wxString& host, unsigned short port)

@@ -13,6 +13,7 @@
 #include "Update/UpdateClock.h"
 #include "Update/UpdateDefaults.h"
 
+class HttpAnswer;
 class wxSocketClient;
 
 class MyUpdateWebClient
@@ -44,8 +45,10 @@ public:
 
     // GET /: true when the server accepted the connection.
     bool HttpGetRoot(const wxString& host, unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
-    // POST /checklogin.cgi: true unless the answer, read until the server
-    // closes, holds "/checklogin.cgi" (refused), or no full answer came in time.
+    // POST /checklogin.cgi: true when the answer, read until the server
+    // closes, has a 2xx status and does not hold "/checklogin.cgi" (the login
+    // page again). The logged copy of the request shows neither the password
+    // nor the length that would tell the password's.
     bool PostCheckLogin(const wxString& host, const wxString& user, const wxString& password,
                         unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
     // POST /upload.cgi announcing part header + file + 4-byte tail.
@@ -53,8 +56,8 @@ public:
                     unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
     // The body in chunks of kChunkSize, one connection each; the chunk that
     // holds the file's end carries the tail. True once the last connection
-    // answered with something other than an HTTP error status (400 and up);
-    // its first line is logged. No answer (closed or timed out) is a failure.
+    // answered with a 2xx status; its first line is logged, and where a
+    // redirect points. No answer (closed or timed out) is a failure.
     bool UploadFile(const wxString& host, const wxString& path,
                     unsigned short port = DEFAULT_UPDATE_HTTP_PORT);
 
@@ -71,6 +74,8 @@ private:
     bool Connect(const wxString& host, unsigned short port);
     bool Write(const std::string& bytes);
     Answer ReadAnswer(std::string& answer);
+    // A 2xx status is taken; otherwise why not is logged for the step.
+    static bool Taken(const HttpAnswer& answer, const char* step);
     std::string RequestHead(const char* method, const char* target, const wxString& host) const;
 
     UpdateClock& m_clock;

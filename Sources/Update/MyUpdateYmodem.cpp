@@ -245,6 +245,9 @@ bool MyUpdateYmodem::SendEot(SerialPort& port)
         PostLogMessage("The commnuication aborted.");
         return false;
     }
+    // The file has ended: another EOT would be taken as the end of a next file.
+    if (first == EndAnswer::Taken)
+        return true;
     if (!WriteByte(port, YmodemBlock::kEot))
         return failedWrite();
     // A loader that answers nothing has taken the end; only a refusal or a

@@ -1,9 +1,10 @@
 #pragma once
 // Sends a firmware file to a device's update loader over a COM port by the
 // loader's YMODEM: wake-up '1', a 'C' taken only after at most one other byte,
-// 'a' answering CAN, block 0, data blocks each sent once, and EOT, at least
-// 100 ms, EOT without a closing block 0; the second EOT waits for the answer
-// to the first, and a NAK or CAN to the second fails the transfer.
+// 'a' answering CAN, block 0, data blocks each sent once, and EOT without a
+// closing block 0. An ACK to the EOT ends the file; otherwise a second EOT
+// follows at least 100 ms later, once the first is answered, and a NAK or CAN
+// to it fails the transfer.
 // Progress and the result go to the update log, steps and errors to the colour log.
 #include <wx/string.h>
 
@@ -30,8 +31,8 @@ public:
     // every path. portText names the port for the operator only.
     void Send(const wxString& path, int comPort, wxString portText);
     // The data blocks and the end of transmission on an open port, from the
-    // file's current position. True when every block was acknowledged, both
-    // EOTs were written and the receiver neither refused nor cancelled the end.
+    // file's current position. True when every block was acknowledged, the
+    // end was written and the receiver neither refused nor cancelled it.
     bool SendData(FirmwareFile& file, int size, SerialPort& port);
 
 private:
@@ -47,7 +48,8 @@ private:
     bool WaitForHeaderAck(SerialPort& port);
     // ACK: true; CAN, a failed read or 17 reads without ACK: false.
     bool WaitForBlockAck(SerialPort& port);
-    // EOT, the pause, EOT, each followed by the wait for the receiver's answer.
+    // EOT and the wait for its answer; unless it was taken, the pause, EOT
+    // and the wait again.
     bool SendEot(SerialPort& port);
     // Bytes other than an answer are skipped until the deadline.
     EndAnswer ReadEndAnswer(SerialPort& port, UpdateClock::Clock::time_point deadline);

@@ -11,6 +11,7 @@
 #include "Common/Log.h"
 #include "Platform/Serial/SerialPort.h"
 #include "Platform/SerialPorts/PortEntry.h"
+#include "Update/PrintableBytes.h"
 
 namespace {
 // The device takes this long to leave normal operation once the command is in.
@@ -55,10 +56,7 @@ bool UpdateModeCommand::SendSerial(ViscaCommandId id, int comPort, int baudRate,
     if (!port && portUnavailable)
         portUnavailable();
     if (!port || !port->SetLine(baudRate))
-    {
-        PostLogMessage("ERR: The serial port is not opened.");
-        return false;
-    }
+        return Fail("ERR: The serial port is not opened.");
     port->Purge();
 
     bool sent;
@@ -72,16 +70,20 @@ bool UpdateModeCommand::SendSerial(ViscaCommandId id, int comPort, int baudRate,
     return sent;
 }
 
+bool UpdateModeCommand::Fail(const wxString& message)
+{
+    PostLogMessage(message);
+    m_failure = message;
+    return false;
+}
+
 bool UpdateModeCommand::SendDatagram(const wxString& host, unsigned short port)
 {
     MyVISCAoverIP framing;
     int length = 0;
     const unsigned char* packet = framing.MakeCommand(VISCA_FW_UPDATE_IP, &length);
     if (!packet || length <= 0 || MyVISCA::HEADER_SIZE + length > MyVISCA::BUFFER_SIZE)
-    {
-        PostLogMessage("ERR: command not defined.");
-        return false;
-    }
+        return Fail("ERR: command not defined.");
     unsigned char* datagram = framing.m_buffer;
     std::memcpy(datagram + MyVISCA::HEADER_SIZE, packet, static_cast<size_t>(length));
     datagram[MyVISCA::HEADER_SIZE] = kNetworkAddress;
@@ -92,23 +94,21 @@ bool UpdateModeCommand::SendDatagram(const wxString& host, unsigned short port)
     local.Service(0);
     wxDatagramSocket socket(local, wxSOCKET_NOWAIT);
     if (!socket.IsOk())
-    {
-        PostLogMessage("Failed to create UDP socket.");
-        return false;
-    }
+        return Fail("Failed to create UDP socket.");
     wxIPV4address remote;
     // An empty name is no address (the toolkit would assert on it).
     if (host.empty() || !remote.Hostname(host) || !remote.Service(port))
     {
-        PostLogMessage("Invalid address: " + host);
-        return false;
+        const std::string typed = host.utf8_string();
+        return Fail("Invalid address: " + PrintableBytes(reinterpret_cast<const unsigned char*>(typed.data()),
+                                                         typed.size()));
     }
     socket.SendTo(remote, datagram, static_cast<wxUint32>(size));
     const bool whole = !socket.Error() && socket.LastCount() == static_cast<wxUint32>(size);
     if (whole)
         PostLogMessage(FormatTrafficLine("[0] TX: ", datagram, size));
     else
-        PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
+        Fail(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
     socket.Close();
     return whole;
 }

@@ -45,6 +45,12 @@ public:
     // went out whole; nothing is read back.
     bool SendDatagram(const wxString& host, unsigned short port = DEFAULT_UPDATE_COMMAND_PORT);
 
+    // The line the last failed send logged as its cause; empty when none did.
+    const wxString& Failure() const { return m_failure; }
+
 private:
+    bool Fail(const wxString& message);
+
     UpdateClock& m_clock;
+    wxString m_failure;
 };

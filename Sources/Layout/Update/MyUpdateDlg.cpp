@@ -330,6 +330,10 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
     if (!SendRebootCommand())
     {
         PostLogMessage("ERR: Failed to reboot the device.");
+        // The page would go on showing how the previous run ended.
+        if (mode == UpdateModeCommand::MODE_WEB)
+            m_webPanel->ShowLogin(false, "Error. " + (m_rebootFailure.empty() ? wxString("Failed to reboot the device.")
+                                                                               : m_rebootFailure));
         m_state = STATE_IDLE;
         return;
     }
@@ -372,6 +376,7 @@ bool MyUpdateDlg::SendRebootCommand()
     const wxString ip = m_txtIpAddress->GetValue();
     wxBusyCursor hourglass;
     UpdateModeCommand command(m_clock);
+    m_rebootFailure.clear();
     switch (m_mode)
     {
     case UpdateModeCommand::MODE_RS232C:
@@ -395,7 +400,10 @@ bool MyUpdateDlg::SendRebootCommand()
     }
     case UpdateModeCommand::MODE_TFTP:
     case UpdateModeCommand::MODE_WEB:
-        return command.SendDatagram(ip, m_endpoints.commandPort);
+        if (command.SendDatagram(ip, m_endpoints.commandPort))
+            return true;
+        m_rebootFailure = command.Failure();
+        return false;
     default:
         return false;
     }

@@ -116,6 +116,8 @@ private:
     UpdateClock& m_clock;
     UpdateEndpoints m_endpoints;
     PortHolders m_portHolders;
+    // Why the last update-mode datagram failed, as its sender logged it.
+    wxString m_rebootFailure;
     wxBusyInfo* m_busyInfo = nullptr;
     wxRadioButton* m_radioRs232c;
     wxRadioButton* m_radioRs422;

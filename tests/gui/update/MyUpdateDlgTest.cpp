@@ -560,6 +560,45 @@ TEST_F(UpdateDialog, WebRequestWithoutAServerAsksToRetry)
     EXPECT_TRUE(colourLog.Contains("ERR: Connection failed."));
 }
 
+TEST_F(UpdateDialog, WebStatusSaysHowTheCurrentRequestEnded)
+{
+    HttpRecorder server(HttpRecorder::AnswerHead(kWelcome));
+    endpoints.httpPort = server.Port();
+    Make();
+    DialogAnswers answers(MakeFile(PatternBytes(10)));
+    RunModal(dialog.get(), [&] {
+        MyUpdateWeb* page = dialog->GetWebPanel();
+        RequestInWebMode();
+        ASSERT_TRUE(gui::PumpUntil([&] { return LoginButton(page)->IsShown(); }));
+        EXPECT_EQ(Status(page)->GetLabel(), "Login");
+
+        server.StopListening();
+        Press(dialog->GetUpdateButton());
+        ASSERT_TRUE(gui::PumpUntil([&] { return Status(page)->GetLabel() == "Error. Retry the Request."; }));
+        EXPECT_FALSE(LoginButton(page)->IsShown());
+
+        // The operator empties the address field and asks again.
+        wxTextCtrl* ip = dialog->GetIpText();
+        Press(ip);
+        widgettest::KeyDown(WXK_END);
+        widgettest::KeyUp(WXK_END);
+        for (size_t i = ip->GetValue().length(); i > 0; --i)
+        {
+            widgettest::KeyDown(WXK_BACK);
+            widgettest::KeyUp(WXK_BACK);
+        }
+        ASSERT_TRUE(gui::PumpUntil([&] { return ip->GetValue().empty(); })) << ip->GetValue();
+        Press(dialog->GetUpdateButton());
+        ASSERT_TRUE(gui::PumpUntil([&] { return colourLog.Contains("ERR: Failed to reboot the device."); }));
+        gui::PumpPending();
+        EXPECT_EQ(Status(page)->GetLabel(), "Error. Invalid address: ");
+        EXPECT_FALSE(LoginButton(page)->IsShown());
+        EXPECT_FALSE(dialog->IsWorking());
+        gui::SaveScreenshot(dialog.get(), "update-dialog-web-invalid-address");
+    });
+    EXPECT_TRUE(colourLog.Contains("Invalid address: "));
+}
+
 TEST_F(UpdateDialog, HiddenTftpModeWritesTheFile)
 {
     TftpdServer tftpd;

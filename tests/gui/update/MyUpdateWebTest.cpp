@@ -152,7 +152,7 @@ TEST_F(UpdateWeb, AcceptedLoginIsAnnouncedAndThePasswordStaysOutOfTheLog)
     for (const wxString& line : colourLog.Lines())
     {
         EXPECT_EQ(line.Find("hunter"), wxNOT_FOUND) << line;
-        EXPECT_NE(line.Find("username=admin&password=&login=Login"), wxNOT_FOUND) << line;
+        EXPECT_NE(line.Find("username=admin&password=<left out>&login=Login"), wxNOT_FOUND) << line;
     }
 }
 

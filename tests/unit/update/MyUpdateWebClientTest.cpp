@@ -137,10 +137,35 @@ TEST(WebClient, PasswordIsNeverLoggedInAnyForm)
         EXPECT_EQ(line.Find(encoded), wxNOT_FOUND) << line;
         EXPECT_EQ(line.Find("s3cr"), wxNOT_FOUND) << line;
     }
-    // The logged request shows the user and an empty password, with the length of what is shown.
+    // The logged request shows the user and says what it leaves out.
     EXPECT_EQ(lines[0], "POST /checklogin.cgi HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
-                        "username=bob&password=&login=Login\nContent-Length: 130\n"
+                        "username=bob&password=<left out>&login=Login\nContent-Length: <left out>\n"
                         "Content-Type: application/x-www-form-urlencoded\n\n");
+}
+
+TEST(WebClient, LoggedLoginRequestIsWhatWasSentSaveWhatItSaysItLeavesOut)
+{
+    HttpRecorder server(HttpRecorder::AnswerHead(kOk));
+    Web w;
+    const std::vector<std::string> passwords{"pw", "a much longer password"};
+    for (const std::string& password : passwords)
+        EXPECT_TRUE(w.client.PostCheckLogin(kHost, "bob", password, server.Port()));
+    ASSERT_TRUE(server.WaitForEnded(passwords.size(), 10000));
+    const auto sent = server.Connections();
+    const auto lines = w.colourLog.Lines();
+    ASSERT_EQ(lines.size(), passwords.size());
+    for (size_t i = 0; i < passwords.size(); ++i)
+    {
+        std::string expected = sent[i];
+        ASSERT_NE(expected.find(MyUpdateWebClient::MakeLoginForm("bob", passwords[i])), std::string::npos);
+        const size_t value = expected.find("&password=") + 10;
+        expected.replace(value, expected.find("&login=", value) - value, "<left out>");
+        const size_t number = expected.find("Content-Length: ") + 16;
+        expected.replace(number, expected.find('\n', number) - number, "<left out>");
+        EXPECT_EQ(lines[i], wxString::FromUTF8(expected));
+    }
+    // Nothing in the copy tells how long the password is.
+    EXPECT_EQ(lines[0], lines[1]);
 }
 
 struct LoginCase
@@ -185,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginCase{"refusal behind a zero byte", {Reply::AnswerAndClose, RefusalAfter(10, '\0')}, false},
                     LoginCase{"refusal beyond one segment", {Reply::AnswerAndClose, RefusalAfter(5000, 'x')}, false},
                     LoginCase{"refusal beyond 16 KiB", {Reply::AnswerAndClose, RefusalAfter(16 * 1024, 'x')}, true},
-                    LoginCase{"empty answer, orderly close", {Reply::Close, ""}, true},
+                    LoginCase{"empty answer, orderly close", {Reply::Close, ""}, false},
                     LoginCase{"connection reset", {Reply::Reset, ""}, false},
                     LoginCase{"no answer in time", {Reply::Wait, ""}, false}));
 
@@ -200,6 +225,53 @@ TEST(WebClient, LoginWithoutAServerIsAConnectionError)
     EXPECT_FALSE(w.client.PostCheckLogin(kHost, "bob", "pw", closedPort));
     EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Connection error for posting checklogin."});
 }
+
+struct AnswerCase
+{
+    const char* name;
+    Reply reply;
+    std::string answer;
+    bool taken;
+    std::vector<wxString> colourLog; // for the login, after its logged request
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WebLoginAnswer : public testing::TestWithParam<AnswerCase>
+{
+};
+
+TEST_P(WebLoginAnswer, OnlyA2xxStatusIsAnAcceptedLogin)
+{
+    const AnswerCase& c = GetParam();
+    HttpRecorder server([&](size_t, const std::string& received) {
+        return received.find("\n\n") == std::string::npos ? HttpRecorder::Action{}
+                                                            : HttpRecorder::Action{c.reply, c.answer};
+    });
+    Web w;
+    EXPECT_EQ(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()), c.taken);
+    const auto lines = w.colourLog.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::vector<wxString>(lines.begin() + 1, lines.end()), c.colourLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebLoginAnswer,
+    testing::Values(
+        AnswerCase{"200", Reply::AnswerAndClose, kOk, true, {}},
+        AnswerCase{"301 back to the index", Reply::AnswerAndClose,
+                   "HTTP/1.0 301 Moved Permanently\r\nLocation: /index.html\r\n\r\n", false,
+                   {"Login answer: HTTP/1.0 301 Moved Permanently", "ERR: The login was redirected to /index.html"}},
+        AnswerCase{"100", Reply::AnswerAndClose, "HTTP/1.1 100 Continue\r\n\r\n", false,
+                   {"Login answer: HTTP/1.1 100 Continue", "ERR: The login got only an interim answer."}},
+        AnswerCase{"not HTTP", Reply::AnswerAndClose, "welcome\n", false,
+                   {"Login answer: welcome", "ERR: The login answer is not HTTP."}},
+        AnswerCase{"401", Reply::AnswerAndClose, "HTTP/1.0 401 Unauthorized\r\n\r\n", false,
+                   {"Login answer: HTTP/1.0 401 Unauthorized", "ERR: The login was refused."}},
+        AnswerCase{"closed without a word", Reply::Close, "", false, {"ERR: No answer to the login."}}));
 
 TEST(WebClient, AnnouncementEndsItsLengthLineWithALoneCarriageReturn)
 {
@@ -316,27 +388,13 @@ TEST(WebClient, ResetAfterTheLastChunkIsAFailure)
     EXPECT_EQ(w.colourLog.Lines(), std::vector<wxString>{"ERR: Disconnected"});
 }
 
-struct UploadAnswerCase
-{
-    const char* name;
-    Reply reply;
-    std::string answer;
-    bool taken;
-    std::vector<wxString> colourLog;
-};
-
-void PrintTo(const UploadAnswerCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class WebUploadAnswer : public testing::TestWithParam<UploadAnswerCase>
+class WebUploadAnswer : public testing::TestWithParam<AnswerCase>
 {
 };
 
-TEST_P(WebUploadAnswer, OnlyAnAnswerWithoutAnErrorStatusIsSuccess)
+TEST_P(WebUploadAnswer, OnlyA2xxStatusIsSuccess)
 {
-    const UploadAnswerCase& c = GetParam();
+    const AnswerCase& c = GetParam();
     HttpRecorder server(UploadPolicy(0, 212, c.reply, c.answer));
     Web w;
     w.client.SetTimeout(500);
@@ -347,16 +405,30 @@ TEST_P(WebUploadAnswer, OnlyAnAnswerWithoutAnErrorStatusIsSuccess)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebUploadAnswer,
     testing::Values(
-        UploadAnswerCase{"200", Reply::AnswerAndClose, kOk, true, {"Upload answer: HTTP/1.0 200 OK"}},
-        UploadAnswerCase{"302 to the result page", Reply::AnswerAndClose, "HTTP/1.1 302 Found\r\n\r\n", true,
-                         {"Upload answer: HTTP/1.1 302 Found"}},
-        UploadAnswerCase{"not HTTP", Reply::AnswerAndClose, "OK\n", true, {"Upload answer: OK"}},
-        UploadAnswerCase{"404", Reply::AnswerAndClose, "HTTP/1.0 404 Not Found\r\n\r\n", false,
-                         {"Upload answer: HTTP/1.0 404 Not Found", "ERR: The upload was refused."}},
-        UploadAnswerCase{"500", Reply::AnswerAndClose, "HTTP/1.0 500 Internal Server Error\r\n\r\n", false,
-                         {"Upload answer: HTTP/1.0 500 Internal Server Error", "ERR: The upload was refused."}},
-        UploadAnswerCase{"closed without a word", Reply::Close, "", false, {"ERR: No answer to the upload."}},
-        UploadAnswerCase{"no answer in time", Reply::Wait, "", false, {"ERR: No answer to the upload."}}));
+        AnswerCase{"200", Reply::AnswerAndClose, kOk, true, {"Upload answer: HTTP/1.0 200 OK"}},
+        AnswerCase{"204", Reply::AnswerAndClose, "HTTP/1.1 204 No Content\r\n\r\n", true,
+                   {"Upload answer: HTTP/1.1 204 No Content"}},
+        AnswerCase{"302 to the login page", Reply::AnswerAndClose,
+                   "HTTP/1.1 302 Found\r\nServer: loader\r\nLocation: /login.html\r\n\r\n", false,
+                   {"Upload answer: HTTP/1.1 302 Found", "ERR: The upload was redirected to /login.html"}},
+        AnswerCase{"301 with an outside Location", Reply::AnswerAndClose,
+                   "HTTP/1.0 301 Moved\nlocation:  /a\x1b[2Jb\\c \n\nLocation: /body", false,
+                   {"Upload answer: HTTP/1.0 301 Moved", "ERR: The upload was redirected to /a\\x1b[2Jb\\\\c"}},
+        AnswerCase{"301 without a Location", Reply::AnswerAndClose,
+                   "HTTP/1.0 301 Moved\r\n\r\nLocation: /body", false,
+                   {"Upload answer: HTTP/1.0 301 Moved", "ERR: The upload was redirected without a Location."}},
+        AnswerCase{"100", Reply::AnswerAndClose, "HTTP/1.1 100 Continue\r\n\r\n", false,
+                   {"Upload answer: HTTP/1.1 100 Continue", "ERR: The upload got only an interim answer."}},
+        AnswerCase{"not HTTP", Reply::AnswerAndClose, "OK\n", false,
+                   {"Upload answer: OK", "ERR: The upload answer is not HTTP."}},
+        AnswerCase{"a status of four digits", Reply::AnswerAndClose, "HTTP/1.0 2000 OK\r\n\r\n", false,
+                   {"Upload answer: HTTP/1.0 2000 OK", "ERR: The upload answer is not HTTP."}},
+        AnswerCase{"404", Reply::AnswerAndClose, "HTTP/1.0 404 Not Found\r\n\r\n", false,
+                   {"Upload answer: HTTP/1.0 404 Not Found", "ERR: The upload was refused."}},
+        AnswerCase{"500", Reply::AnswerAndClose, "HTTP/1.0 500 Internal Server Error\r\n\r\n", false,
+                   {"Upload answer: HTTP/1.0 500 Internal Server Error", "ERR: The upload was refused."}},
+        AnswerCase{"closed without a word", Reply::Close, "", false, {"ERR: No answer to the upload."}},
+        AnswerCase{"no answer in time", Reply::Wait, "", false, {"ERR: No answer to the upload."}}));
 
 TEST(WebClient, RefusedLaterConnectionIsAFailure)
 {

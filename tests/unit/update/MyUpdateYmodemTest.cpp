@@ -169,7 +169,9 @@ TEST_P(YmodemEnd, AnswersToTheEotsDecideTheResult)
 INSTANTIATE_TEST_SUITE_P(
     Cases, YmodemEnd,
     testing::Values(EndCase{"NAK then ACK", {{kNak}, {kAck}}, true, nullptr, "The update succeeded."},
-                    EndCase{"ACK then C", {{kAck}, {'C'}}, true, nullptr, "The update succeeded."},
+                    EndCase{"ACK ends the file", {{kAck}}, false, nullptr, "The update succeeded."},
+                    EndCase{"ACK then C for a next file", {{kAck, 'C'}}, false, nullptr, "The update succeeded."},
+                    EndCase{"C for a next file", {{'C'}}, false, nullptr, "The update succeeded."},
                     EndCase{"silent", {}, true, nullptr, "The update succeeded."},
                     EndCase{"noise then NAK, then silent", {{'x', kNak}}, true, nullptr, "The update succeeded."},
                     EndCase{"both refused", {{kNak}, {kNak}}, true, "ERR: The end of the transfer was refused.",
