@@ -155,9 +155,11 @@ bool MyUpdateWebClient::PostCheckLogin(const wxString& host, const wxString& use
         return false;
     }
     const HttpAnswer answer(std::move(bytes));
+    // Loaders take a login without a word, or answer the form with a redirect to their next page.
+    const bool takenWithoutStatus = answer.IsEmpty() || answer.Status() / 100 == 3;
     if (!answer.IsSuccess() && !answer.IsEmpty())
         PostLogMessage("Login answer: " + answer.FirstLine());
-    if (!Taken(answer, "login"))
+    if (!takenWithoutStatus && !Taken(answer, "login"))
         return false;
     if (answer.Contains("/checklogin.cgi"))
     {

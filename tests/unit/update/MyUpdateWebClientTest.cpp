@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginCase{"refusal behind a zero byte", {Reply::AnswerAndClose, RefusalAfter(10, '\0')}, false},
                     LoginCase{"refusal beyond one segment", {Reply::AnswerAndClose, RefusalAfter(5000, 'x')}, false},
                     LoginCase{"refusal beyond 16 KiB", {Reply::AnswerAndClose, RefusalAfter(16 * 1024, 'x')}, true},
-                    LoginCase{"empty answer, orderly close", {Reply::Close, ""}, false},
+                    LoginCase{"empty answer, orderly close", {Reply::Close, ""}, true},
                     LoginCase{"connection reset", {Reply::Reset, ""}, false},
                     LoginCase{"no answer in time", {Reply::Wait, ""}, false}));
 
@@ -244,7 +244,7 @@ class WebLoginAnswer : public testing::TestWithParam<AnswerCase>
 {
 };
 
-TEST_P(WebLoginAnswer, OnlyA2xxStatusIsAnAcceptedLogin)
+TEST_P(WebLoginAnswer, ARefusalInterimOrForeignAnswerIsNoLogin)
 {
     const AnswerCase& c = GetParam();
     HttpRecorder server([&](size_t, const std::string& received) {
@@ -262,16 +262,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WebLoginAnswer,
     testing::Values(
         AnswerCase{"200", Reply::AnswerAndClose, kOk, true, {}},
-        AnswerCase{"301 back to the index", Reply::AnswerAndClose,
-                   "HTTP/1.0 301 Moved Permanently\r\nLocation: /index.html\r\n\r\n", false,
-                   {"Login answer: HTTP/1.0 301 Moved Permanently", "ERR: The login was redirected to /index.html"}},
+        AnswerCase{"301 on to the index", Reply::AnswerAndClose,
+                   "HTTP/1.0 301 Moved Permanently\r\nLocation: /index.html\r\n\r\n", true,
+                   {"Login answer: HTTP/1.0 301 Moved Permanently"}},
+        AnswerCase{"302 back to the login form", Reply::AnswerAndClose,
+                   "HTTP/1.0 302 Found\r\nLocation: /checklogin.cgi\r\n\r\n", false,
+                   {"Login answer: HTTP/1.0 302 Found", "Check the User ID and Password."}},
         AnswerCase{"100", Reply::AnswerAndClose, "HTTP/1.1 100 Continue\r\n\r\n", false,
                    {"Login answer: HTTP/1.1 100 Continue", "ERR: The login got only an interim answer."}},
         AnswerCase{"not HTTP", Reply::AnswerAndClose, "welcome\n", false,
                    {"Login answer: welcome", "ERR: The login answer is not HTTP."}},
         AnswerCase{"401", Reply::AnswerAndClose, "HTTP/1.0 401 Unauthorized\r\n\r\n", false,
                    {"Login answer: HTTP/1.0 401 Unauthorized", "ERR: The login was refused."}},
-        AnswerCase{"closed without a word", Reply::Close, "", false, {"ERR: No answer to the login."}}));
+        AnswerCase{"closed without a word", Reply::Close, "", true, {}}));
 
 TEST(WebClient, AnnouncementEndsItsLengthLineWithALoneCarriageReturn)
 {
