@@ -59,9 +59,10 @@ unsigned char AddressByte(const wxString& afterColon)
     return static_cast<unsigned char>(std::strtoul(text.c_str(), nullptr, 16) & 0xFF);
 }
 
+// Only a whole error reply (y0 6z ee FF): a 6x byte in line noise is none.
 bool IsErrorReply(const unsigned char* reply, int length)
 {
-    return length >= 2 && reply[1] >= 0x60 && reply[1] <= 0x7F;
+    return length == 4 && IsReplyMessage(reply, length) && (reply[1] >> 4) == 6;
 }
 
 // The settings blocks answer with 16 bytes whose value bytes may be FF, so
@@ -131,7 +132,9 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
 
     if (m_hPort == nullptr)
         return -1;
-    if (!m_hPort->Write(packet, length))
+    // A line that failed is looked for again here, so the next key after
+    // its device is back works without a tick.
+    if (!m_hPort->WorksOrReopens() || !m_hPort->Write(packet, length))
     {
         ReportDeadLine(address);
         return -2;

@@ -24,9 +24,11 @@ public:
     // Writes the packet to the camera whose address byte is the hexadecimal text
     // after the ":" of address (COM3:81). -1 when nothing was written (an id
     // without a packet, no ":", no port) and when the camera answered with an
-    // error; -2, at once, when the line failed (the device is gone: a write that
-    // does not finish, a hang-up), with one log line naming port and camera the
-    // first time this camera meets that failure; else the length of the reply message read,
+    // error (a whole y0 6z ee FF message); -2, at once, when the line failed
+    // (the device is gone: a write that does not finish, a hang-up) and its
+    // device is not back (SerialPort::WorksOrReopens, which opens it again in
+    // place when it is), with one log line naming port and camera the first
+    // time this camera meets that failure; else the length of the reply message read,
     // moved to byte 0 of m_buffer (0 when none came). After a command the buffer
     // is cleared, so only an inquiry's reply stays for GetPayload. A send made
     // while another send on the same port waits for its reply only writes and

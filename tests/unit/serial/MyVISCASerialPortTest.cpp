@@ -262,6 +262,29 @@ TEST_F(SerialTransportTest, ErrorReplyFails)
     }
 }
 
+// Bytes that only look like an error at byte 1 are no error reply: no "Error"
+// line, and the exchange does not fail as refused.
+TEST_F(SerialTransportTest, NoiseWithAnErrorTypeByteIsNoError)
+{
+    const struct { const char* name; ViscaCommandId id; Bytes noise; } cases[] = {
+        {"no reply address", VISCA_POWER_ON, {0x37, 0x61, 0xFF}},
+        {"no reply address, longer", VISCA_INQ_VERSION, {0x12, 0x6A, 0x00, 0x44, 0xFF}},
+        {"camera bits in the low nibble", VISCA_INQ_VERSION, {0x91, 0x60, 0x02, 0xFF}},
+        {"longer than an error reply", VISCA_INQ_VERSION, {0x90, 0x60, 0x02, 0x02, 0x03, 0xFF}},
+        {"no closing FF", VISCA_INQ_VERSION, {0x90, 0x62, 0x02, 0x02, 0x03}},
+        {"before a settings block", VISCA_INQ_BLOCK_0, {0x5A, 0x65, 0xFF}},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedPeer peer(pty, ScriptedPeer::Always(c.noise));
+        log.Clear();
+        EXPECT_GE(SendTo(*camera, c.id, "COM3:81"), 0) << c.name;
+        EXPECT_FALSE(log.Contains("Error")) << c.name;
+        EXPECT_FALSE(log.Matching("RX: ").empty()) << c.name;
+        pty.PeerDrain(50ms);
+    }
+}
+
 // A preset recall or pan-tilt stop from a handler that runs in a send's yield
 // (the sender lets them through its guard) only writes: the reply is the waiting send's.
 TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
