@@ -54,7 +54,10 @@ public:
     int ReadReplyOfLength(int length);
 
     // Logs the replies that arrived since the last tick and drops bytes that
-    // form none (noise); stops after about 30 s without a reply.
+    // form none (noise); stops after about 30 s without a reply. The timers of
+    // a line log at most LineBudget::kLinesPerSecond replies a second; the
+    // rest of each second are told as one line, "COM3: 57 more replies left
+    // out of the log.", once it is over (or before the next command's TX line).
     virtual void OnPollTimer(wxTimerEvent& event);
 
     wxTimer* m_pTimer;
@@ -66,6 +69,8 @@ private:
     bool LogLateReplies(int got);
     // One line the first time this camera finds its line failed, not one per write.
     void ReportDeadLine(const wxString& address);
+    // The one line for the count of replies the poll timers left out; none for 0.
+    void ReportLeftOutReplies(int count);
 
     std::vector<unsigned char> m_partialReply; // a reply's head, its tail still to come
     unsigned m_reportedFailure = 0;            // the line's failure already reported

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <wx/app.h>
 
+#include "Camera/LineBudget.h"
 #include "Camera/MyVISCASerialPort.h"
 #include "support/ConsoleLoop.h"
 #include "Platform/Serial/SerialPort.h"
@@ -217,6 +219,45 @@ TEST_F(SerialTransportTest, PollTimerLogsLateRepliesAndDropsNoise)
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
     // Ticks that found only noise count towards the timer's idle stop.
     EXPECT_GT(camera->m_idleTicks, 10);
+}
+
+// A line that babbles a reply-shaped 90 50 FF after a command: the poll timer
+// logs a few of them a second and tells the rest as counts, so the log grows
+// by a few lines a second and every message is still accounted for.
+TEST_F(SerialTransportTest, BabbleAfterACommandIsLoggedAFewLinesASecond)
+{
+    camera->m_address = "COM3:81";
+    {
+        ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
+        ASSERT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
+    }
+    ASSERT_TRUE(camera->m_pTimer->IsRunning());
+    log.Clear();
+    constexpr int kChunks = 300, kPerChunk = 2; // 200 messages a second for 3 s
+    std::thread babble([&] {
+        for (int i = 0; i < kChunks; ++i)
+        {
+            pty.PeerWrite({0x90, 0x50, 0xFF, 0x90, 0x50, 0xFF});
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    const auto start = Clock::now();
+    const auto accounted = [&] {
+        long count = static_cast<long>(log.Matching("RX: 90 50 ff").size());
+        for (const wxString& line : log.Matching(" more replies left out of the log."))
+        {
+            long leftOut = 0;
+            EXPECT_TRUE(line.StartsWith("COM3: ") && line.AfterFirst(' ').BeforeFirst(' ').ToLong(&leftOut)) << line;
+            count += leftOut;
+        }
+        return count;
+    };
+    PumpUntil([&] { return accounted() >= kChunks * kPerChunk; }, 15s);
+    babble.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(accounted(), kChunks * kPerChunk);
+    EXPECT_LE(static_cast<double>(log.Lines().size()), (LineBudget::kLinesPerSecond + 1) * (seconds + 1)) << seconds;
+    EXPECT_GE(log.Matching(" more replies left out of the log.").size(), 2u);
 }
 
 TEST_F(SerialTransportTest, LastOfSeveralMessagesInOneReadIsGivenFromByteZero)
