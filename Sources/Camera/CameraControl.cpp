@@ -15,6 +15,7 @@
 #include "Common/CameraTypes.h"
 #include "Common/Log.h"
 #include "Discovery/MyCameraSource.h"
+#include "Platform/Serial/SerialPort.h"
 
 namespace
 {
@@ -316,8 +317,25 @@ int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& ad
     std::unique_ptr<GuardEntry> inFlight;
     if (!exempt)
         inFlight = std::make_unique<GuardEntry>(m_commandQueue, id);
-    return transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4],
-                          p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16], p[17]);
+    const int result = transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3],
+                                      p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15],
+                                      p[16], p[17]);
+    if (const auto* serial = dynamic_cast<const MyVISCASerialPort*>(&transport))
+        ResumeIdentificationsOn(serial->m_hPort);
+    return result;
+}
+
+void CameraControl::ResumeIdentificationsOn(const SerialPort* line)
+{
+    if (line == nullptr || line->Failed())
+        return;
+    const bool resumed = m_identifications.Resume([&](const wxString& address) {
+        const CameraInfo* slot = FindCamera(address);
+        const auto* serial = slot != nullptr ? dynamic_cast<const MyVISCASerialPort*>(slot->m_transport) : nullptr;
+        return serial != nullptr && serial->m_hPort == line;
+    });
+    if (resumed && !m_identificationTimer.IsRunning() && !m_awaited)
+        ScheduleIdentification(0);
 }
 
 int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs)
@@ -460,6 +478,8 @@ bool CameraControl::AddCamera(MyCameraSource& source)
     slot->m_transport = transport;
     ++m_cameraCount;
     m_identifications.Add(address);
+    if (source.m_type != CAMERA_TYPE_IP)
+        ResumeIdentificationsOn(source.m_comHandle);
     if (!m_identificationTimer.IsRunning() && !m_awaited)
         ScheduleIdentification(0);
     return true;
@@ -551,6 +571,13 @@ void CameraControl::VersionInquiryEnded(int result)
         return;
     const wxString address = m_identifications.Front();
     CameraInfo* slot = FindCamera(address);
+    // A serial -2 is a line gone: the camera is asked once the line works again.
+    if (slot != nullptr && slot->m_type != CAMERA_TYPE_IP && !ReleasePending(address) && result == -2)
+    {
+        m_identifications.WaitForLine();
+        ScheduleIdentification(0);
+        return;
+    }
     if (slot == nullptr || ReleasePending(address) || result == -2)
     {
         m_identifications.PopFront();

@@ -31,6 +31,7 @@
 
 class CameraPanelView;
 class MyCameraSource;
+class SerialPort;
 class MyProperties;
 
 constexpr int ID_VISCA_SOCKET = 6017;
@@ -178,6 +179,8 @@ private:
     // Block 0, the BASIC snapshot and the identified flag.
     void CompleteIdentification(CameraInfo& slot);
     bool ReleasePending(const wxString& address) const;
+    // Queues again the identifications that waited for the line, once it works.
+    void ResumeIdentificationsOn(const SerialPort* line);
     // Keeps a release for the end of the send under way; true when it did.
     bool DeferRelease(bool all, const wxString& address);
     void RunPendingReleases();

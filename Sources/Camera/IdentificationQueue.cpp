@@ -4,6 +4,8 @@
 
 void IdentificationQueue::Add(const wxString& address)
 {
+    m_waitingForLine.erase(std::remove(m_waitingForLine.begin(), m_waitingForLine.end(), address),
+                           m_waitingForLine.end());
     if (!Has(address))
         m_waiting.push_back({address, 0});
 }
@@ -34,11 +36,43 @@ void IdentificationQueue::PopFront()
     m_waiting.erase(m_waiting.begin());
 }
 
+void IdentificationQueue::WaitForLine()
+{
+    m_waitingForLine.push_back(Front());
+    PopFront();
+}
+
+bool IdentificationQueue::Resume(const std::function<bool(const wxString& address)>& lineBack)
+{
+    bool resumed = false;
+    for (auto it = m_waitingForLine.begin(); it != m_waitingForLine.end();)
+    {
+        if (!lineBack(*it))
+        {
+            ++it;
+            continue;
+        }
+        if (!Has(*it))
+            m_waiting.push_back({*it, 0});
+        it = m_waitingForLine.erase(it);
+        resumed = true;
+    }
+    return resumed;
+}
+
 bool IdentificationQueue::Drop(const wxString& address)
 {
-    const auto before = m_waiting.size();
+    const auto before = m_waiting.size() + m_waitingForLine.size();
     m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
                                    [&](const Waiting& waiting) { return waiting.address == address; }),
                     m_waiting.end());
-    return m_waiting.size() != before;
+    m_waitingForLine.erase(std::remove(m_waitingForLine.begin(), m_waitingForLine.end(), address),
+                           m_waitingForLine.end());
+    return m_waiting.size() + m_waitingForLine.size() != before;
+}
+
+void IdentificationQueue::Clear()
+{
+    m_waiting.clear();
+    m_waitingForLine.clear();
 }

@@ -4,6 +4,7 @@
 // camera whose inquiry went unanswered gives its turn to the cameras behind
 // it, so a silent camera never holds back the identification of the others.
 // No window code.
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -28,9 +29,16 @@ public:
     bool Unanswered();
     // The front camera is done (identified or given up).
     void PopFront();
-    // Forgets the camera (released); true when it was there.
+    // The front camera could not be asked: its line is gone. It leaves the
+    // queue (Has and Empty no longer count it) until Resume brings it back.
+    void WaitForLine();
+    // Queues again, with their attempts anew, the cameras waiting for a line
+    // for which lineBack holds; true when there was any.
+    bool Resume(const std::function<bool(const wxString& address)>& lineBack);
+    // Forgets the camera (released), also one waiting for its line; true
+    // when it was there.
     bool Drop(const wxString& address);
-    void Clear() { m_waiting.clear(); }
+    void Clear();
 
 private:
     struct Waiting
@@ -39,4 +47,5 @@ private:
         int attempts = 0;
     };
     std::vector<Waiting> m_waiting;
+    std::vector<wxString> m_waitingForLine;
 };

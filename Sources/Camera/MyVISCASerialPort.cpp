@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include <wx/app.h>
 
+#include "Camera/LineBudget.h"
 #include "Camera/TrafficLine.h"
 #include "Camera/ViscaReplyForm.h"
 #include "Common/Log.h"
@@ -24,6 +26,9 @@ constexpr int kIdleTicksBeforeStop = 500;
 // Ports on which a send has written and not yet read its reply. Several cameras
 // share one line, so this is per port, not per transport.
 std::set<const SerialPort*> g_portsAwaitingReply;
+
+// What the poll timers may log, per port: the cameras of a line share its budget.
+std::map<const SerialPort*, LineBudget> g_lateReplyBudgets;
 
 class AwaitingReply
 {
@@ -59,9 +64,10 @@ unsigned char AddressByte(const wxString& afterColon)
     return static_cast<unsigned char>(std::strtoul(text.c_str(), nullptr, 16) & 0xFF);
 }
 
+// Only a whole error reply (y0 6z ee FF): a 6x byte in line noise is none.
 bool IsErrorReply(const unsigned char* reply, int length)
 {
-    return length >= 2 && reply[1] >= 0x60 && reply[1] <= 0x7F;
+    return length == 4 && IsReplyMessage(reply, length) && (reply[1] >> 4) == 6;
 }
 
 // The settings blocks answer with 16 bytes whose value bytes may be FF, so
@@ -131,7 +137,11 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
 
     if (m_hPort == nullptr)
         return -1;
-    if (!m_hPort->Write(packet, length))
+    // The replies left out before this command are told before it.
+    ReportLeftOutReplies(g_lateReplyBudgets[m_hPort].LeftOut());
+    // A line that failed is looked for again here, so the next key after
+    // its device is back works without a tick.
+    if (!m_hPort->WorksOrReopens() || !m_hPort->Write(packet, length))
     {
         ReportDeadLine(address);
         return -2;
@@ -257,6 +267,7 @@ void MyVISCASerialPort::OnPollTimer(wxTimerEvent&)
     // Another camera's send on this line is waiting for its reply: the bytes are its.
     if (AwaitingReply::On(m_hPort))
         return;
+    ReportLeftOutReplies(g_lateReplyBudgets[m_hPort].LeftOutBefore(LineBudget::Clock::now()));
     if (m_hPort->BytesWaiting() > 0 && LogLateReplies(m_hPort->Read(m_buffer, BUFFER_SIZE)))
         return;
     if (m_idleTicks++ > kIdleTicksBeforeStop)
@@ -276,6 +287,8 @@ bool MyVISCASerialPort::LogLateReplies(int got)
     std::vector<unsigned char> bytes;
     bytes.swap(m_partialReply);
     bytes.insert(bytes.end(), m_buffer, m_buffer + got);
+    LineBudget& budget = g_lateReplyBudgets[m_hPort];
+    const auto now = LineBudget::Clock::now();
     bool logged = false;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -285,7 +298,8 @@ bool MyVISCASerialPort::LogLateReplies(int got)
         const int size = static_cast<int>(i + 1 - start);
         if (IsReplyMessage(bytes.data() + start, size))
         {
-            PostLogMessage(FormatTrafficLine("RX: ", bytes.data() + start, size));
+            if (budget.Take(now))
+                PostLogMessage(FormatTrafficLine("RX: ", bytes.data() + start, size));
             logged = true;
         }
         start = i + 1;
@@ -302,4 +316,10 @@ void MyVISCASerialPort::ReportDeadLine(const wxString& address)
     m_reportedFailure = m_hPort->Failures();
     PostLogMessage(wxString::Format("%s: the line does not take data (the device is gone?) Camera: %s",
                                     address.BeforeFirst(':'), address));
+}
+
+void MyVISCASerialPort::ReportLeftOutReplies(int count)
+{
+    if (count > 0)
+        PostLogMessage(wxString::Format("%s: %d more replies left out of the log.", m_address.BeforeFirst(':'), count));
 }

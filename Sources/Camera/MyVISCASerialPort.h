@@ -24,9 +24,11 @@ public:
     // Writes the packet to the camera whose address byte is the hexadecimal text
     // after the ":" of address (COM3:81). -1 when nothing was written (an id
     // without a packet, no ":", no port) and when the camera answered with an
-    // error; -2, at once, when the line failed (the device is gone: a write that
-    // does not finish, a hang-up), with one log line naming port and camera the
-    // first time this camera meets that failure; else the length of the reply message read,
+    // error (a whole y0 6z ee FF message); -2, at once, when the line failed
+    // (the device is gone: a write that does not finish, a hang-up) and its
+    // device is not back (SerialPort::WorksOrReopens, which opens it again in
+    // place when it is), with one log line naming port and camera the first
+    // time this camera meets that failure; else the length of the reply message read,
     // moved to byte 0 of m_buffer (0 when none came). After a command the buffer
     // is cleared, so only an inquiry's reply stays for GetPayload. A send made
     // while another send on the same port waits for its reply only writes and
@@ -52,7 +54,10 @@ public:
     int ReadReplyOfLength(int length);
 
     // Logs the replies that arrived since the last tick and drops bytes that
-    // form none (noise); stops after about 30 s without a reply.
+    // form none (noise); stops after about 30 s without a reply. The timers of
+    // a line log at most LineBudget::kLinesPerSecond replies a second; the
+    // rest of each second are told as one line, "COM3: 57 more replies left
+    // out of the log.", once it is over (or before the next command's TX line).
     virtual void OnPollTimer(wxTimerEvent& event);
 
     wxTimer* m_pTimer;
@@ -64,6 +69,8 @@ private:
     bool LogLateReplies(int got);
     // One line the first time this camera finds its line failed, not one per write.
     void ReportDeadLine(const wxString& address);
+    // The one line for the count of replies the poll timers left out; none for 0.
+    void ReportLeftOutReplies(int count);
 
     std::vector<unsigned char> m_partialReply; // a reply's head, its tail still to come
     unsigned m_reportedFailure = 0;            // the line's failure already reported

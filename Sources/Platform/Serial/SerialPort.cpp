@@ -117,7 +117,11 @@ SerialPort::~SerialPort()
 void SerialPort::MarkFailed()
 {
     if (!m_failed)
+    {
         ++m_failures;
+        // The failing read or write found the device as good as a look would.
+        m_lastLook = Clock::now();
+    }
     m_failed = true;
 }
 
@@ -142,6 +146,20 @@ bool SerialPort::Reopen()
     m_failed = false;
     Purge();
     return true;
+}
+
+bool SerialPort::WorksOrReopens()
+{
+    const bool failedBefore = m_failed;
+    if (StillWorks())
+        return true;
+    // Each key may ask: the device is not looked for more than once a second.
+    // A hang-up seen only now may be an adapter already plugged in again.
+    const auto now = Clock::now();
+    if (failedBefore && now - m_lastLook < std::chrono::seconds(1))
+        return false;
+    m_lastLook = now;
+    return Reopen();
 }
 
 bool SerialPort::SetLine(int baudRate)

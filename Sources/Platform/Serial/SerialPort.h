@@ -2,6 +2,7 @@
 // An open COM port: a terminal device held exclusively by this process.
 // Everything is synchronous and meant for one thread at a time; no call blocks
 // for long (reads and writes end on their time-outs).
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ public:
     // its link). The object stays the same, so whoever shares it keeps it.
     // False, the port failed and closed, when the device is not back.
     bool Reopen();
+    // Whether the port can take the next command: a working port, or a failed
+    // one (an earlier failure, a hang-up seen now) whose device is back, found
+    // by Reopen. A hang-up seen now is looked at at once; otherwise a failed
+    // port looks for its device at most once a second, the first time a
+    // second after its failure, however often it is asked.
+    bool WorksOrReopens();
 
     // Closes the port; it can be opened again at once.
     ~SerialPort();
@@ -74,4 +81,5 @@ private:
     int m_baudRate = 0;
     bool m_failed = false;
     unsigned m_failures = 0;
+    std::chrono::steady_clock::time_point m_lastLook{}; // the last Reopen or failure
 };

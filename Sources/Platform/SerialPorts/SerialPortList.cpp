@@ -146,10 +146,19 @@ std::vector<std::string> UsableConfiguredDevices(const std::vector<std::string>&
         struct stat st;
         if (stat(path.c_str(), &st) != 0)
             SkipLine(path, "it does not exist");
-        else if (!S_ISCHR(st.st_mode) || !IsSerialLineKind(st.st_rdev) || !IsTerminal(path))
+        else if (!S_ISCHR(st.st_mode) || !IsSerialLineKind(st.st_rdev))
             SkipLine(path, "it is not a terminal device");
-        else if (offered.insert(st.st_rdev).second)
+        // Not opened again: a line this program holds refuses every other
+        // open (TIOCEXCL) and yet is the terminal it was when first offered.
+        else if (offered.count(st.st_rdev) != 0)
+            continue;
+        else if (!IsTerminal(path))
+            SkipLine(path, "it is not a terminal device");
+        else
+        {
+            offered.insert(st.st_rdev);
             usable.push_back(path);
+        }
     }
     return usable;
 }

@@ -23,7 +23,8 @@ void EnumerateSerialPorts(wxArrayString& ports);
 // only a serial line or a pseudo-terminal slave is opened (to check that it is
 // a terminal), never /dev/tty, /dev/console, /dev/ptmx or another kind of
 // device. One that does not exist or is of another kind is skipped with one
-// log line a run; one already offered (under any name) is not offered again;
-// one seen for the first time gets the next free number too.
+// log line a run; one already offered (under any name, a line this program
+// holds among them) is neither opened nor offered again; one seen for the
+// first time gets the next free number too.
 void EnumerateSerialPorts(wxArrayString& ports, const std::string& sysClassTty, const std::string& devDir,
                           const std::vector<std::string>& configuredDevices = {});

@@ -794,6 +794,87 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     RunCommand("rm -rf " + dir);
 }
 
+// The simulator's terminal killed and made again at its link while its camera
+// stays ticked: once the device is back, the camera's next key on its tile
+// drives it, without a tick. Killed after the camera was identified, or while
+// its identification waited for the version reply: it is identified then.
+TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
+{
+    const std::vector<uint8_t> panLeft = {0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x01, 0x03, 0xFF};
+    const std::vector<uint8_t> stop = {0x81, 0x01, 0x06, 0x01, 0x01, 0x01, 0x03, 0x03, 0xFF};
+    const struct { const char* name; int com; bool identifiedFirst; } cases[] = {
+        {"killed after the identification", 5, true},
+        {"killed during the identification", 6, false},
+    };
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        char pattern[] = "/tmp/veldran-line-XXXXXX";
+        const std::string dir = mkdtemp(pattern);
+        const std::string link = dir + "/ttyCAM";
+        CamsimConfig config;
+        config.extraArgs = {"--serial-link", link};
+        if (!c.identifiedFirst)
+            config.faults = {"silence match=090002"};
+        const long row = m_frame->GetCameraList()->GetItemCount();
+        CamsimProcess* line = &SerialCamera(c.com, config);
+        SerialPort::RegisterDevice(c.com, link);
+        const wxString address = wxString::Format("COM%d:81", c.com);
+        m_log.Clear();
+        if (c.identifiedFirst)
+        {
+            Tick(row);
+            ASSERT_TRUE(SlotOf(address) && SlotOf(address)->m_identified);
+        }
+        else
+        {
+            TickAndGoOn(row);
+            ASSERT_TRUE(gui::PumpUntil([&] { return Count(line->Log(), kVersionInquiry) >= 1; }));
+        }
+        kill(line->Pid(), SIGKILL);
+        line->Stop();
+        ASSERT_TRUE(gui::PumpUntil([&] { return !table->IsIdentifying(address); }, std::chrono::seconds(5)));
+
+        MyImagePanel* tile = TileOf(address);
+        ASSERT_TRUE(tile);
+        widgettest::Click(tile, {10, 10});
+        ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+        // While the device is gone the keys are refused; the line says so once.
+        for (int i = 0; i < 3; ++i)
+        {
+            widgettest::KeyDown(WXK_LEFT);
+            widgettest::KeyUp(WXK_LEFT);
+            gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+        }
+        const wxString gone = "COM" + std::to_string(c.com) + ": the line does not take data (the device is gone?)";
+        EXPECT_EQ(m_log.Matching(gone).size(), 1u);
+
+        config.udp = false;
+        config.pty = true;
+        config.faults.clear();
+        std::string error;
+        std::unique_ptr<CamsimProcess> again = CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(again) << error;
+        // The line looks for its device at most once a second.
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(1100));
+        widgettest::KeyDown(WXK_LEFT);
+        widgettest::KeyUp(WXK_LEFT);
+        EXPECT_TRUE(gui::PumpUntil([&] { return Count(again->Log(), stop) >= 1; }, std::chrono::seconds(5)));
+        EXPECT_EQ(Count(again->Log(), panLeft), 1);
+        EXPECT_TRUE(gui::PumpUntil([&] { return SlotOf(address) && SlotOf(address)->m_identified; },
+                                   std::chrono::seconds(5)));
+        EXPECT_EQ(Count(again->Log(), kVersionInquiry), c.identifiedFirst ? 0 : 1);
+        EXPECT_TRUE(m_log.Matching("did not answer the version inquiry").empty());
+        EXPECT_EQ(m_log.Matching(gone).size(), 1u);
+
+        Untick(row);
+        EXPECT_TRUE(PortIsFree(c.com));
+        again.reset();
+        RunCommand("rm -rf " + dir);
+    }
+}
+
 // A line that carries only noise, from a socat pair: about 1 kB/s of bytes
 // that are no VISCA reply.
 TEST_F(TickTest, NoiseOnALineIsNoCameraAndTheLogStaysShort)

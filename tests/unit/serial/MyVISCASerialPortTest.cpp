@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <wx/app.h>
 
+#include "Camera/LineBudget.h"
 #include "Camera/MyVISCASerialPort.h"
 #include "support/ConsoleLoop.h"
 #include "Platform/Serial/SerialPort.h"
@@ -219,6 +221,45 @@ TEST_F(SerialTransportTest, PollTimerLogsLateRepliesAndDropsNoise)
     EXPECT_GT(camera->m_idleTicks, 10);
 }
 
+// A line that babbles a reply-shaped 90 50 FF after a command: the poll timer
+// logs a few of them a second and tells the rest as counts, so the log grows
+// by a few lines a second and every message is still accounted for.
+TEST_F(SerialTransportTest, BabbleAfterACommandIsLoggedAFewLinesASecond)
+{
+    camera->m_address = "COM3:81";
+    {
+        ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
+        ASSERT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
+    }
+    ASSERT_TRUE(camera->m_pTimer->IsRunning());
+    log.Clear();
+    constexpr int kChunks = 300, kPerChunk = 2; // 200 messages a second for 3 s
+    std::thread babble([&] {
+        for (int i = 0; i < kChunks; ++i)
+        {
+            pty.PeerWrite({0x90, 0x50, 0xFF, 0x90, 0x50, 0xFF});
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    const auto start = Clock::now();
+    const auto accounted = [&] {
+        long count = static_cast<long>(log.Matching("RX: 90 50 ff").size());
+        for (const wxString& line : log.Matching(" more replies left out of the log."))
+        {
+            long leftOut = 0;
+            EXPECT_TRUE(line.StartsWith("COM3: ") && line.AfterFirst(' ').BeforeFirst(' ').ToLong(&leftOut)) << line;
+            count += leftOut;
+        }
+        return count;
+    };
+    PumpUntil([&] { return accounted() >= kChunks * kPerChunk; }, 15s);
+    babble.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(accounted(), kChunks * kPerChunk);
+    EXPECT_LE(static_cast<double>(log.Lines().size()), (LineBudget::kLinesPerSecond + 1) * (seconds + 1)) << seconds;
+    EXPECT_GE(log.Matching(" more replies left out of the log.").size(), 2u);
+}
+
 TEST_F(SerialTransportTest, LastOfSeveralMessagesInOneReadIsGivenFromByteZero)
 {
     Bytes block{0x90, 0x50};
@@ -259,6 +300,29 @@ TEST_F(SerialTransportTest, ErrorReplyFails)
         EXPECT_EQ(lines.back(), "Error") << c.name;
         EXPECT_EQ(log.Matching("RX: ").size(), c.reply.size() == 4 ? 1u : 2u) << c.name;
         EXPECT_FALSE(camera->m_pTimer->IsRunning()) << c.name;
+    }
+}
+
+// Bytes that only look like an error at byte 1 are no error reply: no "Error"
+// line, and the exchange does not fail as refused.
+TEST_F(SerialTransportTest, NoiseWithAnErrorTypeByteIsNoError)
+{
+    const struct { const char* name; ViscaCommandId id; Bytes noise; } cases[] = {
+        {"no reply address", VISCA_POWER_ON, {0x37, 0x61, 0xFF}},
+        {"no reply address, longer", VISCA_INQ_VERSION, {0x12, 0x6A, 0x00, 0x44, 0xFF}},
+        {"camera bits in the low nibble", VISCA_INQ_VERSION, {0x91, 0x60, 0x02, 0xFF}},
+        {"longer than an error reply", VISCA_INQ_VERSION, {0x90, 0x60, 0x02, 0x02, 0x03, 0xFF}},
+        {"no closing FF", VISCA_INQ_VERSION, {0x90, 0x62, 0x02, 0x02, 0x03}},
+        {"before a settings block", VISCA_INQ_BLOCK_0, {0x5A, 0x65, 0xFF}},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedPeer peer(pty, ScriptedPeer::Always(c.noise));
+        log.Clear();
+        EXPECT_GE(SendTo(*camera, c.id, "COM3:81"), 0) << c.name;
+        EXPECT_FALSE(log.Contains("Error")) << c.name;
+        EXPECT_FALSE(log.Matching("RX: ").empty()) << c.name;
+        pty.PeerDrain(50ms);
     }
 }
 

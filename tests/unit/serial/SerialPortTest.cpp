@@ -272,3 +272,35 @@ TEST(SerialPortHangUp, AKilledTerminalFailsAtOnceAndReopensWhenMadeAgainAtItsPat
     // Held exclusively again.
     EXPECT_EQ(SerialPort::Open(com), nullptr);
 }
+
+// Every command asks whether the line works: a failed line looks for its
+// device at most once a second, and is opened again in place once it is back.
+TEST(SerialPortHangUp, AFailedLineLooksForItsDeviceAtMostOnceASecond)
+{
+    constexpr int com = 62;
+    RelinkedPty pty;
+    pty.Make();
+    SerialPort::RegisterDevice(com, pty.Link());
+    auto port = SerialPort::Open(com);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->SetLine(9600));
+    EXPECT_TRUE(port->WorksOrReopens());
+
+    pty.Kill();
+    EXPECT_FALSE(port->WorksOrReopens()) << "the hang-up is seen and the device looked for: not there";
+    pty.Make();
+    const auto lookedAt = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - lookedAt < 800ms)
+    {
+        EXPECT_FALSE(port->WorksOrReopens()) << "looked for again within the second";
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(WaitFor([&] { return port->WorksOrReopens(); }, 1000ms));
+    EXPECT_FALSE(port->Failed());
+    EXPECT_EQ(port->Failures(), 1u);
+    const Bytes packet{0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x01, 0x03, 0xFF};
+    ASSERT_TRUE(port->Write(packet.data(), static_cast<int>(packet.size())));
+    Bytes got(packet.size());
+    ASSERT_EQ(read(pty.Master(), got.data(), got.size()), static_cast<ssize_t>(got.size()));
+    EXPECT_EQ(got, packet);
+}

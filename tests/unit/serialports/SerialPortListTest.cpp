@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <pty.h>
@@ -287,6 +288,43 @@ TEST(SerialPortListKinds, OnlySerialLinesAreOpenedAndEachDeviceIsOfferedOnce)
     EnumerateSerialPorts(ports, tree.Sys(), tree.Dev(), configured);
     EXPECT_EQ(ports.size(), listed);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The serial dialog opened by an ordinary user (this process's effective user
+// set to nobody for the listing) while a configured line is ticked: the line,
+// held exclusively, is listed as when it is free, without a complaint.
+TEST(SerialPortListAsUser, AConfiguredLineThisProgramHoldsIsListedWithoutAComplaint)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "changing the effective user needs root";
+    const struct { const char* name; bool held; } cases[] = {{"free line", false}, {"ticked line", true}};
+    for (const auto& c : cases)
+    {
+        FakeTtyTree tree;
+        ASSERT_EQ(chmod(tree.Root().c_str(), 0755), 0);
+        UnregisteredPty pty;
+        ASSERT_FALSE(pty.Path().empty());
+        // The user may use the device, as a member of its group would.
+        ASSERT_EQ(chmod(pty.Path().c_str(), 0666), 0);
+        const std::string link = tree.Root() + "/ttyCAM";
+        ASSERT_EQ(symlink(pty.Path().c_str(), link.c_str()), 0);
+        wxArrayString ports;
+        EnumerateSerialPorts(ports, tree.Sys(), tree.Dev(), {link});
+        int com = 0;
+        for (int n = 1; n <= 255 && com == 0; ++n)
+            if (SerialPort::DevicePath(n) == link)
+                com = n;
+        ASSERT_NE(com, 0) << c.name;
+        std::unique_ptr<SerialPort> line = c.held ? SerialPort::Open(com) : nullptr;
+        ASSERT_EQ(line != nullptr, c.held) << c.name;
+
+        RecordingLog log;
+        ASSERT_EQ(seteuid(65534), 0);
+        EnumerateSerialPorts(ports, tree.Sys(), tree.Dev(), {link});
+        ASSERT_EQ(seteuid(0), 0);
+        EXPECT_NE(ports.Index(wxString::Format("COM%d:ttyCAM", com)), wxNOT_FOUND) << c.name;
+        EXPECT_EQ(log.Lines(), std::vector<wxString>{}) << c.name;
+    }
 }
 
 } // namespace
