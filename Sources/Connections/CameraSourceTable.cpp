@@ -1,5 +1,7 @@
 #include "Connections/CameraSourceTable.h"
 
+#include <utility>
+
 #include "Common/Log.h"
 #include "Connections/PendingSteps.h"
 #include "Connections/SourceTableView.h"
@@ -69,6 +71,15 @@ void CameraSourceTable::Remove(int row)
 {
     if (!HasRow(row))
         return;
+    if (m_view.HasTile(m_sources[row].m_address))
+        m_waiting.push_back({m_sources[row].m_address, true, wxString()});
+    else
+        RemoveNow(row);
+}
+
+void CameraSourceTable::RemoveNow(int row)
+{
+    m_view.DeleteRow(row);
     for (int i = row; i + 1 < m_count; ++i)
         m_sources[i] = m_sources[i + 1];
     m_sources[--m_count].Clear();
@@ -82,14 +93,51 @@ void CameraSourceTable::Readdress(int row, const wxString& address)
 {
     if (!HasRow(row))
         return;
+    if (m_view.HasTile(m_sources[row].m_address))
+        m_waiting.push_back({m_sources[row].m_address, false, address});
+    else
+        ReaddressNow(row, address);
+}
+
+void CameraSourceTable::ReaddressNow(int row, const wxString& address)
+{
     MyCameraSource& entry = m_sources[row];
     entry.m_address = address;
     entry.m_url = address;
     entry.m_name = address;
 }
 
+void CameraSourceTable::RunWaitingChanges()
+{
+    std::vector<WaitingChange> still;
+    for (size_t i = 0; i < m_waiting.size(); ++i)
+    {
+        const WaitingChange change = m_waiting[i];
+        const int row = Find(change.address);
+        if (row < 0)
+            continue;
+        if (m_view.HasTile(change.address))
+        {
+            still.push_back(change);
+            continue;
+        }
+        if (change.remove)
+        {
+            RemoveNow(row);
+            continue;
+        }
+        ReaddressNow(row, change.newAddress);
+        // What was asked later for the row follows its new address.
+        for (size_t later = i + 1; later < m_waiting.size(); ++later)
+            if (m_waiting[later].address == change.address)
+                m_waiting[later].address = change.newAddress;
+    }
+    m_waiting = std::move(still);
+}
+
 void CameraSourceTable::Clear()
 {
+    m_waiting.clear();
     CloseSerialPorts();
     for (int i = 0; i < m_count; ++i)
         m_sources[i].Clear();
@@ -162,6 +210,7 @@ void CameraSourceTable::ReconcileTicks()
         else if (!ticked && connected)
             Untick(row);
     }
+    RunWaitingChanges();
 }
 
 void CameraSourceTable::Tick(long row)

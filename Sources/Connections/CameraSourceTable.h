@@ -7,11 +7,14 @@
 // the event loop) unless a close, a rescan or an earlier change of ticks
 // waits before it; an untick waits while an exchange runs, since a transport
 // in the middle of one still writes to the port. What waits is brought in
-// line with the ticks as PendingSteps::Step::Reconcile.
+// line with the ticks as PendingSteps::Step::Reconcile. Removing or
+// re-addressing a row that is still connected waits for its untick: the
+// tile, the slot and the line go under the address they were made with.
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <array>
+#include <vector>
 
 #include "Discovery/MyCameraSource.h"
 
@@ -33,10 +36,12 @@ public:
     // A row for each of the first count cameras on the serial line portText
     // (COM port comPort at baud), at most kMaxCamerasPerLine, until the table is full.
     void AddSerialCameras(const wxString& portText, int comPort, int baud, int count);
-    // Forgets the row's source; the rows after it move up and the current
-    // source follows its entry.
+    // Forgets the row's source and deletes its list row; the rows after it
+    // move up and the current source follows its entry. A row still
+    // connected is forgotten once its untick has run.
     void Remove(int row);
-    // The operator edited the row's ADDRESS: it is the camera's NAME and URL too.
+    // The operator edited the row's ADDRESS: it is the camera's NAME and URL
+    // too; for a row still connected, once its untick has run.
     void Readdress(int row, const wxString& address);
     // Closes every serial line, forgets every source and empties the list.
     void Clear();
@@ -68,6 +73,20 @@ private:
     void Untick(long row);
     // Removes a tick the program set, then runs the untick steps for the row.
     void Uncheck(long row);
+    void RemoveNow(int row);
+    void ReaddressNow(int row, const wxString& address);
+    // Runs the removes and re-addresses of rows whose connection is gone, in
+    // the order they were asked.
+    void RunWaitingChanges();
+
+    // A remove (no new address) or re-address waiting for its row's untick;
+    // the row is known by its ADDRESS, unique in the table.
+    struct WaitingChange
+    {
+        wxString address;
+        bool remove = false;
+        wxString newAddress;
+    };
 
     SourceTableView& m_view;
     PendingSteps& m_pending;
@@ -77,4 +96,5 @@ private:
     bool m_highBandwidth = false;
     // Tick events raised by the table's own ClearTick and DeleteRows.
     int m_ownTickChanges = 0;
+    std::vector<WaitingChange> m_waiting;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // What the operator asked for while an exchange with a camera ran. The
 // windows let the event loop run while they wait for a camera, so a close, a
-// rescan, a change of ticks or a pressed button would otherwise pull the
-// camera table from under the exchange: each waits here until no exchange
+// rescan, a change of ticks, the enlarged view's opening or closing or a
+// pressed button would otherwise pull the camera table, or the window whose
+// handler waits, from under the exchange: each waits here until no exchange
 // runs, then they run in the order of Step.
 #include <array>
 #include <chrono>
@@ -16,10 +17,11 @@ public:
         Close,
         Rescan,
         Reconcile, // bring every row's connection in line with its tick
+        FullView,  // open or close the enlarged view
         CameraMenu,
         EnterAdvanced,
     };
-    static constexpr std::size_t kStepCount = 5;
+    static constexpr std::size_t kStepCount = 6;
     static constexpr std::chrono::milliseconds kLookAgain{20};
 
     class Host

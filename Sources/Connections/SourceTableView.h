@@ -17,6 +17,8 @@ public:
     // These two raise the list's tick events; the table takes them for its own.
     virtual void ClearTick(long row) = 0;
     virtual void DeleteRows() = 0;
+    // The row of an unticked source; the rows after it move up.
+    virtual void DeleteRow(long row) = 0;
 
     // False until the camera table exists (it comes shortly after start).
     virtual bool CanTakeCameras() const = 0;
@@ -27,8 +29,8 @@ public:
     // identified later, from the event loop. False when either refuses it.
     virtual bool AddTile(MyCameraSource& source) = 0;
     virtual bool HasTile(const wxString& address) const = 0;
-    // Gives the tile and its slot back, and with them the enlarged view and
-    // the buttons that needed that camera.
+    // Gives the tile and its slot back, and with them the tile's enlarged
+    // view and the buttons that needed that camera.
     virtual void RemoveTile(const wxString& address) = 0;
     // A tick has been handled, whether its camera connected or not.
     virtual void TickHandled() = 0;

@@ -65,6 +65,7 @@ wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
     EVT_LIST_ITEM_CHECKED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceChecked)
     EVT_LIST_ITEM_UNCHECKED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceUnchecked)
     EVT_LIST_ITEM_SELECTED(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceSelected)
+    EVT_LIST_DELETE_ITEM(MyLayout2::ID_CAMERA_LIST, MyLayout2::OnSourceRowDeleted)
     EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_MINIMIZE, MyLayout2::OnMinimize)
     EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_MAXIMIZE, MyLayout2::OnMaximize)
     EVT_COMMAND(wxID_ANY, MYEVT_TITLEBAR_CLOSE, MyLayout2::OnTitlebarClose)
@@ -280,6 +281,14 @@ void MyLayout2::OnSourceSelected(wxListEvent& event)
         ShowSourceInfo(&m_sources.At(row));
 }
 
+void MyLayout2::OnSourceRowDeleted(wxListEvent& event)
+{
+    // The selection goes with its row (told before the row goes): so do its figures.
+    if (m_pCameraList->GetItemState(event.GetIndex(), wxLIST_STATE_SELECTED) != 0)
+        m_pPropertyList->DeleteAllItems();
+    event.Skip();
+}
+
 void MyLayout2::OnSourceChecked(wxListEvent& event)
 {
     m_sources.RowTicked(event.GetIndex());
@@ -317,6 +326,13 @@ void MyLayout2::RunStep(PendingSteps::Step step)
     case PendingSteps::Step::Reconcile:
         m_sources.ReconcileTicks();
         break;
+    case PendingSteps::Step::FullView:
+    {
+        const int row = m_sources.Find(m_fullViewAddress);
+        if (row >= 0)
+            m_modes->ToggleFullView(&m_sources.At(row));
+        break;
+    }
     case PendingSteps::Step::CameraMenu:
         m_modes->ToggleCameraMenu();
         break;
@@ -356,6 +372,8 @@ void MyLayout2::OnDeleteCamera(wxCommandEvent& event)
 {
     if (FromCameraList(event))
         m_sources.Remove(event.GetInt());
+    else if (event.GetInt() >= 0 && event.GetInt() < m_pPropertyList->GetItemCount())
+        m_pPropertyList->DeleteItem(event.GetInt());
 }
 
 void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
@@ -387,7 +405,15 @@ void MyLayout2::OnFullView(wxCommandEvent&)
         wxMessageBox("Select a camera.", "Notice", wxOK, this);
         return;
     }
-    m_modes->ToggleFullView(m_sources.Current());
+    ToggleFullView(m_sources.Current());
+}
+
+void MyLayout2::ToggleFullView(const MyCameraSource* source)
+{
+    if (!source)
+        return;
+    m_fullViewAddress = source->m_address;
+    m_pending.Ask(PendingSteps::Step::FullView);
 }
 
 void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)

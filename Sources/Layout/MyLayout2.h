@@ -82,8 +82,9 @@ public:
     // A camera was selected on a tile: it becomes current and the buttons that
     // need a current camera are enabled.
     void CameraSelected(MyCameraSource* source) { m_modes->CameraSelected(source); }
-    // Opens or closes the enlarged view of the source (not in advanced mode).
-    void ToggleFullView(MyCameraSource* source) { m_modes->ToggleFullView(source); }
+    // Opens or closes the enlarged view of the source (not in advanced mode),
+    // once no exchange runs: the view may be the window whose handler waits.
+    void ToggleFullView(const MyCameraSource* source);
 
     int GetLayoutMode() const { return m_modes->Mode(); }
     // The frame keeps its own maximised state; the title bar does not drag it then.
@@ -124,6 +125,7 @@ private:
     void OnSashMoved(wxSplitterEvent& event);
 
     void OnSourceSelected(wxListEvent& event);
+    void OnSourceRowDeleted(wxListEvent& event);
     void OnSourceChecked(wxListEvent& event);
     void OnSourceUnchecked(wxListEvent& event);
     void OnRenameCamera(wxCommandEvent& event);
@@ -185,6 +187,7 @@ private:
     FrameSourceView m_view;
     CameraSourceTable m_sources;
     std::unique_ptr<FrameModes> m_modes; // made once the windows it switches are
+    wxString m_fullViewAddress;          // the source whose enlarged view was asked for
 
     wxDECLARE_EVENT_TABLE();
 };

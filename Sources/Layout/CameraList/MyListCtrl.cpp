@@ -88,7 +88,6 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
     {
         if (wxMessageBox("Delete the camera?", "Delete", wxOK | wxCANCEL, this) != wxOK)
             return;
-        DeleteItem(row);
         QueueRowEvent(MYEVT_CAMERA_DELETE, row, idDigit);
         return;
     }

@@ -3,7 +3,8 @@
 // context menu of camera commands: CLASS and ID for a serial camera, DELETE and
 // F/W UPDATE. Commands are reported to the panel that holds the list as queued
 // MYEVT_CAMERA_* events (integer: the row; event object: this list), which
-// travel up the window tree to the frame.
+// travel up the window tree to the frame; the frame deletes a row when its
+// source is gone.
 #include <wx/listctrl.h>
 
 #include <memory>

@@ -41,6 +41,11 @@ void FrameSourceView::DeleteRows()
     m_pCameraList->DeleteAllItems();
 }
 
+void FrameSourceView::DeleteRow(long row)
+{
+    m_pCameraList->DeleteItem(row);
+}
+
 bool FrameSourceView::CanTakeCameras() const
 {
     return CameraTable() != nullptr;
@@ -65,7 +70,10 @@ bool FrameSourceView::HasTile(const wxString& address) const
 
 void FrameSourceView::RemoveTile(const wxString& address)
 {
-    m_pModes->CloseFullView();
+    // Another camera's view stays: a failed tick may come while that view's
+    // handler waits for its camera.
+    if (m_pVideo->IsFullViewOf(address))
+        m_pModes->CloseFullView();
     const CameraControl* table = CameraTable();
     const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
     m_pVideo->RemoveSource(address);

@@ -25,6 +25,7 @@ public:
     bool IsRowTicked(long row) const override;
     void ClearTick(long row) override;
     void DeleteRows() override;
+    void DeleteRow(long row) override;
     bool CanTakeCameras() const override;
     bool OpenPort(MyCameraSource& source) override;
     bool AddTile(MyCameraSource& source) override;

@@ -24,6 +24,7 @@ MyPtzPanel::MyPtzPanel(wxWindow* parent, const wxPoint& pos, const wxSize& size,
     // The char hook: the window keeps every key.
     Bind(wxEVT_CHAR_HOOK, &MyPtzPanel::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &MyPtzPanel::OnKeyUp, this);
+    Bind(wxEVT_KILL_FOCUS, &MyPtzPanel::OnKillFocus, this);
     Bind(wxEVT_RIGHT_DOWN, &MyPtzPanel::OnIgnoredMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &MyPtzPanel::OnIgnoredMouse, this);
     GiveOwnScreenWindow(this);
@@ -80,9 +81,20 @@ void MyPtzPanel::OnKeyDown(wxKeyEvent& event)
     m_keys.KeyDown(event.GetKeyCode(), event.ControlDown(), Target());
 }
 
+MyPtzTarget MyPtzPanel::StopTarget() const
+{
+    return ShowsCamera() ? Target() : MyPtzTarget(nullptr, wxString());
+}
+
 void MyPtzPanel::OnKeyUp(wxKeyEvent&)
 {
-    m_keys.KeyUp(ShowsCamera() ? Target() : MyPtzTarget(nullptr, wxString()));
+    m_keys.KeyUp(StopTarget());
+}
+
+void MyPtzPanel::OnKillFocus(wxFocusEvent& event)
+{
+    m_keys.FocusLost(StopTarget());
+    event.Skip();
 }
 
 void MyPtzPanel::OnIgnoredMouse(wxMouseEvent&) {}

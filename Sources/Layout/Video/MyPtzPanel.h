@@ -2,7 +2,8 @@
 // What a grid tile and the enlarged view share: a black window that shows a
 // camera's picture with the PTZ overlay over it, steered with the pointer and
 // the keyboard. Letting go of the button or leaving the window releases the
-// knob held; the right button and the wheel do nothing. Each kind says how
+// knob held, and losing the keyboard focus releases the keys held; the right
+// button and the wheel do nothing. Each kind says how
 // it draws, sizes, and answers a press, a drag and a double click.
 #include <cstdint>
 
@@ -60,6 +61,9 @@ private:
     void OnLeaveWindow(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    // Where a key release's stop goes: nowhere while the window shows no camera.
+    MyPtzTarget StopTarget() const;
     void OnIgnoredMouse(wxMouseEvent& event);
     bool PictureCoversItsRect();
 

@@ -151,6 +151,14 @@ bool MySimpleWindow::IsFullViewOpen() const
     return m_pBook->GetPageCount() > 1 && m_pBook->GetSelection() == 1;
 }
 
+bool MySimpleWindow::IsFullViewOf(const wxString& address) const
+{
+    if (!IsFullViewOpen())
+        return false;
+    const auto* view = static_cast<const MyFullImagePanel*>(m_pBook->GetPage(1));
+    return view->m_pSourceTile->m_source.m_address == address;
+}
+
 void MySimpleWindow::ClearAll()
 {
     m_pGrid->CloseAll();

@@ -37,6 +37,8 @@ public:
     // caller takes the result as its view mode.
     int ToggleFullView(const wxString& address);
     bool IsFullViewOpen() const;
+    // The enlarged view is open and shows the tile with the ADDRESS.
+    bool IsFullViewOf(const wxString& address) const;
     // Closes every tile (asking all receive threads to stop before waiting
     // for any), then releases the whole camera table.
     void ClearAll();

@@ -239,6 +239,47 @@ TEST_F(CameraListTest, DeleteMovesTheLaterEntriesUp)
     EXPECT_EQ(m_frame->GetSource(2).m_address, "COM3:84");
 }
 
+// The property list shows the selected row's figures: a deleted selected row
+// takes them along, another row's delete leaves them.
+TEST_F(CameraListTest, ThePropertyListFollowsTheListThroughADelete)
+{
+    struct Case
+    {
+        const char* name;
+        long selected;
+        long deleted;
+        wxString shownName; // the property list's Name afterwards, empty for none
+    };
+    const Case cases[] = {
+        {"the selected row", 0, 0, ""},
+        {"another row", 1, 0, "COM3:82"},
+    };
+    for (const Case& c : cases)
+    {
+        AddSerialSource("COM3", 3, 1);
+        AddSerialSource("COM3", 3, 2);
+        MyListCtrl* list = m_frame->GetCameraList();
+        list->SetItemState(c.selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        gui::PumpPending();
+        MyListCtrl* properties = m_frame->GetPropertyList();
+        ASSERT_EQ(properties->GetItemCount(), 7) << c.name;
+        gui::ModalCatcher ok;
+        list->RunMenuCommand(c.deleted, MyListCtrl::ID_MENU_DELETE);
+        gui::PumpPending();
+        EXPECT_EQ(m_frame->GetSourceCount(), 1) << c.name;
+        if (c.shownName.empty())
+            EXPECT_EQ(properties->GetItemCount(), 0) << c.name;
+        else
+        {
+            ASSERT_EQ(properties->GetItemCount(), 7) << c.name;
+            EXPECT_EQ(properties->GetItemText(0, 1), c.shownName) << c.name;
+        }
+        list->RunMenuCommand(0, MyListCtrl::ID_MENU_DELETE);
+        gui::PumpPending();
+        ASSERT_EQ(m_frame->GetSourceCount(), 0) << c.name;
+    }
+}
+
 TEST_F(CameraListTest, PropertyListCommandsLeaveTheCamerasAlone)
 {
     AddSerialSource("COM3", 3, 1);

@@ -9,9 +9,12 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -40,6 +43,7 @@
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
 #include "Layout/Update/MyUpdateDlg.h"
+#include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
@@ -977,5 +981,191 @@ TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
     wxString text = log->GetValue();
     EXPECT_EQ(text.Replace("TX: 81 19 7e 7e 01 ff", ""), 1u) << "the second block's inquiry stands in the text once";
 }
+
+// Plays the application's part in a double click on a tile or the enlarged
+// view: the frame is asked to open or close the view of that camera.
+class ApplicationFullView
+{
+public:
+    explicit ApplicationFullView(MyLayout2* frame) : m_frame(frame)
+    {
+        wxTheApp->Bind(MYEVT_FULL_VIEW, &ApplicationFullView::OnAsked, this);
+    }
+    ~ApplicationFullView() { wxTheApp->Unbind(MYEVT_FULL_VIEW, &ApplicationFullView::OnAsked, this); }
+
+private:
+    void OnAsked(wxCommandEvent& event)
+    {
+        const int index = m_frame->FindSource(event.GetString());
+        if (index >= 0)
+            m_frame->ToggleFullView(&m_frame->GetSource(index));
+    }
+
+    MyLayout2* m_frame;
+};
+
+// Fires every 5 ms while the camera table has an exchange in flight: the
+// operator's hand during a camera's wait.
+class DuringAnExchange
+{
+public:
+    DuringAnExchange(CameraControl& table, std::function<void()> once, std::function<void()> eachTime = {})
+    {
+        m_timer.Bind(wxEVT_TIMER, [this, &table, once, eachTime](wxTimerEvent&) {
+            if (!table.IsBusy())
+                return;
+            if (eachTime)
+                eachTime();
+            if (!m_fired)
+            {
+                m_fired = true;
+                once();
+            }
+        });
+        m_timer.Start(5);
+    }
+    bool Fired() const { return m_fired; }
+
+private:
+    wxTimer m_timer;
+    bool m_fired = false;
+};
+
+const std::vector<uint8_t> kPanLeft = {0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x01, 0x03, 0xFF};
+
+int CountPayload(const std::vector<CamsimLogRecord>& log, size_t from, const std::vector<uint8_t>& payload)
+{
+    int n = 0;
+    for (size_t i = from; i < log.size(); ++i)
+        n += log[i].dir == "rx" && log[i].bytes.size() == payload.size() + 8 &&
+             std::equal(payload.begin(), payload.end(), log[i].bytes.begin() + 8);
+    return n;
+}
+
+// The enlarged view asked to close while its own key drive waits for a slow
+// camera (the tool bar's button, a double click on the view) closes once the
+// drive's exchange has returned into it; a failed tick of another camera
+// meanwhile leaves it open.
+TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(SlotOf("127.0.0.1:5961") && SlotOf("127.0.0.1:5961")->m_identified);
+    // Row 1: a serial camera whose line another program holds, so its tick fails.
+    SerialCamera(3);
+    std::unique_ptr<SerialPort> holder = SerialPort::Open(3);
+    ASSERT_TRUE(holder);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    ApplicationFullView application(m_frame);
+    gui::ModalCatcher boxes;
+    MyToolbar* bar = m_frame->GetToolbar();
+    MySimpleWindow* area = m_frame->GetSimpleWindow();
+    CameraControl* table = area->GetCameraTable();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> duringTheDrive;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"tool bar button", [&] { Press(bar->m_pFullViewButton); }, true},
+        {"double click on the view", [] { wxUIActionSimulator().MouseDblClick(); }, true},
+        {"another camera's failed tick", [&] { m_frame->GetCameraList()->CheckItem(1, true); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(m_network->MustControl("set reply-delay 0"), "");
+        Press(bar->m_pFullViewButton);
+        ASSERT_TRUE(area->IsFullViewOpen()) << c.name;
+        MyFullImagePanel* view = TileOf("127.0.0.1:5961")->m_pFullView;
+        ASSERT_TRUE(view) << c.name;
+        widgettest::Click(view, {10, 10});
+        ASSERT_TRUE(gui::PumpUntil([&] { return view->HasFocus(); })) << c.name;
+        ASSERT_EQ(m_network->MustControl("set reply-delay 400"), "");
+        const size_t mark = m_network->Log().size();
+        bool closedDuring = false;
+        DuringAnExchange hand(*table, c.duringTheDrive, [&] { closedDuring |= !area->IsFullViewOpen(); });
+        widgettest::KeyDown(WXK_LEFT);
+        widgettest::KeyUp(WXK_LEFT);
+        EXPECT_TRUE(gui::PumpUntil(
+            [&] { return !m_frame->IsBusy() && area->IsFullViewOpen() != c.closes; }, std::chrono::seconds(5)))
+            << c.name;
+        EXPECT_TRUE(hand.Fired()) << c.name;
+        EXPECT_FALSE(closedDuring) << c.name << ": the view went while its drive waited";
+        EXPECT_EQ(area->IsFullViewOpen(), !c.closes) << c.name;
+        EXPECT_EQ(CountPayload(m_network->Log(), mark, kPanLeft), 1) << c.name;
+        if (area->IsFullViewOpen())
+            Press(bar->m_pFullViewButton);
+        ASSERT_FALSE(area->IsFullViewOpen()) << c.name;
+    }
+    EXPECT_FALSE(IsTicked(1));
+    EXPECT_FALSE(TileOf("COM3:81"));
+}
+
+struct RowChangeCase
+{
+    const char* name;
+    int item;                      // the menu item chosen on the serial row
+    std::vector<wxString> rows;    // the list's ADDRESS column afterwards
+    const char* renamed;           // the row's new ADDRESS, or null
+};
+
+class RowChangeWhileItsUntickWaits : public TickTest, public testing::WithParamInterface<RowChangeCase>
+{
+};
+
+// A serial camera unticked while another camera's exchange waits, then
+// DELETE, CLASS or ID on its row: they wait for the untick, which gives back
+// the tile, the slot and the line under the old ADDRESS; nothing goes to the
+// new one.
+TEST_P(RowChangeWhileItsUntickWaits, TheUntickRunsFirst)
+{
+    const RowChangeCase& c = GetParam();
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    CamsimProcess& line = SerialCamera(3);
+    Tick(1);
+    ASSERT_TRUE(TileOf("COM3:81"));
+    ASSERT_FALSE(PortIsFree(3));
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    ASSERT_EQ(m_network->MustControl("set reply-delay 400"), "");
+    const size_t lineMark = line.Log().size();
+    gui::ModalCatcher boxes;
+    MyListCtrl* list = m_frame->GetCameraList();
+    DuringAnExchange hand(*m_frame->GetSimpleWindow()->GetCameraTable(), [&] {
+        list->CheckItem(1, false);
+        list->RunMenuCommand(1, c.item);
+    });
+    // The camera menu's exchange with the network camera.
+    Press(m_frame->GetToolbar()->m_pOsdButton);
+    ASSERT_TRUE(gui::PumpUntil([&] { return hand.Fired() && !m_frame->IsBusy(); }, std::chrono::seconds(10)));
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+
+    EXPECT_EQ(ListColumn(0), c.rows);
+    ASSERT_EQ(m_frame->GetSourceCount(), static_cast<int>(c.rows.size()));
+    for (size_t row = 0; row < c.rows.size(); ++row)
+        EXPECT_EQ(m_frame->GetSource(static_cast<int>(row)).m_address, c.rows[row]);
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_FALSE(SlotOf("COM3:81"));
+    if (c.renamed)
+    {
+        EXPECT_FALSE(TileOf(c.renamed));
+        EXPECT_FALSE(SlotOf(c.renamed));
+        EXPECT_FALSE(IsTicked(1));
+    }
+    EXPECT_TRUE(PortIsFree(3)) << "the line is closed";
+    const std::vector<CamsimLogRecord> traffic = line.Log();
+    for (size_t i = lineMark; i < traffic.size(); ++i)
+        EXPECT_NE(traffic[i].dir, "rx") << "the line got something after its untick";
+    EXPECT_TRUE(TileOf("127.0.0.1:5961"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuCommands, RowChangeWhileItsUntickWaits,
+    testing::Values(RowChangeCase{"Delete", MyListCtrl::ID_MENU_DELETE, {"127.0.0.1:5961"}, nullptr},
+                    RowChangeCase{"Class9", 9, {"127.0.0.1:5961", "COM3:91"}, "COM3:91"},
+                    RowChangeCase{"Id2", 22, {"127.0.0.1:5961", "COM3:82"}, "COM3:82"}),
+    [](const testing::TestParamInfo<RowChangeCase>& info) { return info.param.name; });
 
 } // namespace

@@ -438,6 +438,34 @@ TEST_F(Steering, TileDrivesGoOutOnItsOwnCamerasLineWhicheverIsSelected)
     m_area->ClearAll();
 }
 
+// An arrow held on one tile while a click gives another tile the keyboard:
+// the first camera is stopped then, and the key drives it again when its
+// tile has the focus back, though its release went elsewhere.
+TEST_F(Steering, AKeyHeldWhenTheTileLosesTheFocusIsReleased)
+{
+    MyImagePanel* serialTile = TickSerial();
+    MyImagePanel* tile = TickNetworkWithoutVideo();
+    Click(tile, {10, 10});
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+    const size_t mark = Commands(*m_network).size();
+    const std::string panLeft = "81 01 06 01 09 09 01 03 ff";
+    KeyDown(WXK_LEFT);
+    ASSERT_EQ(WaitForCommands(*m_network, mark, 1), std::vector<std::string>{panLeft});
+    ASSERT_TRUE(tile->m_keys.m_bKeyLeft);
+    Click(serialTile, {10, 10});
+    ASSERT_TRUE(gui::PumpUntil([&] { return serialTile->HasFocus(); }));
+    EXPECT_EQ(WaitForCommands(*m_network, mark, 2), (std::vector<std::string>{panLeft, kKeyStop}))
+        << "the focus left while the key drove";
+    EXPECT_FALSE(tile->m_keys.m_bKeyLeft);
+    KeyUp(WXK_LEFT);
+
+    Click(tile, {10, 10});
+    ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
+    KeyDown(WXK_LEFT);
+    KeyUp(WXK_LEFT);
+    EXPECT_EQ(WaitForCommands(*m_network, mark, 4), (std::vector<std::string>{panLeft, kKeyStop, panLeft, kKeyStop}));
+}
+
 // The press's selection is queued; a key that comes before it is handled
 // still drives the tile's camera.
 TEST_F(Steering, FirstKeyHoldAfterTheTickAndAClickDrivesTheCamera)

@@ -84,6 +84,7 @@ protected:
                 Click(row, false);
         m_rows.clear();
     }
+    void DeleteRow(long row) override { m_rows.erase(m_rows.begin() + row); }
     bool CanTakeCameras() const override { return m_camerasReady; }
     bool OpenPort(MyCameraSource& source) override { return source.OpenSerialPort(); }
     bool AddTile(MyCameraSource& source) override
@@ -380,6 +381,37 @@ TEST_F(CameraSourceTableTest, AnUntickDuringAnExchangeWaitsAndTicksAfterItKeepTh
     EXPECT_EQ(m_steps, std::vector<Step>{Step::Reconcile});
     EXPECT_EQ(m_tiles, std::set<wxString>{"10.0.0.3"});
     EXPECT_EQ(m_removed, (std::vector<wxString>{"10.0.0.1", "10.0.0.2"}));
+}
+
+// Removes and re-addresses of rows whose untick waits come after it, in the
+// order asked; the tile goes under the address it was made with.
+TEST_F(CameraSourceTableTest, ChangesOfARowWhoseUntickWaitsComeAfterIt)
+{
+    AddNetworkSources(3);
+    Click(0, true);
+    Click(1, true);
+    m_exchange = true;
+    Click(0, false);
+    Click(1, false);
+    m_table.Readdress(1, "10.0.1.2");
+    m_table.Readdress(1, "10.0.2.2");
+    m_table.Remove(0);
+    EXPECT_EQ(m_table.Count(), 3);
+    EXPECT_EQ(m_table.At(1).m_address, "10.0.0.2");
+    EXPECT_EQ(Addresses(), (std::vector<wxString>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    // A row without a connection changes at once.
+    m_table.Readdress(2, "10.0.1.3");
+    EXPECT_EQ(m_table.At(2).m_address, "10.0.1.3");
+
+    m_exchange = false;
+    m_pending.Run();
+    EXPECT_EQ(m_removed, (std::vector<wxString>{"10.0.0.1", "10.0.0.2"}));
+    EXPECT_TRUE(m_tiles.empty());
+    ASSERT_EQ(m_table.Count(), 2);
+    EXPECT_EQ(m_table.At(0).m_address, "10.0.2.2");
+    EXPECT_EQ(m_table.At(0).m_name, "10.0.2.2");
+    EXPECT_EQ(m_table.At(1).m_address, "10.0.1.3");
+    EXPECT_EQ(Addresses(), (std::vector<wxString>{"10.0.0.2", "10.0.0.3"}));
 }
 
 TEST_F(CameraSourceTableTest, ARescanThatWaitsGoesBeforeTheTicksThatWait)
