@@ -160,6 +160,11 @@ int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int
 {
     if (transport == nullptr)
         return -2;
+    // A stop kept during the last exchange goes out before the next one
+    // starts, also when one handler chains exchanges: the stop's own turn
+    // would come only inside the next exchange's wait.
+    if (!IsBusy())
+        SendPendingStops();
     ActiveSend active(*this);
     // P7 and P8 never reach a packet.
     const ViscaParams p{static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14,
@@ -745,7 +750,7 @@ int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, in
         return -2;
     if (m_pendingStops.Has(address))
         return -1;
-    return SendHeldControl(*camera, {address, id, p1, p9, p10, {}});
+    return SendHeldControl(*camera, {address, id, p1, p9, p10});
 }
 
 int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)
@@ -753,7 +758,7 @@ int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int
     const CameraInfo* camera = FindCamera(address);
     if (camera == nullptr || camera->m_transport == nullptr)
         return -2;
-    const PendingStops::Stop stop{address, id, p1, p9, p10, PendingStops::Clock::now() + PendingStops::kRetryFor};
+    const PendingStops::Stop stop{address, id, p1, p9, p10};
     if (WouldTurnAway(*camera->m_transport, id))
     {
         m_pendingStops.Keep(stop);
@@ -769,8 +774,6 @@ void CameraControl::SendPendingStops()
     {
         const CameraInfo* camera = FindCamera(stop.address);
         if (camera == nullptr || camera->m_transport == nullptr)
-            continue;
-        if (PendingStops::Clock::now() > stop.giveUpAt)
             PostLogMessage(wxString::Format("The stop for %s was not sent.", stop.address));
         // A send that started meanwhile ends with another attempt.
         else if (IsBusy() || WouldTurnAway(*camera->m_transport, stop.id))

@@ -72,9 +72,11 @@ public:
     // slot's transport: P1 carries the zoom or focus speed, P9 and P10 the
     // pan and tilt speeds. A stop the sender would turn away because another
     // exchange is in flight is kept and goes out as soon as that exchange has
-    // ended, tried again for up to PendingStops::kRetryFor ("The stop for %s
-    // was not sent." when time is up); while it waits, drives for that camera
-    // are dropped, so a released control never leaves its camera moving.
+    // ended, before any further exchange starts; it is kept for as long as
+    // exchanges follow one another, and given up only when its camera has
+    // left the table ("The stop for %s was not sent."). While it waits,
+    // drives for that camera are dropped, so a released control never leaves
+    // its camera moving.
     // SendDrive: the sender's result; -1 when dropped; -2 for an address
     // that is not in the table.
     int SendDrive(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0);
