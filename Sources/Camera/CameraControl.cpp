@@ -165,23 +165,30 @@ int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int
     // would come only inside the next exchange's wait.
     if (!IsBusy())
         SendPendingStops();
-    ActiveSend active(*this);
+    if (WouldTurnAway(*transport, id))
+    {
+        if (transport->m_type == CAMERA_TYPE_IP)
+            wxMilliSleep(kBusyPauseMs);
+        m_lastSendTurnedAway = true;
+        return -1;
+    }
     // P7 and P8 never reach a packet.
     const ViscaParams p{static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14,
                         p15, p16, p17, p18};
-    if (transport->m_type == CAMERA_TYPE_IP)
-        return ExchangeOverIp(*transport, id, address, p);
-    return SendOverSerial(*transport, id, address, p);
+    int result = 0;
+    {
+        ActiveSend active(*this);
+        result = transport->m_type == CAMERA_TYPE_IP ? ExchangeOverIp(*transport, id, address, p)
+                                                     : SendOverSerial(*transport, id, address, p);
+    }
+    // After the sends that ran inside this one's wait.
+    m_lastSendTurnedAway = false;
+    return result;
 }
 
 int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& address,
                                   const ViscaParams& p)
 {
-    if (!m_commandQueue.empty())
-    {
-        wxMilliSleep(kBusyPauseMs);
-        return -1;
-    }
     GuardEntry inFlight(m_commandQueue, id);
     QuietSocket quiet(*m_pSocket);
     Peer peer;
@@ -315,11 +322,8 @@ bool CameraControl::TakeAwaitedReply(const wxIPV4address& from, const unsigned c
 int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address,
                                   const ViscaParams& p)
 {
-    const bool exempt = IsExemptOnSerial(id);
-    if (!exempt && !m_commandQueue.empty())
-        return -1;
     std::unique_ptr<GuardEntry> inFlight;
-    if (!exempt)
+    if (!IsExemptOnSerial(id))
         inFlight = std::make_unique<GuardEntry>(m_commandQueue, id);
     return transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4],
                           p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16], p[17]);
