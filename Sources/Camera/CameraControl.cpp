@@ -161,23 +161,35 @@ int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int
 {
     if (transport == nullptr)
         return -2;
-    ActiveSend active(*this);
+    // A stop kept during the last exchange goes out before the next one
+    // starts, also when one handler chains exchanges: the stop's own turn
+    // would come only inside the next exchange's wait.
+    if (!IsBusy())
+        SendPendingStops();
+    if (WouldTurnAway(*transport, id))
+    {
+        if (transport->m_type == CAMERA_TYPE_IP)
+            wxMilliSleep(kBusyPauseMs);
+        m_lastSendTurnedAway = true;
+        return -1;
+    }
     // P7 and P8 never reach a packet.
     const ViscaParams p{static_cast<std::uint8_t>(p1), p2, p3, p4, p5, p6, 0, 0, p9, p10, p11, p12, p13, p14,
                         p15, p16, p17, p18};
-    if (transport->m_type == CAMERA_TYPE_IP)
-        return ExchangeOverIp(*transport, id, address, p);
-    return SendOverSerial(*transport, id, address, p);
+    int result = 0;
+    {
+        ActiveSend active(*this);
+        result = transport->m_type == CAMERA_TYPE_IP ? ExchangeOverIp(*transport, id, address, p)
+                                                     : SendOverSerial(*transport, id, address, p);
+    }
+    // After the sends that ran inside this one's wait.
+    m_lastSendTurnedAway = false;
+    return result;
 }
 
 int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& address,
                                   const ViscaParams& p)
 {
-    if (!m_commandQueue.empty())
-    {
-        wxMilliSleep(kBusyPauseMs);
-        return -1;
-    }
     GuardEntry inFlight(m_commandQueue, id);
     QuietSocket quiet(*m_pSocket);
     Peer peer;
@@ -311,11 +323,8 @@ bool CameraControl::TakeAwaitedReply(const wxIPV4address& from, const unsigned c
 int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address,
                                   const ViscaParams& p)
 {
-    const bool exempt = IsExemptOnSerial(id);
-    if (!exempt && !m_commandQueue.empty())
-        return -1;
     std::unique_ptr<GuardEntry> inFlight;
-    if (!exempt)
+    if (!IsExemptOnSerial(id))
         inFlight = std::make_unique<GuardEntry>(m_commandQueue, id);
     const int result = transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3],
                                       p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15],
@@ -772,7 +781,7 @@ int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, in
         return -2;
     if (m_pendingStops.Has(address))
         return -1;
-    return SendHeldControl(*camera, {address, id, p1, p9, p10, {}});
+    return SendHeldControl(*camera, {address, id, p1, p9, p10});
 }
 
 int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)
@@ -780,7 +789,7 @@ int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int
     const CameraInfo* camera = FindCamera(address);
     if (camera == nullptr || camera->m_transport == nullptr)
         return -2;
-    const PendingStops::Stop stop{address, id, p1, p9, p10, PendingStops::Clock::now() + PendingStops::kRetryFor};
+    const PendingStops::Stop stop{address, id, p1, p9, p10};
     if (WouldTurnAway(*camera->m_transport, id))
     {
         m_pendingStops.Keep(stop);
@@ -796,8 +805,6 @@ void CameraControl::SendPendingStops()
     {
         const CameraInfo* camera = FindCamera(stop.address);
         if (camera == nullptr || camera->m_transport == nullptr)
-            continue;
-        if (PendingStops::Clock::now() > stop.giveUpAt)
             PostLogMessage(wxString::Format("The stop for %s was not sent.", stop.address));
         // A send that started meanwhile ends with another attempt.
         else if (IsBusy() || WouldTurnAway(*camera->m_transport, stop.id))

@@ -60,6 +60,8 @@ public:
     // never the command itself looped back from this machine.
     // Serial camera: -2 no transport, -1 busy, else what the transport's Send
     // returns. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
+    // Busy (another exchange in flight) sends nothing; LastSendTurnedAway
+    // then tells it from the other failures.
     int SendCommand(MyVISCA* transport, int id, wxString address, int port,
                     signed char p1 = 0, unsigned char p2 = 0, unsigned char p3 = 0,
                     unsigned char p4 = 0, unsigned char p5 = 0, unsigned char p6 = 0,
@@ -73,9 +75,11 @@ public:
     // slot's transport: P1 carries the zoom or focus speed, P9 and P10 the
     // pan and tilt speeds. A stop the sender would turn away because another
     // exchange is in flight is kept and goes out as soon as that exchange has
-    // ended, tried again for up to PendingStops::kRetryFor ("The stop for %s
-    // was not sent." when time is up); while it waits, drives for that camera
-    // are dropped, so a released control never leaves its camera moving.
+    // ended, before any further exchange starts; it is kept for as long as
+    // exchanges follow one another, and given up only when its camera has
+    // left the table ("The stop for %s was not sent."). While it waits,
+    // drives for that camera are dropped, so a released control never leaves
+    // its camera moving.
     // SendDrive: the sender's result; -1 when dropped; -2 for an address
     // that is not in the table.
     int SendDrive(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0);
@@ -83,6 +87,9 @@ public:
     // -2 for an address that is not in the table.
     int SendStop(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0);
     bool HasPendingStop(const wxString& address) const { return m_pendingStops.Has(address); }
+    // The last SendCommand to return was turned away because another exchange
+    // was in flight: nothing went to the camera.
+    bool LastSendTurnedAway() const { return m_lastSendTurnedAway; }
 
     // Logs a datagram that arrived outside an exchange, as "[2] RX: ".
     virtual void OnSocketEvent(wxSocketEvent& event);
@@ -246,6 +253,7 @@ private:
     std::vector<PendingRelease> m_pendingReleases;
     PendingStops m_pendingStops;
     bool m_afterSendScheduled = false;
+    bool m_lastSendTurnedAway = false;
     IdentificationQueue m_identifications;
     std::optional<AwaitedReply> m_awaited;
     wxTimer m_identificationTimer;

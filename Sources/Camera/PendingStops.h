@@ -1,8 +1,7 @@
 #pragma once
 // The stops of released controls (keys, overlay knobs, jog sliders) that the
 // command sender turned away because another exchange was in flight: one per
-// camera, kept until it can go out or until its time is up. No window code.
-#include <chrono>
+// camera, kept until it can go out. No window code.
 #include <vector>
 
 #include <wx/string.h>
@@ -10,10 +9,6 @@
 class PendingStops
 {
 public:
-    using Clock = std::chrono::steady_clock;
-    // How long a stop keeps trying after its control was released.
-    static constexpr std::chrono::milliseconds kRetryFor{5000};
-
     struct Stop
     {
         wxString address; // the camera's
@@ -21,7 +16,6 @@ public:
         int p1 = 0;
         int p9 = 0;
         int p10 = 0;
-        Clock::time_point giveUpAt;
     };
 
     // Keeps the stop; a newer one for the same camera replaces the older.

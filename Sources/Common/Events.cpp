@@ -32,3 +32,12 @@ void QueueCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& t
     event->SetEventObject(origin);
     wxQueueEvent(target, event);
 }
+
+void ProcessCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text)
+{
+    if (!target)
+        return;
+    wxCommandEvent event(type, 0);
+    event.SetString(text);
+    target->SafelyProcessEvent(event);
+}

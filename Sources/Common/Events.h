@@ -1,6 +1,7 @@
 #pragma once
-// The program's custom event types. Every one is a wxCommandEvent queued with
-// wxQueueEvent, window id 0 unless noted; handlers accept any id.
+// The program's custom event types. Every one is a wxCommandEvent, window id 0
+// unless noted; handlers accept any id. All are queued with wxQueueEvent but
+// MYEVT_SELECT_CAMERA, which is handled at once (ProcessCommandEvent).
 #include <wx/event.h>
 
 wxDECLARE_EVENT(MYEVT_SOURCE_FOUND, wxCommandEvent);        // string: NDI source name -> app
@@ -27,3 +28,6 @@ wxDECLARE_EVENT(MYEVT_WEB_UPLOAD_DONE, wxCommandEvent);
 // which of several windows sent it.
 void QueueCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text = wxString(),
                        int value = 0, int id = 0, wxObject* origin = nullptr);
+// Has the handler take a command event of the given type at once, before the
+// caller goes on: for operator input that the input after it must find done.
+void ProcessCommandEvent(wxEvtHandler* target, wxEventType type, const wxString& text = wxString());

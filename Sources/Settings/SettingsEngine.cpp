@@ -130,10 +130,12 @@ int SettingsEngine::Send(const CommandCall& c)
     if (m_sender == nullptr || !camera.Present())
         return -2;
     const unsigned char* p = c.p;
-    return m_sender->SendCommand(camera.Transport(), c.id, camera.Address(), VISCA_UDP_PORT,
-                                static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
-                                p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16],
-                                p[17]);
+    const int result = m_sender->SendCommand(camera.Transport(), c.id, camera.Address(), VISCA_UDP_PORT,
+                                             static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
+                                             p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16],
+                                             p[17]);
+    m_turnedAway = m_sender->LastSendTurnedAway();
+    return result;
 }
 
 int SettingsEngine::Send(ViscaCommandId id, int p1)
@@ -199,6 +201,7 @@ void SettingsEngine::Change(const SettingRow& row, int code)
         return;
     bool ok = false;
     bool sentByHook = false;
+    m_turnedAway = false;
     for (auto& hooks : m_table.hooks)
         if ((sentByHook = hooks->SendChange(*this, row, code, &ok)))
             break;
@@ -212,6 +215,11 @@ void SettingsEngine::Change(const SettingRow& row, int code)
             MarkIfChanged(row);
         }
     }
+    // The operator would otherwise see a value the camera never got.
+    const bool turnedAway = !ok && m_turnedAway;
+    if (turnedAway)
+        m_services.Log(wxString::Format("The command for %s was not sent: another exchange was running.",
+                                        Camera().Address()));
     for (auto& hooks : m_table.hooks)
         hooks->AfterChange(*this, row, ok);
     switch (row.after)
@@ -224,6 +232,8 @@ void SettingsEngine::Change(const SettingRow& row, int code)
             ShowRow(row);
         break;
     case AfterChange::Nothing:
+        if (turnedAway)
+            ShowRow(row);
         break;
     }
 }

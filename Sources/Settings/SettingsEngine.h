@@ -86,7 +86,9 @@ public:
     int Id(int pageId) const { return pageId + m_idBase; }
 
     // Sends through the camera's transport to its address; -2 without one
-    // and once its slot no longer holds it.
+    // and once its slot no longer holds it. A change whose send the sender
+    // turns away (another exchange in flight) is logged once, naming the
+    // camera, and its control shows the record again.
     int Send(const CommandCall& call);
     int Send(ViscaCommandId id, int p1 = 0);
     bool Succeeded(int result, SuccessRule rule) const;
@@ -125,4 +127,5 @@ private:
     PageState m_state;
     int m_idBase;
     Operation* m_operation = nullptr; // the innermost under way
+    bool m_turnedAway = false;        // the last send was turned away as busy
 };

@@ -120,7 +120,7 @@ void MyFullImagePanel::OnLeftDown(wxMouseEvent& event)
 {
     const MyPtzOverlay::Part started = m_overlay.Press(event.GetX(), event.GetY());
     if (started != MyPtzOverlay::Part::kJoystick && started != MyPtzOverlay::Part::kZoom)
-        QueueCommandEvent(wxTheApp, MYEVT_SELECT_CAMERA, m_pSourceTile->m_source.m_address);
+        ProcessCommandEvent(wxTheApp, MYEVT_SELECT_CAMERA, m_pSourceTile->m_source.m_address);
     SetFocus();
 }
 

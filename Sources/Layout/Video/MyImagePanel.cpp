@@ -265,7 +265,7 @@ void MyImagePanel::OnLeftDown(wxMouseEvent& event)
         return;
     const MyPtzOverlay::Part started = m_overlay.Press(event.GetX(), event.GetY());
     if (started != MyPtzOverlay::Part::kZoom && started != MyPtzOverlay::Part::kFocus)
-        QueueCommandEvent(wxTheApp, MYEVT_SELECT_CAMERA, m_source.m_address);
+        ProcessCommandEvent(wxTheApp, MYEVT_SELECT_CAMERA, m_source.m_address);
     SetFocus();
 }
 

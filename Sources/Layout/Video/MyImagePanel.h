@@ -7,8 +7,9 @@
 //
 // The mouse steers the camera through the PTZ overlay (a network camera by
 // NDI's PTZ calls, a serial one by VISCA drives), the arrow keys by VISCA; a
-// press selects the camera (MYEVT_SELECT_CAMERA), a double click asks for the
-// enlarged view (MYEVT_FULL_VIEW), both queued to the application.
+// press selects the camera (MYEVT_SELECT_CAMERA, handled by the application
+// before the press returns, so the input after it goes to that camera), a
+// double click asks for the enlarged view (MYEVT_FULL_VIEW, queued).
 //
 // A tile may show another tile's picture (the advanced mode borrows grid
 // tiles): it then reaches the picture, its locks and the receiver only through

@@ -7,8 +7,10 @@
 #include <wx/textctrl.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <memory>
 
+#include "Camera/ViscaCommandId.h"
 #include "CamsimProcess.h"
 #include "SimCameraSource.h"
 #include "Common/CameraTypes.h"
@@ -314,4 +316,71 @@ TEST_F(BasicPageWindow, Screenshot)
     Reveal(Control(9131));
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "basic-page-exposure").empty());
 }
+// The operator's change made while another exchange is in flight is turned
+// away by the sender: nothing goes to the camera, the control shows the
+// camera's value again and the log says so once, naming the camera.
+struct TurnedAwayCase
+{
+    const char* name;
+    // Readies the input before the other exchange starts; the returned step
+    // completes it from inside that exchange's wait.
+    std::function<std::function<void()>(BasicPageWindow&)> input;
+    std::function<bool(BasicPageWindow&)> showsTheCamerasValue;
+};
+
+class TurnedAway : public BasicPageWindow, public testing::WithParamInterface<TurnedAwayCase>
+{
+public:
+    using BasicPageWindow::Control;
+    using BasicPageWindow::Drag;
+    using BasicPageWindow::Reveal;
+    using BasicPageWindow::ValueText;
+};
+
+TEST_P(TurnedAway, ChangeDuringAnotherExchangeIsNotSentAndTheControlShowsTheCamera)
+{
+    Start();
+    const CameraInfo before = Record();
+    const std::function<void()> complete = GetParam().input(*this);
+    Mark();
+    m_log.Clear();
+    Sim("fault delay=700 match=090002 count=1");
+    OneShot during(150, complete);
+    EXPECT_GT(m_panel->Cameras().SendCommand(Record().m_transport, VISCA_INQ_VERSION, kCameraA, VISCA_UDP_PORT), 0);
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    Settle();
+
+    EXPECT_EQ(Packets(), PacketList{"81 09 00 02 ff"}) << "only the exchange that was in flight";
+    EXPECT_TRUE(gui::PumpUntil([&] { return GetParam().showsTheCamerasValue(*this); }, std::chrono::seconds(2)));
+    EXPECT_EQ(Record().m_digitalZoom, before.m_digitalZoom);
+    EXPECT_EQ(Record().m_nr, before.m_nr);
+    EXPECT_EQ(m_log.Matching("was not sent"),
+              std::vector<wxString>{"The command for 127.0.0.1:1 was not sent: another exchange was running."});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TurnedAway,
+    testing::Values(
+        TurnedAwayCase{"SwitchClick",
+                       [](BasicPageWindow& page) -> std::function<void()> {
+                           auto& self = static_cast<TurnedAway&>(page);
+                           wxWindow* on = self.Control(9128);
+                           self.Reveal(on);
+                           return [on] { Click(on, wxPoint(on->GetClientSize().x / 2, on->GetClientSize().y / 2)); };
+                       },
+                       [](BasicPageWindow& page) {
+                           auto& self = static_cast<TurnedAway&>(page);
+                           return !self.Control<MyButton>(9128)->IsPressed() &&
+                                  self.Control<MyButton>(9129)->IsPressed();
+                       }},
+        TurnedAwayCase{"SliderRelease",
+                       [](BasicPageWindow& page) -> std::function<void()> {
+                           static_cast<TurnedAway&>(page).Drag(9166, {30, 10, 4}, false);
+                           return [] { LeftUp(); };
+                       },
+                       [](BasicPageWindow& page) {
+                           auto& self = static_cast<TurnedAway&>(page);
+                           return self.Control<MySlider>(9166)->GetValue() == 2 && self.ValueText(9167) == "2";
+                       }}),
+    [](const testing::TestParamInfo<TurnedAwayCase>& info) { return std::string(info.param.name); });
 } // namespace

@@ -3,7 +3,9 @@
 // as soon as that exchange has ended, and drives meanwhile are dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace
 const std::string kAddress = "127.0.0.1:1";
 const std::string kPanLeft = "81 01 06 01 09 09 01 03 ff";
 const std::string kPanTiltStop = "81 01 06 01 01 01 03 03 ff";
+const std::string kSecondAddress = "127.0.0.2:1";
+const std::string kMenuInquiry = "81 09 06 06 ff";
 
 class HeldControl : public Table
 {
@@ -49,10 +53,25 @@ protected:
         return packets;
     }
 
+    // A second camera at another loopback host on the same port, added to the table.
+    void AddSecondCamera()
+    {
+        CamsimConfig config;
+        config.address = "127.0.0.2";
+        config.port = m_camera->UdpPort();
+        config.replyToSource = false;
+        std::string error;
+        m_second = CamsimProcess::Start(config, &error);
+        ASSERT_TRUE(m_second) << error;
+        ASSERT_EQ(m_second->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_TRUE(Add(kSecondAddress));
+    }
+
     int Drive() { return m_control->SendDrive(kAddress, VISCA_PT_LEFT, 0, 9, 9); }
     int Stop() { return m_control->SendStop(kAddress, VISCA_PT_STOP, 0, 1, 1); }
 
     size_t m_mark = 0;
+    std::unique_ptr<CamsimProcess> m_second;
 };
 
 TEST_F(HeldControl, StopDuringASlowDrivesWaitGoesOutWhenItEndsAndLaterDrivesAreDropped)
@@ -109,4 +128,71 @@ TEST_F(HeldControl, CameraUntickedDuringTheDriveIsStoppedBeforeItIsReleased)
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
 }
+// A stop asked for while a handler chains exchanges that each wait out their
+// time (the camera-menu button's inquiries to a camera that does not answer)
+// goes out before the chain's next exchange, however long the chain runs.
+struct ChainCase
+{
+    const char* name;
+    bool chainToOtherCamera; // else the moving camera itself leaves the inquiries unanswered
+};
+
+class StopDuringAChain : public HeldControl, public testing::WithParamInterface<ChainCase>
+{
+};
+
+TEST_P(StopDuringAChain, GoesOutBeforeTheNextExchangeOfTheChain)
+{
+    const bool other = GetParam().chainToOtherCamera;
+    StartWith(other ? std::vector<std::string>{} : std::vector<std::string>{"silence match=090606"}, 0);
+    if (other)
+    {
+        ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
+        ASSERT_EQ(m_second->MustControl("fault silence"), "");
+    }
+    const std::string chained = other ? kSecondAddress : kAddress;
+    CameraInfo* target = m_control->FindCamera(chained);
+    ASSERT_NE(target, nullptr);
+    m_log.Clear();
+    ASSERT_EQ(Drive(), 11);
+
+    // Four unanswered inquiries of 1.5 s: longer than any stop used to be kept.
+    constexpr int kChain = 4;
+    OneShot release(100, [&] { EXPECT_EQ(Stop(), 0) << "kept behind the chain's first exchange"; });
+    for (int i = 0; i < kChain; ++i)
+        EXPECT_EQ(m_control->SendCommand(target->m_transport, VISCA_INQ_MENU_STATE, chained, VISCA_UDP_PORT), -1);
+    PumpUntil([&] { return !m_control->HasPendingStop(kAddress); }, 3s);
+
+    std::vector<int64_t> times;
+    const std::vector<std::string> packets = Packets(&times);
+    EXPECT_TRUE(m_log.Matching("was not sent").empty());
+    EXPECT_FALSE(m_control->HasPendingStop(kAddress));
+    std::vector<int64_t> inquiries;
+    if (other)
+    {
+        EXPECT_EQ(packets, (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+        for (const CamsimLogRecord& record : Received(*m_second))
+            if (HexText(ByteVector(record.bytes.begin() + 8, record.bytes.end())) == kMenuInquiry)
+                inquiries.push_back(record.tUs);
+    }
+    else
+    {
+        EXPECT_EQ(packets, (std::vector<std::string>{kPanLeft, kMenuInquiry, kPanTiltStop, kMenuInquiry,
+                                                     kMenuInquiry, kMenuInquiry}));
+        for (size_t i = 0; i < packets.size(); ++i)
+            if (packets[i] == kMenuInquiry)
+                inquiries.push_back(times[i]);
+    }
+    ASSERT_EQ(inquiries.size(), static_cast<size_t>(kChain));
+    const auto stop = std::find(packets.begin(), packets.end(), kPanTiltStop);
+    ASSERT_NE(stop, packets.end());
+    const int64_t stopUs = times[static_cast<size_t>(stop - packets.begin())];
+    EXPECT_GT(stopUs, inquiries[0]);
+    EXPECT_LT(stopUs, inquiries[1]) << "the stop went out before the chain's second exchange";
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, StopDuringAChain,
+                         testing::Values(ChainCase{"ToASilentOtherCamera", true},
+                                         ChainCase{"ToTheMovingCameraItself", false}),
+                         [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 } // namespace

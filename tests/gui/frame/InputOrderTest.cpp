@@ -1,0 +1,177 @@
+// The operator's input is handled in the order it was given, also when it
+// comes while a slow serial exchange holds the loop: a tile pressed in the
+// meantime is selected before the input after it. Real pointer input from
+// another program, so it queues at the X server while the exchange waits.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Camera/CameraControl.h"
+#include "CamsimProcess.h"
+#include "Common/Events.h"
+#include "FrameFixture.h"
+#include "Layout/Keypad/KeypadControls.h"
+#include "Layout/Properties/MyProperties.h"
+#include "Layout/Video/MyGridPanel.h"
+#include "Layout/Video/MyImagePanel.h"
+#include "Layout/Video/MySimpleWindow.h"
+#include "Layout/Widgets/MyButton.h"
+#include "Platform/Serial/SerialPort.h"
+#include "UdpTestPeer.h"
+#include "WidgetTestSupport.h"
+
+using namespace veldran::test;
+
+namespace {
+
+constexpr int kCom = 4;
+const char* const kNetwork = "127.0.0.1:5961";
+const char* const kSerial = "COM4:82";
+
+struct OrderCase
+{
+    const char* name;
+    bool set;   // the keypad's SET pressed: the keys store presets (held by the guard) instead of recalling
+    int first;  // the keypad key pressed with the serial camera selected
+    int second; // the key pressed after the network camera's tile
+    std::string firstOnTheLine;
+    std::string secondOverTheNetwork;
+};
+
+class InputOrder : public FrameFixture, public testing::WithParamInterface<OrderCase>
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        CamsimConfig network;
+        network.replyToSource = false;
+        m_network = CamsimProcess::Start(network, &error);
+        ASSERT_TRUE(m_network) << error;
+        CamsimConfig serial;
+        serial.udp = false;
+        serial.pty = true;
+        serial.cameras = {2};
+        m_line = CamsimProcess::Start(serial, &error);
+        ASSERT_TRUE(m_line) << error;
+        SerialPort::RegisterDevice(kCom, m_line->SerialPath());
+
+        m_cameraUdpPort = static_cast<unsigned short>(m_network->UdpPort());
+        FrameFixture::SetUp();
+        CameraControl* table = WaitForTable();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(m_network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+        // The application's part: a tile's press selects its camera.
+        wxTheApp->Bind(MYEVT_SELECT_CAMERA, &InputOrder::OnSelect, this);
+        AddNetworkSource("SIM A", kNetwork);
+        AddSerialSource(wxString::Format("COM%d", kCom), kCom, 2);
+        Tick(0);
+        Tick(1);
+        ASSERT_TRUE(table->FindCamera(kNetwork) && table->FindCamera(kNetwork)->m_identified);
+        ASSERT_TRUE(table->FindCamera(kSerial) && table->FindCamera(kSerial)->m_identified);
+    }
+
+    void TearDown() override
+    {
+        wxTheApp->Unbind(MYEVT_SELECT_CAMERA, &InputOrder::OnSelect, this);
+        FrameFixture::TearDown();
+    }
+
+    void OnSelect(wxCommandEvent& event)
+    {
+        const int index = m_frame->FindSource(event.GetString());
+        if (index >= 0)
+            m_frame->CameraSelected(&m_frame->GetSource(index));
+    }
+
+    MyImagePanel* TileOf(const wxString& address) const
+    {
+        return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
+    }
+    KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
+
+    static wxPoint CentreOnScreen(wxWindow* window)
+    {
+        return widgettest::ScreenOrigin(window) + window->GetClientSize() / 2;
+    }
+
+    // The VISCA packets each camera got since the mark.
+    std::vector<std::string> NetworkPackets() const
+    {
+        std::vector<std::string> packets;
+        const std::vector<CamsimLogRecord> log = m_network->Log();
+        for (size_t i = m_networkMark; i < log.size(); ++i)
+            if (log[i].dir == "rx" && log[i].bytes.size() > 8)
+                packets.push_back(HexText(ByteVector(log[i].bytes.begin() + 8, log[i].bytes.end())));
+        return packets;
+    }
+    std::vector<std::string> LinePackets() const
+    {
+        std::vector<std::string> packets;
+        const std::vector<CamsimLogRecord> log = m_line->Log();
+        for (size_t i = m_lineMark; i < log.size(); ++i)
+            if (log[i].dir == "rx")
+                packets.push_back(HexText(log[i].bytes));
+        return packets;
+    }
+    void Mark()
+    {
+        m_networkMark = m_network->Log().size();
+        m_lineMark = m_line->Log().size();
+    }
+
+    std::unique_ptr<CamsimProcess> m_network;
+    std::unique_ptr<CamsimProcess> m_line;
+    size_t m_networkMark = 0;
+    size_t m_lineMark = 0;
+};
+
+TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
+{
+    const OrderCase& c = GetParam();
+    MyImagePanel* networkTile = TileOf(kNetwork);
+    MyImagePanel* serialTile = TileOf(kSerial);
+    ASSERT_TRUE(networkTile && serialTile);
+    widgettest::Click(serialTile, wxPoint(serialTile->GetClientSize().x / 2, serialTile->GetClientSize().y / 2));
+    widgettest::Settle();
+    gui::PumpPending();
+    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    ASSERT_EQ(table->m_address, kSerial);
+    Keypad().Logic().OnPresetMode();
+    if (c.set)
+        Keypad().Logic().OnSetToggle();
+    widgettest::Settle();
+    ASSERT_EQ(m_line->MustControl("set reply-delay 500"), "");
+    Mark();
+
+    // The first key's exchange holds the loop for some 600 ms, past its one
+    // pass of the loop; the tile and the second key come meanwhile.
+    const wxPoint first = CentreOnScreen(Keypad().Key(c.first));
+    const wxPoint tile = CentreOnScreen(networkTile);
+    const wxPoint second = CentreOnScreen(Keypad().Key(c.second));
+    const wxString script = wxString::Format(
+        "xdotool mousemove %d %d click 1 sleep 0.25 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
+        first.x, first.y, tile.x, tile.y, second.x, second.y);
+    ASSERT_GT(wxExecute(script, wxEXEC_ASYNC), 0) << script;
+    EXPECT_TRUE(gui::PumpUntil([&] { return NetworkPackets().size() + LinePackets().size() >= 2; },
+                               std::chrono::seconds(10)));
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+
+    EXPECT_EQ(LinePackets(), std::vector<std::string>{c.firstOnTheLine});
+    EXPECT_EQ(NetworkPackets(), std::vector<std::string>{c.secondOverTheNetwork});
+    EXPECT_EQ(table->m_address, kNetwork);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keypad, InputOrder,
+                         testing::Values(OrderCase{"PresetRecalls", false, 1, 2, "82 01 04 3f 02 00 ff",
+                                                   "81 01 04 3f 02 01 ff"},
+                                         OrderCase{"PresetStores", true, 1, 2, "82 01 04 3f 01 00 ff",
+                                                   "81 01 04 3f 01 01 ff"}),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+} // namespace
