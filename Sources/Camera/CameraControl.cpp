@@ -26,6 +26,7 @@ constexpr int kSocketTimeoutSeconds = 1;
 constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
 constexpr int kReplyTypeByte = 9; // after the header and the address byte
 constexpr long kVersionPauseMs = 50;
+constexpr unsigned char kExpCompOffReply = 0x03; // 90 50 03 ff: EXP. COMP. off
 // How often an awaited version reply is looked for, and a busy sender asked again.
 constexpr long kAwaitPollMs = 10;
 constexpr wxSocketEventFlags kListenEvents =
@@ -850,7 +851,24 @@ bool CameraControl::InquireBasicBlock(CameraInfo* record)
 
 bool CameraControl::InquirePictureBlock(CameraInfo* record)
 {
-    return InquireBlock(record, VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock);
+    if (record == nullptr)
+        return false;
+    MyVISCA* const transport = record->m_transport;
+    const wxString address = record->m_address;
+    if (!InquireBlock(record, VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock))
+        return false;
+    // A release during a wait may have given the slot to another camera.
+    const auto stillHeld = [&] { return record->m_transport == transport && record->m_address == address; };
+    if (!stillHeld())
+        return true;
+    const int result = SendCommand(transport, VISCA_INQ_EXP_COMP_MODE, address, VISCA_UDP_PORT);
+    if (result <= 0 || !stillHeld())
+        return true;
+    int length = 0;
+    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
+    if (payload != nullptr && length >= 3 && payload[1] == 0x50 && payload[2] == kExpCompOffReply)
+        record->m_expComp = -1;
+    return true;
 }
 
 bool CameraControl::InquireAdvancedBlock(CameraInfo* record)

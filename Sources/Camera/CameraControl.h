@@ -135,6 +135,9 @@ public:
     // The settings blocks, read from the record's own camera into the record.
     // False, with the record unchanged, unless a 16-byte reply came.
     bool InquireBasicBlock(CameraInfo* record);
+    // Block 1 carries EXP. COMP.'s level but not whether it is on: the on/off
+    // inquiry follows, so the record holds -1 for an off camera as after block
+    // 0. Unanswered, the level stands.
     bool InquirePictureBlock(CameraInfo* record);
     bool InquireAdvancedBlock(CameraInfo* record);
     // Gains, then hues: a failed hue read leaves the new gains in the record.

@@ -31,6 +31,8 @@ namespace {
 const std::vector<uint8_t> kBlock[5] = {Bytes("81 19 7E 7E 00 FF"), Bytes("81 19 7E 7E 01 FF"),
                                         Bytes("81 19 7E 7E 02 FF"), Bytes("81 19 7E 7E 03 FF"),
                                         Bytes("81 19 7E 7E 04 FF")};
+// PICTURE's read: its block, then whether EXP. COMP. is on (the block does not say).
+const std::vector<std::vector<uint8_t>> kPictureRead{kBlock[1], Bytes("81 09 04 3E FF")};
 constexpr int kLabel = 9140; // of a row each test page gets
 
 class PanelTest : public PanelFixture
@@ -146,7 +148,7 @@ TEST_F(PanelTest, TabClicksReadTheirBlocksAndWhitenTheLabels)
         std::vector<std::vector<uint8_t>> blocks;
     };
     const std::vector<Case> cases = {
-        {m_panel->m_pPictureTab, 1, {kBlock[1]}},
+        {m_panel->m_pPictureTab, 1, kPictureRead},
         {m_panel->m_pColorTab, 3, {kBlock[3], kBlock[4]}},
         {m_panel->m_pAdvancedTab, 2, {kBlock[2]}},
         {m_panel->m_pBasicTab, 0, {kBlock[0]}},
@@ -267,8 +269,8 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     size_t before = Received().size();
     ClickFromOutsideDuring(m_panel->m_pPictureTab, m_panel->m_pColorTab, 200);
     ClickCentre(m_panel->m_pPictureTab);
-    WaitForReceived(before + 2, 1500);
-    EXPECT_EQ(ReceivedSince(before), std::vector<std::vector<uint8_t>>{kBlock[1]});
+    WaitForReceived(before + 3, 2200);
+    EXPECT_EQ(ReceivedSince(before), kPictureRead);
     Settle();
     EXPECT_EQ(Shown(), 1);
     EXPECT_TRUE(m_panel->m_pPictureTab->IsPressed());

@@ -268,6 +268,30 @@ TEST_F(PicturePage, RevertSendsTheDifferingRowsBackToBack)
         EXPECT_EQ(m_view.Colour(label), "white") << label;
 }
 
+// WB MODE re-reads block 0, which says whether EXP. COMP. is on; the page's
+// own read must have said the same, so REVERT sends WB MODE alone.
+class PictureRevertAfterWbMode : public PicturePage, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PictureRevertAfterWbMode, SendsOnlyWbMode)
+{
+    const int on = GetParam(); // the camera's 3 off, 2 on
+    StartPicture({"set expCompOn " + std::to_string(on), "set expComp 7"});
+    Choose(10017, "OUTDOOR");
+    ASSERT_EQ(SimValue("wbMode"), 2);
+    MarkTraffic();
+    m_engine->Revert();
+    EXPECT_EQ(Packets(), PacketList{"81 01 04 35 00 ff"});
+    EXPECT_EQ(SimValue("expCompOn"), on);
+    EXPECT_EQ(SimValue("expComp"), 7);
+    EXPECT_EQ(Record().m_expComp, on == 3 ? -1 : 7);
+    EXPECT_EQ(m_view.Colour(ID_EXP_COMP - 1), "white");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpComp, PictureRevertAfterWbMode, ::testing::Values(3, 2),
+                         [](const auto& info) { return info.param == 3 ? "Off" : "On"; });
+
 TEST_F(PicturePage, RevertOfADayNightCodeSendsTheCodeWhenNeitherIsAutomatic)
 {
     StartPicture({"set icr 2"});
