@@ -3,18 +3,10 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "Common/LogRgb.h"
+
 // "[%y-%m-%d %H:%M:%S] " + text + "\n", in local time.
 wxString FormatLogLine(const wxString& text, const wxDateTime& when);
-
-struct LogRgb
-{
-    unsigned char r, g, b;
-    bool operator==(const LogRgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-constexpr LogRgb kLogAlertRed{255, 69, 0};
-constexpr LogRgb kLogTrafficCyan{0, 255, 255};
-constexpr LogRgb kLogPlainWhite{255, 255, 255};
 
 // A text containing the alert marker anywhere is orange-red; otherwise one
 // containing the traffic marker is cyan; otherwise white.

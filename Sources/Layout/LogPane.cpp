@@ -36,12 +36,3 @@ void AppendLogLine(wxTextCtrl& pane, const wxString& text, const wxString& alert
     pane.AppendText(FormatLogLine(text, wxDateTime::Now()));
     RedrawVisiblePart(pane);
 }
-
-void TrimLogPane(wxTextCtrl& pane, int maxLines)
-{
-    // Every line ends with a line feed: the empty last line does not count.
-    const int lines = pane.GetNumberOfLines() - 1;
-    if (lines <= maxLines + maxLines / 10)
-        return;
-    pane.Remove(0, pane.XYToPosition(0, lines - maxLines));
-}

@@ -10,7 +10,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
@@ -19,13 +18,15 @@
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
+#include "Common/LogLine.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/FrameModes.h"
 #include "Layout/Frame/MyInfoDialog.h"
 #include "Layout/Frame/MyTitlebar.h"
 #include "Layout/Frame/MyToolbar.h"
-#include "Layout/LogPane.h"
+#include "Layout/MyColourLog.h"
+#include "Layout/MyColourLogTarget.h"
 #include "Layout/PrivateFonts.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/Update/MyUpdateDlg.h"
@@ -168,13 +169,11 @@ void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraP
     rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL);
     m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, "MySimplePanel", viscaListenPort, viscaCameraPort);
 
-    m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                wxSize(-1, 140), wxTE_MULTILINE | wxTE_RICH | wxBORDER_NONE,
-                                wxDefaultValidator, "text");
+    m_pLogCtrl = new MyColourLog(m_pRightSplitter, wxID_ANY, wxSize(-1, 140), wxBORDER_NONE, "text");
     m_pLogCtrl->SetBackgroundColour(kDarkGrey);
     m_pLogCtrl->SetForegroundColour(*wxWHITE);
     m_pLogCtrl->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
-    m_pPreviousLogTarget = wxLog::SetActiveTarget(new wxLogTextCtrl(m_pLogCtrl));
+    m_pPreviousLogTarget = wxLog::SetActiveTarget(new MyColourLogTarget(*m_pLogCtrl));
     for (const wxString& path : missingFonts)
         wxLogWarning("Cannot add the font file \"%s\".", path);
 
@@ -247,8 +246,8 @@ void MyLayout2::QueueLogText(const wxString& text)
 
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
-    AppendLogLine(*m_pLogCtrl, event.GetString(), "RX:", "TX:");
-    TrimLogPane(*m_pLogCtrl, kColourLogMaxLines);
+    const wxString& text = event.GetString();
+    m_pLogCtrl->AppendText(FormatLogLine(text, wxDateTime::Now()), ClassifyLogLine(text, "RX:", "TX:"));
     event.Skip();
 }
 

@@ -34,7 +34,7 @@ class wxLog;
 class wxPanel;
 class wxSplitterEvent;
 class wxSplitterWindow;
-class wxTextCtrl;
+class MyColourLog;
 
 // What the frame needs of the application that creates it.
 class MainFrameOwner
@@ -95,7 +95,7 @@ public:
     // Replaces the way the web page is opened.
     void SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher);
 
-    wxTextCtrl* GetLogControl() const { return m_pLogCtrl; }
+    MyColourLog* GetLogControl() const { return m_pLogCtrl; }
     MyTitlebar* GetTitlebar() const { return m_pTitlebar; }
     MyToolbar* GetToolbar() const { return m_pToolbar; }
     MyListCtrl* GetCameraList() const { return m_pCameraList; }
@@ -170,7 +170,7 @@ private:
     MyListCtrl* m_pCameraList = nullptr;
     MyListCtrl* m_pPropertyList = nullptr;
     MySimpleWindow* m_pSimpleWindow = nullptr;
-    wxTextCtrl* m_pLogCtrl = nullptr;
+    MyColourLog* m_pLogCtrl = nullptr;
     MyAdvancedWindow* m_pAdvancedWindow = nullptr;
     MyTitlebar* m_pTitlebar = nullptr;
     MyToolbar* m_pToolbar = nullptr;

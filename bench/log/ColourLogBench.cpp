@@ -9,13 +9,12 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
-#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "Common/Events.h"
-#include "Layout/LogPane.h"
+#include "Layout/MyColourLog.h"
 #include "Layout/MyLayout2.h"
 
 namespace {
@@ -57,7 +56,7 @@ void BM_AppendOneLineToAFullColourLog(benchmark::State& state)
         ++lines;
     }
     state.counters["ms_per_line"] = ms / lines;
-    state.counters["lines_kept"] = frame->GetLogControl()->GetNumberOfLines() - 1;
+    state.counters["lines_kept"] = static_cast<double>(frame->GetLogControl()->Lines().Count());
     frame->Destroy();
     Drain(loop);
 }

@@ -6,13 +6,10 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
-
-#include <gtk/gtk.h>
 
 namespace gui {
 
@@ -117,13 +114,10 @@ bool SameLeavingScrollBar(const wxImage& a, const wxImage& b)
     return true;
 }
 
-void RedrawTextView(wxTextCtrl* text)
+void RedrawWindow(wxWindow* window)
 {
-    // A queued draw of the view itself drops its cache; one of the control's
-    // outer window alone is served from that cache.
-    gtk_widget_queue_draw(gtk_bin_get_child(GTK_BIN(text->GetHandle())));
-    text->Refresh();
-    text->Update();
+    window->Refresh();
+    window->Update();
     PumpUntil([] { return false; }, std::chrono::milliseconds(100));
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 class wxImage;
-class wxTextCtrl;
 class wxWindow;
 
 namespace gui {
@@ -63,8 +62,7 @@ wxImage ScreenPixels(wxWindow* window);
 // The two alike but for the right-hand strip where GTK fades a text view's
 // overlay scroll bar in and out.
 bool SameLeavingScrollBar(const wxImage& a, const wxImage& b);
-// Draws the whole visible part of a multi-line text control anew, the text
-// view's cache of drawn lines included, and waits until it is drawn.
-void RedrawTextView(wxTextCtrl* text);
+// Draws the whole window anew and waits until it is drawn.
+void RedrawWindow(wxWindow* window);
 
 } // namespace gui

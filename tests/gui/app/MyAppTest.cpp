@@ -2,7 +2,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/utils.h>
-#include <wx/textctrl.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -20,7 +20,7 @@
 
 #include "App/MyApp.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
-#include "Layout/LogPane.h"
+#include "Layout/MyColourLog.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 #include "Common/Events.h"
@@ -55,7 +55,7 @@ protected:
         gui::PumpUntil([] { return wxTopLevelWindows.empty(); });
     }
 
-    wxString LogText() const { return m_frame->GetLogControl()->GetValue(); }
+    wxString LogText() const { return wxString::FromUTF8(m_frame->GetLogControl()->Lines().Text()); }
 
     MyApp* m_app = nullptr;
     MyLayout2* m_frame = nullptr;
@@ -108,26 +108,23 @@ TEST_F(MyAppTest, ColourLogStampsAndColoursEachLine)
         {"[0] TX: then [1] RX: both", kLogAlertRed},
         {"Select a camera.", kLogPlainWhite},
     };
-    wxTextCtrl* log = m_frame->GetLogControl();
+    const ColourLogLines& log = m_frame->GetLogControl()->Lines();
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
-    log->Clear();
+    const size_t before = log.Count();
     for (const StyledLine& line : lines)
         PostLogMessage(line.text);
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("both"); }));
 
-    const wxString text = LogText();
-    for (const StyledLine& line : lines)
+    ASSERT_EQ(log.Count(), before + std::size(lines));
+    for (size_t i = 0; i < std::size(lines); ++i)
     {
-        const int at = text.Find(line.text);
-        ASSERT_NE(at, wxNOT_FOUND) << line.text;
+        const StyledLine& line = lines[i];
+        const wxString text = wxString::FromUTF8(log.At(before + i).text);
         // "[yy-mm-dd hh:mm:ss] " stands right before the text.
-        ASSERT_GE(at, 20);
-        const wxString stamp = text.Mid(at - 20, 20);
-        EXPECT_TRUE(wxRegEx("^\\[[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] $").Matches(stamp)) << stamp;
-        wxTextAttr style;
-        ASSERT_TRUE(log->GetStyle(at + 1, style));
-        const wxColour c = style.GetTextColour();
-        EXPECT_EQ((LogRgb{c.Red(), c.Green(), c.Blue()}), line.colour) << line.text;
+        EXPECT_TRUE(wxRegEx("^\\[[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] $").Matches(text.Left(20)))
+            << text;
+        EXPECT_EQ(text.Mid(20), line.text);
+        EXPECT_EQ(log.At(before + i).colour, line.colour) << line.text;
     }
 }
 
@@ -201,13 +198,12 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
         m_frame->QueueLogText(wxString::Format("line %d", i));
     const wxString last = wxString::Format("line %d\n", kPosted - 1);
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().EndsWith(last); }, std::chrono::seconds(60)));
-    wxTextCtrl* log = m_frame->GetLogControl();
-    const int lines = log->GetNumberOfLines() - 1;
-    EXPECT_GE(lines, kColourLogMaxLines);
-    EXPECT_LE(lines, kColourLogMaxLines + kColourLogMaxLines / 10);
+    const ColourLogLines& log = m_frame->GetLogControl()->Lines();
+    const int lines = static_cast<int>(log.Count());
+    EXPECT_EQ(lines, kColourLogMaxLines);
     int first = -1;
-    ASSERT_EQ(sscanf(log->GetLineText(0).AfterFirst(']').utf8_str().data(), " line %d", &first), 1)
-        << log->GetLineText(0);
+    ASSERT_EQ(sscanf(wxString::FromUTF8(log.At(0).text).AfterFirst(']').utf8_str().data(), " line %d", &first), 1)
+        << log.At(0).text;
     EXPECT_EQ(first, kPosted - lines) << "the oldest lines went, none in between";
 }
 
@@ -218,7 +214,7 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
 TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
 {
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
-    wxTextCtrl* log = m_frame->GetLogControl();
+    MyColourLog* log = m_frame->GetLogControl();
     int posted = 0;
     const auto burst = [&](int exchanges) {
         for (int i = 0; i < exchanges; ++i, ++posted)
@@ -234,13 +230,13 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
     {
         // Up to the line before a trim, drawn; then single exchanges, each
         // drawn before the next, the trim falling on one of them.
-        const int held = log->GetNumberOfLines() - 1;
+        const int held = static_cast<int>(log->Lines().Count());
         burst(kColourLogMaxLines + kColourLogMaxLines / 10 - held - 1);
         for (int single = 0; single < 4; ++single)
         {
             burst(1);
             const wxImage shown = gui::ScreenPixels(log);
-            gui::RedrawTextView(log);
+            gui::RedrawWindow(log);
             const wxImage redrawn = gui::ScreenPixels(log);
             if (!gui::SameLeavingScrollBar(shown, redrawn))
             {
@@ -267,10 +263,9 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
     }
     EXPECT_EQ(expected, posted);
     // The newest line is in view.
-    const long lastLine = log->GetNumberOfLines() - 2;
-    wxPoint where = log->PositionToCoords(log->XYToPosition(0, lastLine));
-    EXPECT_GE(where.y, 0);
-    EXPECT_LT(where.y, log->GetClientSize().y);
+    const size_t lastLine = log->Lines().Count() - 1;
+    EXPECT_GE(lastLine, log->TopLine());
+    EXPECT_LT(lastLine, log->TopLine() + log->VisibleRows());
 }
 
 // A double click on a tile toggles the enlarged view through the application:
@@ -280,27 +275,22 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     // The start-up's work ahead holds the loop up for a while, and with it GTK's scrolling.
     ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->ColumnsBuilt(); }, std::chrono::seconds(60)));
-    wxTextCtrl* log = m_frame->GetLogControl();
+    MyColourLog* log = m_frame->GetLogControl();
     for (int i = 0; i < 400; ++i)
         m_frame->QueueLogText(wxString::Format("line %d", i));
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("line 399\n"); }));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-    log->ShowPosition(log->XYToPosition(0, 150));
-    // GTK scrolls there over several frames: wait until the view rests.
-    int place = -1;
-    for (int settled = 0; settled < 15 && place != log->GetScrollPos(wxVERTICAL); ++settled)
-    {
-        place = log->GetScrollPos(wxVERTICAL);
-        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-    }
-    ASSERT_GT(place, 0) << "the log is scrolled into its middle";
+    log->ScrollToLine(150);
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    const size_t place = log->TopLine();
+    ASSERT_GT(place, 0u) << "the log is scrolled into its middle";
     // An address the frame does not list: the request changes nothing and
     // logs nothing, so only the handling itself could move the log.
     for (int toggle = 0; toggle < 2; ++toggle)
     {
         QueueCommandEvent(m_app, MYEVT_FULL_VIEW, "127.0.0.99:1");
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
-        EXPECT_NEAR(log->GetScrollPos(wxVERTICAL), place, 16) << "toggle " << toggle;
+        EXPECT_EQ(log->TopLine(), place) << "toggle " << toggle;
     }
 }
 

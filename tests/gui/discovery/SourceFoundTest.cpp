@@ -1,10 +1,10 @@
 // Sources the discovery thread announces become camera sources of the main
 // frame.
 #include <gtest/gtest.h>
-#include <wx/textctrl.h>
 
 #include "App/MyApp.h"
 #include "Common/Events.h"
+#include "Layout/MyColourLog.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "support/GuiHarness.h"
 
@@ -42,7 +42,7 @@ protected:
         m_senders.push_back(m_peer->CreateSender(settings));
     }
 
-    wxString LogText() const { return m_frame->GetLogControl()->GetValue(); }
+    wxString LogText() const { return wxString::FromUTF8(m_frame->GetLogControl()->Lines().Text()); }
 
     std::unique_ptr<FakeNdiBackend> m_peer;
     std::vector<std::unique_ptr<NdiSender>> m_senders;

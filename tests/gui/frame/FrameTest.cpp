@@ -14,6 +14,7 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyInfoDialog.h"
+#include "Layout/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/Video/MyGridPanel.h"

@@ -38,6 +38,7 @@
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Keypad/KeypadControls.h"
+#include "Layout/MyColourLog.h"
 #include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
@@ -50,6 +51,7 @@
 #include "Platform/Browser/BrowserLauncher.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Serial/SerialPort.h"
+#include "Settings/BasicPage.h"
 #include "Settings/PicturePage.h"
 #include "WidgetTestSupport.h"
 
@@ -58,6 +60,11 @@ using namespace veldran::test;
 namespace {
 
 const std::vector<uint8_t> kVersionInquiry = {0x81, 0x09, 0x00, 0x02, 0xFF};
+
+wxString LogText(const MyColourLog* log)
+{
+    return wxString::FromUTF8(log->Lines().Text());
+}
 
 bool PortIsFree(int com)
 {
@@ -121,16 +128,22 @@ protected:
         return *m_serial.back();
     }
 
-    // The log, filled past its height and at its end, taken as the log target;
-    // then a serial camera on COM3 ticked and identified.
-    wxTextCtrl* TickASerialCameraWithTheLogAtItsEnd()
+    // The log, filled past its height and at its end, taken as the log target.
+    MyColourLog* FillTheLogPastItsHeight()
     {
         SetLogTarget(m_frame);
-        wxTextCtrl* log = m_frame->GetLogControl();
+        MyColourLog* log = m_frame->GetLogControl();
         for (int i = 0; i < 60; ++i)
             m_frame->QueueLogText(wxString::Format("line %d", i));
-        EXPECT_TRUE(gui::PumpUntil([&] { return log->GetValue().Contains("line 59\n"); }));
+        EXPECT_TRUE(gui::PumpUntil([&] { return LogText(log).Contains("line 59\n"); }));
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        return log;
+    }
+
+    // The log at its end; then a serial camera on COM3 ticked and identified.
+    MyColourLog* TickASerialCameraWithTheLogAtItsEnd()
+    {
+        MyColourLog* log = FillTheLogPastItsHeight();
         SerialCamera(3);
         Tick(0);
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -936,10 +949,10 @@ TEST_F(TickTest, NoiseOnALineIsNoCameraAndTheLogStaysShort)
 
 // The log as the screen shows it is what a full redraw of it shows: no line
 // of an old scroll position left beside the new ones.
-void ExpectTheLogOnScreenAsRedrawn(wxTextCtrl* log, const wxString& name)
+void ExpectTheLogOnScreenAsRedrawn(MyColourLog* log, const wxString& name)
 {
     const wxImage shown = gui::ScreenPixels(log);
-    gui::RedrawTextView(log);
+    gui::RedrawWindow(log);
     const wxImage redrawn = gui::ScreenPixels(log);
     if (!gui::SameLeavingScrollBar(shown, redrawn))
     {
@@ -954,12 +967,108 @@ void ExpectTheLogOnScreenAsRedrawn(wxTextCtrl* log, const wxString& name)
 // them once.
 TEST_F(TickTest, TheLogShowsATicksTrafficOnceOnScreen)
 {
-    wxTextCtrl* log = TickASerialCameraWithTheLogAtItsEnd();
+    MyColourLog* log = TickASerialCameraWithTheLogAtItsEnd();
     ExpectTheLogOnScreenAsRedrawn(log, "tick-log");
     SetLogTarget(&m_log);
-    wxString text = log->GetValue();
+    wxString text = LogText(log);
     EXPECT_EQ(text.Replace("TX: 81 09 00 02 ff", ""), 1u) << "the inquiry stands in the text once";
 }
+
+// The operator's hand: pointer moves, clicks and wheel notches that xdotool
+// gives the X server on its own clock, whatever the program is doing then.
+class OperatorsHand
+{
+public:
+    explicit OperatorsHand(const wxString& steps)
+        : m_thread([this, command = "xdotool " + steps.ToStdString()] { m_status = std::system(command.c_str()); })
+    {
+    }
+    // Runs the event loop until the hand is done.
+    void Finish()
+    {
+        gui::PumpUntil([this] { return m_status != -1; });
+        m_thread.join();
+        EXPECT_EQ(m_status, 0);
+    }
+
+private:
+    std::atomic<int> m_status{-1};
+    std::thread m_thread;
+};
+
+wxString ScreenPoint(wxWindow* window)
+{
+    const wxPoint p = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
+    return wxString::Format("mousemove %d %d", p.x, p.y);
+}
+
+struct HandCase
+{
+    const char* name;
+    // xdotool steps; {flip}, {tile} and {log} stand for moves to the IMAGE
+    // FLIP ON button, the second camera's tile and the log.
+    const char* steps;
+};
+
+class LogUnderTheHand : public TickTest, public testing::WithParamInterface<HandCase>
+{
+};
+
+// Two serial cameras on one line, the first selected, the log at its end,
+// the camera slowed to answer 0.5 s late: what the hand does while an
+// exchange waits leaves the log on screen as a full redraw draws it.
+TEST_P(LogUnderTheHand, TheScreenShowsTheLogAsAFullRedrawDoes)
+{
+    const auto select = [this](wxCommandEvent& event) {
+        const int index = m_frame->FindSource(event.GetString());
+        if (index >= 0)
+            m_frame->CameraSelected(&m_frame->GetSource(index));
+    };
+    wxTheApp->Bind(MYEVT_SELECT_CAMERA, select);
+    CamsimConfig two;
+    two.cameras = {1, 2};
+    CamsimProcess& line = SerialCamera(3, two);
+    Tick(0);
+    Tick(1);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    MyButton* basic = m_frame->GetSimpleWindow()->GetProperties()->m_pBasicTab;
+    widgettest::Click(basic, wxPoint(basic->GetSize().x / 2, basic->GetSize().y / 2));
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    MyColourLog* log = FillTheLogPastItsHeight();
+    wxWindow* flip = m_frame->GetSimpleWindow()->GetProperties()->FindWindow(basic::ID_IMAGE_FLIP + 1);
+    ASSERT_TRUE(flip && flip->IsShownOnScreen());
+    ASSERT_TRUE(TileOf("COM3:82"));
+    ASSERT_EQ(line.MustControl("set reply-delay 500"), "");
+
+    wxString steps = GetParam().steps;
+    steps.Replace("{flip}", ScreenPoint(flip));
+    steps.Replace("{tile}", ScreenPoint(TileOf("COM3:82")));
+    steps.Replace("{log}", ScreenPoint(log));
+    OperatorsHand hand(steps);
+    hand.Finish();
+    // Until the exchanges the hand started have ended and their lines stand.
+    for (wxString before; before != LogText(log);)
+    {
+        before = LogText(log);
+        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+    }
+    EXPECT_EQ(Count(line.Log(), {0x81, 0x01, 0x04, 0x66, 0x02, 0xFF}), 1) << "IMAGE FLIP ON reached the camera";
+    ExpectTheLogOnScreenAsRedrawn(log, wxString("hand-") + GetParam().name);
+    // Further scrolls draw what is there, not what was left.
+    widgettest::PointerTo(log, wxPoint(log->GetClientSize().x / 2, log->GetClientSize().y / 2));
+    widgettest::Wheel(-2);
+    widgettest::Wheel(2);
+    gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    ExpectTheLogOnScreenAsRedrawn(log, wxString("hand-") + GetParam().name + "-scrolled");
+    wxTheApp->Unbind(MYEVT_SELECT_CAMERA, select);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LogUnderTheHand,
+    testing::Values(HandCase{"tile", "{flip} click 1 sleep 0.08 {tile} click 1"},
+                    HandCase{"wheel", "{flip} click 1 {log} sleep 0.1 click --repeat 3 --delay 30 4 sleep 0.1 "
+                                      "click --repeat 3 --delay 30 5"}),
+    [](const testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
 
 // A ticked camera's settings blocks read one after another in one handler
 // under the hourglass, as a page's read does, the window updated after: each
@@ -967,7 +1076,7 @@ TEST_F(TickTest, TheLogShowsATicksTrafficOnceOnScreen)
 // of them once.
 TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
 {
-    wxTextCtrl* log = TickASerialCameraWithTheLogAtItsEnd();
+    MyColourLog* log = TickASerialCameraWithTheLogAtItsEnd();
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
     {
         const wxBusyCursor hourglass;
@@ -978,7 +1087,7 @@ TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     ExpectTheLogOnScreenAsRedrawn(log, "serial-read-log");
     SetLogTarget(&m_log);
-    wxString text = log->GetValue();
+    wxString text = LogText(log);
     EXPECT_EQ(text.Replace("TX: 81 19 7e 7e 01 ff", ""), 1u) << "the second block's inquiry stands in the text once";
 }
 

@@ -1,0 +1,245 @@
+#include "Layout/MyColourLog.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kTextMargin = 3;
+const wxColour kSelectionBackground(60, 90, 150);
+} // namespace
+
+MyColourLog::MyColourLog(wxWindow* parent, wxWindowID id, const wxSize& size, long style, const wxString& name)
+    : wxWindow(parent, id, wxDefaultPosition, size, style | wxVSCROLL | wxWANTS_CHARS, name)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &MyColourLog::OnPaint, this);
+    Bind(wxEVT_SIZE, &MyColourLog::OnSize, this);
+    for (const wxEventTypeTag<wxScrollWinEvent>& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &MyColourLog::OnScroll, this);
+    Bind(wxEVT_MOUSEWHEEL, &MyColourLog::OnWheel, this);
+    Bind(wxEVT_LEFT_DOWN, &MyColourLog::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &MyColourLog::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &MyColourLog::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &MyColourLog::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &MyColourLog::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &MyColourLog::OnKeyDown, this);
+    ShowScrollPosition();
+}
+
+void MyColourLog::AppendText(const wxString& text, LogRgb colour)
+{
+    m_lastColour = colour;
+    const size_t gone = m_lines.Append(text.utf8_string(), colour);
+    const size_t before = m_top;
+    m_top = m_following ? LastTop() : (m_top > gone ? m_top - gone : 0);
+    if (m_hasSelection)
+    {
+        const uint64_t first = m_lines.Dropped();
+        m_anchor = std::max(m_anchor, first);
+        m_caret = std::max(m_caret, first);
+    }
+    ShowScrollPosition();
+    // Scrolled up with none of its lines gone, the view shows what it showed.
+    if (m_following || gone > 0 || m_top != before)
+        Refresh();
+}
+
+void MyColourLog::AppendText(const wxString& text)
+{
+    AppendText(text, m_lastColour);
+}
+
+int MyColourLog::LineHeight() const
+{
+    return std::max(1, GetCharHeight());
+}
+
+size_t MyColourLog::VisibleRows() const
+{
+    return static_cast<size_t>(std::max(1, GetClientSize().y / LineHeight()));
+}
+
+size_t MyColourLog::LastTop() const
+{
+    const size_t rows = VisibleRows();
+    return m_lines.Count() > rows ? m_lines.Count() - rows : 0;
+}
+
+void MyColourLog::ScrollToLine(size_t top)
+{
+    const size_t last = LastTop();
+    m_top = std::min(top, last);
+    m_following = m_top == last;
+    ShowScrollPosition();
+    Refresh();
+}
+
+void MyColourLog::ShowScrollPosition()
+{
+    SetScrollbar(wxVERTICAL, static_cast<int>(m_top), static_cast<int>(VisibleRows()),
+                 static_cast<int>(m_lines.Count()));
+}
+
+size_t MyColourLog::LineAtY(int y) const
+{
+    if (m_lines.Count() == 0)
+        return 0;
+    const long row = y < 0 ? -1 - (-y - 1) / LineHeight() : y / LineHeight();
+    const long index = static_cast<long>(m_top) + row;
+    return static_cast<size_t>(std::clamp(index, 0L, static_cast<long>(m_lines.Count()) - 1));
+}
+
+wxString MyColourLog::SelectedText() const
+{
+    if (!m_hasSelection || m_lines.Count() == 0)
+        return wxString();
+    const uint64_t first = std::min(m_anchor, m_caret) - m_lines.Dropped();
+    const uint64_t last = std::max(m_anchor, m_caret) - m_lines.Dropped();
+    return wxString::FromUTF8(m_lines.Text(static_cast<size_t>(first), static_cast<size_t>(last)));
+}
+
+void MyColourLog::SelectAll()
+{
+    if (m_lines.Count() == 0)
+        return;
+    m_hasSelection = true;
+    m_anchor = m_lines.Dropped();
+    m_caret = m_lines.Dropped() + m_lines.Count() - 1;
+    Refresh();
+}
+
+void MyColourLog::Copy() const
+{
+    const wxString text = SelectedText();
+    if (text.empty() || !wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+}
+
+void MyColourLog::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const int height = LineHeight();
+    const wxSize client = GetClientSize();
+    const uint64_t selFirst = std::min(m_anchor, m_caret);
+    const uint64_t selLast = std::max(m_anchor, m_caret);
+    for (size_t index = m_top; index < m_lines.Count(); ++index)
+    {
+        const int y = static_cast<int>(index - m_top) * height;
+        if (y >= client.y)
+            break;
+        const ColourLogLines::Line& line = m_lines.At(index);
+        const uint64_t number = m_lines.Dropped() + index;
+        if (m_hasSelection && number >= selFirst && number <= selLast)
+        {
+            dc.SetBrush(wxBrush(kSelectionBackground));
+            dc.DrawRectangle(0, y, client.x, height);
+        }
+        dc.SetTextForeground(wxColour(line.colour.r, line.colour.g, line.colour.b));
+        dc.DrawText(wxString::FromUTF8(line.text), kTextMargin, y);
+    }
+}
+
+void MyColourLog::OnSize(wxSizeEvent& event)
+{
+    m_top = m_following ? LastTop() : std::min(m_top, LastTop());
+    ShowScrollPosition();
+    Refresh();
+    event.Skip();
+}
+
+void MyColourLog::OnScroll(wxScrollWinEvent& event)
+{
+    if (event.GetOrientation() != wxVERTICAL)
+        return;
+    const wxEventType type = event.GetEventType();
+    const size_t rows = VisibleRows();
+    size_t top = m_top;
+    if (type == wxEVT_SCROLLWIN_TOP)
+        top = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        top = LastTop();
+    else if (type == wxEVT_SCROLLWIN_LINEUP)
+        top = m_top > 0 ? m_top - 1 : 0;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        top = m_top + 1;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        top = m_top > rows ? m_top - rows : 0;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        top = m_top + rows;
+    else
+        top = static_cast<size_t>(std::max(0, event.GetPosition()));
+    ScrollToLine(top);
+}
+
+void MyColourLog::OnWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0)
+        return;
+    const long lines = -static_cast<long>(event.GetWheelRotation()) * event.GetLinesPerAction() / event.GetWheelDelta();
+    const long top = static_cast<long>(m_top) + lines;
+    ScrollToLine(static_cast<size_t>(std::max(0L, top)));
+}
+
+void MyColourLog::OnLeftDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (m_lines.Count() == 0)
+        return;
+    const uint64_t number = m_lines.Dropped() + LineAtY(event.GetY());
+    if (!event.ShiftDown() || !m_hasSelection)
+        m_anchor = number;
+    m_caret = number;
+    m_hasSelection = true;
+    m_dragging = true;
+    if (!HasCapture())
+        CaptureMouse();
+    Refresh();
+}
+
+void MyColourLog::OnMotion(wxMouseEvent& event)
+{
+    if (!m_dragging || !event.LeftIsDown())
+        return;
+    // Dragged past an edge: the view moves a line that way.
+    if (event.GetY() < 0 && m_top > 0)
+        ScrollToLine(m_top - 1);
+    else if (event.GetY() >= GetClientSize().y)
+        ScrollToLine(m_top + 1);
+    m_caret = m_lines.Dropped() + LineAtY(event.GetY());
+    Refresh();
+}
+
+void MyColourLog::OnLeftUp(wxMouseEvent&)
+{
+    m_dragging = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void MyColourLog::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_dragging = false;
+}
+
+void MyColourLog::OnKeyDown(wxKeyEvent& event)
+{
+    const bool control = event.GetModifiers() == wxMOD_CONTROL;
+    const int key = event.GetKeyCode();
+    if (control && (key == 'C' || key == WXK_INSERT))
+        Copy();
+    else if (control && key == 'A')
+        SelectAll();
+    else
+        event.Skip();
+}
