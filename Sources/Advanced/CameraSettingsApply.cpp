@@ -174,8 +174,13 @@ private:
                                                 p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13],
                                                 p[14], p[15], p[16], p[17]);
         ++m_result.commandsSent;
-        if (result > 0 && !CameraGone())
-            store();
+        if (!CameraGone())
+        {
+            if (result > 0)
+                store();
+            else
+                ++m_result.commandsMissed;
+        }
         if (progressBeforePause != kNoProgress)
             m_pacing.SetProgress(progressBeforePause);
         m_pacing.Pause(ApplyPacing::COMMAND_PAUSE_MS);

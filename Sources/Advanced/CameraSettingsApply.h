@@ -13,6 +13,9 @@ class CameraInfo;
 struct ApplyResult
 {
     int commandsSent = 0;
+    // Sent to the camera still in the slot, which did not take them (no
+    // answer, an error): its settings are now partly the record's.
+    int commandsMissed = 0;
     // The live record lost its camera (released meanwhile): the apply ended there.
     bool cameraLost = false;
 };

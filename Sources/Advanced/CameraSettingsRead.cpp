@@ -148,5 +148,8 @@ private:
 
 bool ReadCameraSettings(CameraControl& sender, CameraInfo& live, const OperationGuard::Hold&)
 {
-    return SettingsRead(sender, live).Run();
+    if (!SettingsRead(sender, live).Run())
+        return false;
+    live.m_settingsRead = true;
+    return true;
 }

@@ -13,5 +13,5 @@ class CameraInfo;
 // a pan-tilt reply whose position bytes are not nibbles stores nothing.
 // A failure leaves what the steps before it stored. A record that is not
 // identified, or whose transport is gone (a camera released meanwhile), gets
-// nothing sent and false.
+// nothing sent and false. A full read sets the record's m_settingsRead.
 bool ReadCameraSettings(CameraControl& sender, CameraInfo& live, const OperationGuard::Hold& operation);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -221,30 +224,44 @@ wxString PresetReadResult::Describe() const
     return wxString::Format("line %d (%s): %s", line, wxString(PresetKey(entry)).Trim().Trim(false), what);
 }
 
-bool WritePresetFile(const CameraInfo& record, const wxString& path)
+bool WritePresetFile(const CameraInfo& record, const wxString& path, int* systemError)
 {
     // Failures are this function's result; the toolkit must not report them too.
     wxLogNull quiet;
+    const auto fail = [systemError](int error) {
+        if (systemError)
+            *systemError = error != 0 ? error : EIO;
+        return false;
+    };
+    // The rename below needs only the folder: it would replace a file its
+    // owner keeps read-only, or one that belongs to someone else.
+    errno = 0;
+    if (wxFileExists(path) && faccessat(AT_FDCWD, path.fn_str(), W_OK, AT_EACCESS) != 0)
+        return fail(errno);
     const std::string text = PresetText(record);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const wxString temporary =
             wxString::Format("%s.%lu-%d.tmp", path, static_cast<unsigned long>(wxGetProcessId()), attempt);
         wxFile file;
+        errno = 0;
         // Never one that exists: the name could be anyone's file.
         if (!file.Create(temporary, false, wxS_DEFAULT))
         {
+            const int error = errno;
             if (wxFileExists(temporary))
                 continue;
-            return false;
+            return fail(error);
         }
+        errno = 0;
         if (WriteWhole(file, text) && wxRename(temporary, path) == 0)
             return true;
+        const int error = errno;
         file.Close();
         wxRemoveFile(temporary);
-        return false;
+        return fail(error);
     }
-    return false;
+    return fail(EEXIST);
 }
 
 PresetReadResult ReadPresetFile(const wxString& path, CameraInfo& record)

@@ -42,9 +42,11 @@ struct PresetReadResult
 const char* PresetKey(int entry);
 
 // Writes the record's 35 values to a new file beside path and puts it in
-// path's place only when all of it reached the disk. False on any failure;
-// path, if it existed, is then as it was, and no new file is left behind.
-bool WritePresetFile(const CameraInfo& record, const wxString& path);
+// path's place only when all of it reached the disk. A path the user may not
+// write is left alone. False on any failure, with the system's reason (an
+// errno, never 0) in *systemError when it is given; path, if it existed, is
+// then as it was, and no new file is left behind.
+bool WritePresetFile(const CameraInfo& record, const wxString& path, int* systemError = nullptr);
 
 // Reads the values in order into the record's fields. Values before a
 // problem are stored; the line with the problem and all after it leave the

@@ -50,6 +50,9 @@ public:
     wxString m_address; // empty in a free slot
 
     bool m_identified = false; // answered the version inquiry
+    // Advanced mode read every setting it reads (positions, picture and
+    // colour blocks, preset speed) since this camera took the slot.
+    bool m_settingsRead = false;
     int m_panPos = 0;   // positions as four nibbles, 0x0p0q0r0s
     int m_tiltPos = 0;
     int m_zoomPos = 0;

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include <wx/arrstr.h>
 #include <wx/dcclient.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include "Advanced/OperationGuard.h"
@@ -188,8 +190,10 @@ void MyAdvancedPanel::OnSavePreset(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     // The writer leaves an existing file as it was when it fails.
-    if (!WritePresetFile(*m_pHolder->LiveRecord(), dialog.GetPath()))
-        Notice(wxString::Format("The preset could not be saved to %s.", dialog.GetPath()));
+    int error = 0;
+    if (!WritePresetFile(*m_pHolder->LiveRecord(), dialog.GetPath(), &error))
+        Notice(wxString::Format("The preset could not be saved to %s: %s.", dialog.GetPath(),
+                                wxSysErrorMsgStr(static_cast<unsigned long>(error))));
 }
 
 void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
@@ -213,26 +217,37 @@ void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
         Notice(wxString::Format("%s is not a valid preset file: %s", dialog.GetPath(), read.Describe()));
         return;
     }
-    m_pWindow->Disable();
-    m_pHolder->ApplyToCamera(scratch);
-    m_pWindow->Enable();
+    const wxString shortfall = ApplyHere(scratch);
+    if (!shortfall.empty())
+        Notice(shortfall);
 }
 
-void MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& record)
+wxString MyAdvancedPanel::Name() const
 {
-    MyAdvancedPresetPanel* holder = target->Holder();
-    if (!holder->LiveRecord())
-        return;
-    // A camera that does not answer would only wait out every row's time-out.
-    if (!holder->ReadFromCamera())
-    {
-        Notice(wxString::Format("Column %d (%s) could not be read: nothing was copied to it.", target->Column() + 1,
-                                holder->LiveRecord()->m_address));
-        return;
-    }
+    const CameraInfo* live = m_pHolder->LiveRecord();
+    return wxString::Format("Column %d (%s)", m_column + 1, live ? live->m_address : wxString());
+}
+
+wxString MyAdvancedPanel::ApplyHere(const CameraInfo& record)
+{
+    // Named before the apply: a camera released meanwhile takes its address along.
+    const wxString name = Name();
     m_pWindow->Disable();
-    holder->ApplyToCamera(record);
+    const ApplyResult applied = m_pHolder->ApplyToCamera(record);
     m_pWindow->Enable();
+    if (applied.commandsMissed == 0)
+        return wxString();
+    return wxString::Format("%s missed %d of %d settings.", name, applied.commandsMissed, applied.commandsSent);
+}
+
+wxString MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& record)
+{
+    if (!target->Holder()->LiveRecord())
+        return wxString();
+    // A camera that does not answer would only wait out every row's time-out.
+    if (!target->Holder()->ReadFromCamera())
+        return target->Name() + " could not be read: nothing was copied to it.";
+    return target->ApplyHere(record);
 }
 
 void MyAdvancedPanel::PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)(wxCommandEvent&))
@@ -256,16 +271,30 @@ void MyAdvancedPanel::OnCopyTo(wxCommandEvent&)
 void MyAdvancedPanel::OnCopyToMenu(wxCommandEvent& event)
 {
     const long n = ChosenNumber(event);
-    // Applied as it stands in memory: this column's camera is not read first.
+    // Applied as it stands in memory, once it holds the camera's settings: a
+    // record only identified since its camera came would give the targets
+    // values this camera never held.
     const CameraInfo& source = *m_pHolder->LiveRecord();
-    if (n >= 1 && n <= MyAdvancedWindow::kColumnCount)
+    if (!source.m_settingsRead && !m_pHolder->ReadFromCamera())
     {
-        CopyInto(m_pWindow->Column(static_cast<int>(n - 1)), source);
+        Notice(Name() + " could not be read: nothing was copied from it.");
         return;
     }
-    for (int column = 0; column < MyAdvancedWindow::kColumnCount; ++column)
-        if (column != m_column)
-            CopyInto(m_pWindow->Column(column), source);
+    wxArrayString shortfalls;
+    const auto copyTo = [&](int column) {
+        const wxString shortfall = CopyInto(m_pWindow->Column(column), source);
+        if (!shortfall.empty())
+            shortfalls.Add(shortfall);
+    };
+    if (n >= 1 && n <= MyAdvancedWindow::kColumnCount)
+        copyTo(static_cast<int>(n - 1));
+    else
+        for (int column = 0; column < MyAdvancedWindow::kColumnCount; ++column)
+            if (column != m_column)
+                copyTo(column);
+    // One notice after the whole copy, naming every column it left short.
+    if (!shortfalls.empty())
+        Notice(wxJoin(shortfalls, '\n', '\0'));
 }
 
 void MyAdvancedPanel::OnCompare(wxCommandEvent&)

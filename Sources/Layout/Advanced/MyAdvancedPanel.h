@@ -34,9 +34,16 @@ private:
     void CreateControls();
     // The "No camera connected." and "VISCA is not supported." checks.
     bool CheckCamera(bool needIdentified) const;
-    // Reads the target, then applies record to it, the window disabled; a
-    // target that cannot be read gets nothing and a notice.
-    void CopyInto(MyAdvancedPanel* target, const CameraInfo& record);
+    // Reads the target, then applies record to it, the window disabled. What
+    // went wrong, for the notice after the copy: a target that could not be
+    // read (it got nothing) or that did not take every setting; empty when
+    // all went well.
+    wxString CopyInto(MyAdvancedPanel* target, const CameraInfo& record);
+    // Applies record to this column's camera, the window disabled; the
+    // shortfall as CopyInto gives it.
+    wxString ApplyHere(const CameraInfo& record);
+    // "Column 2 (address)", for the notices.
+    wxString Name() const;
     void PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)(wxCommandEvent&));
 
     void OnPaint(wxPaintEvent& event);

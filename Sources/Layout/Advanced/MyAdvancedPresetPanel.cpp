@@ -105,18 +105,20 @@ bool MyAdvancedPresetPanel::ReadFromCamera()
     return read;
 }
 
-void MyAdvancedPresetPanel::ApplyToCamera(const CameraInfo& record)
+ApplyResult MyAdvancedPresetPanel::ApplyToCamera(const CameraInfo& record)
 {
     if (!m_pLive || !m_pSender || !m_pLive->m_transport)
-        return;
+        return ApplyResult();
     std::unique_ptr<OperationGuard::Hold> hold = m_guard.TryBegin();
     if (!hold)
-        return;
+        return ApplyResult();
+    ApplyResult result;
     {
         DialogPacing pacing;
-        ApplyCameraSettings(*m_pSender, *m_pLive, record, pacing, *hold);
+        result = ApplyCameraSettings(*m_pSender, *m_pLive, record, pacing, *hold);
     }
     m_pEditor->SetCamera(m_pLive);
+    return result;
 }
 
 void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPresetPanel* other)
@@ -130,9 +132,9 @@ void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPre
     m_comparing = other->m_comparing = true;
     m_pPeer = other;
     other->m_pPeer = this;
-    // Contents and bar together, so both show their first rows.
-    Scroll(0, 0);
-    other->Scroll(0, 0);
+    // The column whose COMPARE was pressed keeps the rows it shows; this one
+    // comes to them, contents and bar together.
+    Scroll(other->GetViewStart());
     const std::vector<int> differing = DifferingRows(*m_pLive, otherRecord);
     m_pEditor->PaintCompared(differing, true);
     other->m_pEditor->PaintCompared(differing, true);

@@ -11,6 +11,8 @@
 
 #include <wx/scrolwin.h>
 
+#include "Advanced/CameraSettingsApply.h"
+
 class CameraControl;
 class CameraInfo;
 class MyAdvancedPanel;
@@ -35,11 +37,12 @@ public:
     bool ReadFromCamera();
     // Sends every setting in which record differs, then the positions. Nothing
     // while another operation runs.
-    void ApplyToCamera(const CameraInfo& record);
+    ApplyResult ApplyToCamera(const CameraInfo& record);
 
     // Links this holder (the chosen column) with other's: labels of the rows
     // whose values differ turn red in both editors, and the two scroll
-    // together. A comparison either side was in is ended first.
+    // together, from the rows other shows. A comparison either side was in
+    // is ended first.
     void Compare(const CameraInfo& otherRecord, MyAdvancedPresetPanel* other);
     // Ends the comparison on both sides and restores the labels.
     void EndCompare();

@@ -4,6 +4,7 @@
 
 #include "Camera/CameraControl.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Advanced/MySnapImagePanel.h"
 #include "Layout/Video/MyImagePanel.h"
 
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSize&, const wxString& name)
@@ -19,6 +20,7 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSiz
     SetSizer(outer);
     Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
+    Bind(MYEVT_TILE_PICTURE_RETURNED, &MyAdvancedWindow::OnPictureReturned, this);
 }
 
 bool MyAdvancedWindow::BuildNextColumn()
@@ -100,6 +102,14 @@ void MyAdvancedWindow::DetachCameras()
         m_borrowed[i] = nullptr;
     }
     Hide();
+}
+
+void MyAdvancedWindow::OnPictureReturned(wxCommandEvent& event)
+{
+    // A frame left up would float over the main window with a dead picture.
+    for (const ColumnRecord& column : m_columns)
+        if (column.panel && column.tile == event.GetEventObject())
+            column.panel->Snap()->Hide();
 }
 
 void MyAdvancedWindow::OnPaint(wxPaintEvent& event)

@@ -35,8 +35,9 @@ public:
     // same index, then shows the window.
     void AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* table);
     // Gives the borrowed pictures back and hides the window; harmless when
-    // nothing is attached. Columns keep their records, keypads, comparisons
-    // and snapshot frames (which then paint nothing).
+    // nothing is attached. Columns keep their records, keypads and
+    // comparisons. A column's snapshot frame hides whenever its tile gives
+    // the picture back: here, or when the lender's camera goes.
     void DetachCameras();
 
     // Builds the first column not built yet; false once all stand.
@@ -63,6 +64,7 @@ private:
     void BuildColumns();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnPictureReturned(wxCommandEvent& event);
 
     OperationGuard m_operations;
     wxGridSizer* m_pGrid = nullptr;

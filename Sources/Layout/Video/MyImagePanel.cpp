@@ -19,6 +19,8 @@ wxBEGIN_EVENT_TABLE(MyImagePanel, MyPtzPanel)
     EVT_TIMER(ID_TILE_REPAINT_TIMER, MyImagePanel::OnRepaintTimer)
 wxEND_EVENT_TABLE()
 
+wxDEFINE_EVENT(MYEVT_TILE_PICTURE_RETURNED, wxCommandEvent);
+
 MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID, const wxPoint& pos, const wxSize& size, long style)
     : MyPtzPanel(parent, pos, size, style),
       m_textFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat")
@@ -122,10 +124,18 @@ void MyImagePanel::ReturnPicture()
         if (list.empty() && !m_pLender->m_pFullView)
             m_pLender->ShowPictureAt(m_pLender->GetClientSize().x, m_pLender->GetClientSize().y);
     }
+    const bool returned = m_pLender != nullptr;
     m_pLender = nullptr;
     m_surface.Reset();
     SetCameraSource(nullptr);
     m_bSelected = false;
+    if (returned)
+    {
+        // Whatever shows the picture elsewhere must let it go now.
+        wxCommandEvent event(MYEVT_TILE_PICTURE_RETURNED, GetId());
+        event.SetEventObject(this);
+        ProcessWindowEvent(event);
+    }
 }
 
 void MyImagePanel::DetachBorrowers()

@@ -30,6 +30,10 @@ class MyFullImagePanel;
 
 constexpr int ID_TILE_REPAINT_TIMER = 24998;
 
+// A borrowing tile gave its picture back (detached, or the lender's camera
+// went); sent up from the borrowing tile at once.
+wxDECLARE_EVENT(MYEVT_TILE_PICTURE_RETURNED, wxCommandEvent);
+
 class MyImagePanel : public MyPtzPanel
 {
 public:
@@ -66,7 +70,7 @@ public:
     void Render(wxDC& dc) override;
 
     // Shows the lender's picture until ReturnPicture, and steers the lender's
-    // camera.
+    // camera. Returning it sends MYEVT_TILE_PICTURE_RETURNED.
     void BorrowPicture(MyImagePanel* lender);
     void ReturnPicture();
     // The video this tile shows: its own or its lender's; null for a borrowing

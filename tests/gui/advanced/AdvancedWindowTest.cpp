@@ -5,6 +5,7 @@
 // usable.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -14,7 +15,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -396,6 +402,127 @@ TEST_F(AdvancedWindowTest, FailedSaveSaysSoAndKeepsWhatWasThere)
     EXPECT_TRUE(wxFileName::DirExists(path));
 }
 
+// A source column whose record holds only what identifying its camera read,
+// at first and after the camera came again: COPY TO ALL reads it first, and
+// every target ends with what the source camera holds.
+TEST_F(AdvancedWindowTest, CopyToFromAColumnNeverReadCopiesWhatItsCameraHolds)
+{
+    const std::vector<std::string> names = {"bright", "presetSpeed", "icrThreshold", "nr", "zoom"};
+    struct Case
+    {
+        const char* name;
+        bool cameraComesAgain;
+        std::vector<int> source; // per name
+    };
+    const Case cases[] = {
+        {"never read since identified", false, {9, 5, 20, 3, 0x2000}},
+        {"read, unticked and ticked again", true, {11, 7, 12, 2, 0x1000}},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.cameraComesAgain)
+        {
+            Press(0, "READ PRESET");
+            ASSERT_TRUE(Live(0).m_settingsRead);
+            m_window->DetachCameras();
+            m_cameras->ReleaseCamera(CameraAddress(0));
+            std::unique_ptr<SerialPort> noLine;
+            CameraInfo* record = nullptr;
+            ASSERT_NO_FATAL_FAILURE(
+                veldran::test::AddSimCamera(*m_sims[0], false, noLine, *m_cameras, record, CameraAddress(0)));
+            ASSERT_EQ(record, &Live(0));
+            m_window->AttachCameras(m_grid, m_cameras.get());
+            Settle();
+        }
+        for (size_t k = 0; k < names.size(); ++k)
+        {
+            Sim(0, "set " + names[k] + " " + std::to_string(c.source[k]));
+            for (int i = 1; i < kColumns; ++i)
+                Sim(i, "set " + names[k] + " 1");
+        }
+        ASSERT_TRUE(gui::PumpUntil([&] { return SimValue(0, "zoom") == c.source.back(); }, 10s)) << c.name;
+        ASSERT_FALSE(Live(0).m_settingsRead) << c.name;
+
+        gui::ModalCatcher catcher;
+        PressAndChoose(0, "COPY TO", 4); // ALL
+        EXPECT_TRUE(catcher.Seen().empty()) << c.name << ": " << catcher.Seen()[0].message;
+        for (int i = 1; i < kColumns; ++i)
+            for (size_t k = 0; k < names.size(); ++k)
+                EXPECT_TRUE(gui::PumpUntil([&] { return SimValue(i, names[k]) == c.source[k]; }, 10s))
+                    << c.name << ": column " << i + 1 << " " << names[k] << " " << SimValue(i, names[k]);
+    }
+}
+
+// A target that stops answering part way through the copy (every command
+// after BRIGHT goes unanswered): after the whole copy one notice names it and
+// how many settings it missed; the other targets took everything.
+TEST_F(AdvancedWindowTest, CopyLeavingATargetHalfSetSaysSoOnce)
+{
+    Sim(0, "set bright 9");
+    Sim(0, "set nr 3");
+    Sim(0, "set aperture 5");
+    for (int i = 1; i < kColumns; ++i)
+    {
+        Sim(i, "set bright 1");
+        Sim(i, "set nr 1");
+        Sim(i, "set aperture 1");
+    }
+    Press(0, "READ PRESET");
+    // NR, APERTURE, ZOOM DIRECT, pan-tilt absolute.
+    for (const char* command : {"010453", "010442", "010447", "010602"})
+        Sim(1, std::string("fault silence match=") + command);
+    gui::ModalCatcher catcher;
+    PressAndChoose(0, "COPY TO", 4); // ALL
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].title, "Notice");
+    EXPECT_EQ(catcher.Seen()[0].message, "Column 2 (" + CameraAddress(1) + ") missed 4 of 5 settings.");
+    EXPECT_EQ(SimValue(1, "bright"), 9);
+    for (int i = 2; i < kColumns; ++i)
+    {
+        EXPECT_EQ(SimValue(i, "bright"), 9) << i;
+        EXPECT_EQ(SimValue(i, "nr"), 3) << i;
+        EXPECT_EQ(SimValue(i, "aperture"), 5) << i;
+    }
+    // The column shows only what the camera confirmed.
+    EXPECT_EQ(Live(1).m_bright, 9);
+    EXPECT_EQ(Live(1).m_nr, 1);
+    EXPECT_TRUE(m_window->IsEnabled());
+}
+
+// A file its owner keeps read-only (mode 444, root's) in a folder open to
+// all, saved over by an unprivileged user (root may write any file): it
+// keeps its bytes and the notice gives the reason.
+TEST_F(AdvancedWindowTest, SaveOverAReadOnlyFileKeepsItAndSaysWhy)
+{
+    ASSERT_EQ(chmod(m_dir.fn_str(), 0777), 0);
+    const wxString path = m_dir + "/kept.txt";
+    const std::string old = "old bytes\n";
+    std::ofstream(path.ToStdString(), std::ios::binary) << old;
+    ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+    const uid_t root = geteuid();
+    gui::ModalCatcher catcher;
+    AnswerFileDialogs(catcher, path);
+    const auto choose = catcher.onDialog;
+    catcher.onDialog = [&](wxDialog* dialog) {
+        const int answer = choose(dialog);
+        if (dynamic_cast<wxFileDialog*>(dialog))
+        {
+            EXPECT_EQ(seteuid(65534), 0);
+        }
+        return answer;
+    };
+    Press(0, "SAVE PRESET");
+    ASSERT_EQ(seteuid(root), 0);
+    ASSERT_EQ(catcher.Seen().size(), 2u);
+    EXPECT_EQ(catcher.Seen()[1].title, "Notice");
+    EXPECT_EQ(catcher.Seen()[1].message, "The preset could not be saved to " + path + ": Permission denied.");
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    wxArrayString files;
+    wxDir::GetAllFiles(m_dir, &files);
+    EXPECT_EQ(files.size(), 1u);
+}
+
 TEST_F(AdvancedWindowTest, CopyToOneColumnThenAll)
 {
     Sim(0, "set bright 9");
@@ -537,6 +664,31 @@ TEST_F(AdvancedWindowTest, ComparedHoldersScrollTogetherAtEveryStep)
     EXPECT_EQ(left->GetViewStart(), right->GetViewStart());
 }
 
+// COMPARE leaves the pressed column where the operator has scrolled it; the
+// chosen column comes to the same rows, bar and contents alike, so each row
+// stands level with its counterpart.
+TEST_F(AdvancedWindowTest, CompareKeepsThePressedColumnsScrollAndLevelsTheOther)
+{
+    MyAdvancedPresetPanel* pressed = Column(0)->Holder();
+    MyAdvancedPresetPanel* chosen = Column(1)->Holder();
+    pressed->Scroll(0, 15);
+    chosen->Scroll(0, 4);
+    Settle();
+    ASSERT_EQ(pressed->GetViewStart().y, 15);
+    PressAndChoose(0, "COMPARE", 1); // column 2
+    ASSERT_TRUE(pressed->IsComparing());
+    Settle();
+    for (MyAdvancedPresetPanel* holder : {pressed, chosen})
+    {
+        EXPECT_EQ(holder->GetViewStart(), wxPoint(0, 15)) << holder->IdBase();
+        EXPECT_EQ(holder->GetScrollPos(wxVERTICAL), 15) << holder->IdBase();
+    }
+    wxWindow* left = wxWindow::FindWindowById(pressed->IdBase() + kBrightLabel);
+    wxWindow* right = wxWindow::FindWindowById(chosen->IdBase() + kBrightLabel);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->GetScreenPosition().y, right->GetScreenPosition().y);
+}
+
 TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
 {
     MySnapImagePanel* snap = Column(1)->Snap();
@@ -626,20 +778,42 @@ TEST_F(AdvancedWindowTest, SnapShownAgainStandsOverThePictureAndDragsFromThere)
     EXPECT_EQ(snap->GetScreenPosition(), home + wxPoint(60, 30));
 }
 
-TEST_F(AdvancedWindowTest, DetachedColumnsLeaveTheSnapshotWithoutAPicture)
+// The frame goes with what it shows: on leaving the mode, and when the
+// camera of the column goes (its grid tile closed and the slot released).
+TEST_F(AdvancedWindowTest, SnapshotHidesWhenItsPictureGoes)
 {
-    Press(2, "SNAP");
-    ASSERT_TRUE(gui::PumpUntil([&] { return Column(2)->Snap()->IsShownOnScreen(); }));
-    ASSERT_NE(m_window->ColumnTile(2)->Video(), nullptr);
-    m_window->DetachCameras();
-    Settle();
-    EXPECT_TRUE(Column(2)->Snap()->IsShown());
-    EXPECT_EQ(m_window->ColumnTile(2)->Video(), nullptr);
-    Column(2)->Snap()->Refresh();
-    Settle();
-    m_window->AttachCameras(m_grid, m_cameras.get());
-    Settle();
-    EXPECT_TRUE(Column(2)->Snap()->IsShown());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        {"advanced mode left", [&] { m_window->DetachCameras(); }},
+        {"camera unticked", [&] {
+             m_grid[2]->CloseSource();
+             m_cameras->ReleaseCamera(CameraAddress(2));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        MySnapImagePanel* snap = Column(2)->Snap();
+        // Off the column's buttons, which the frame covers.
+        PointerToScreen(wxPoint(1700, 990));
+        Press(2, "SNAP");
+        ASSERT_TRUE(gui::PumpUntil([&] { return snap->IsShownOnScreen(); })) << c.name;
+        ASSERT_NE(m_window->ColumnTile(2)->Video(), nullptr) << c.name;
+        c.takeAway();
+        Settle();
+        EXPECT_FALSE(snap->IsShown()) << c.name;
+        EXPECT_EQ(m_window->ColumnTile(2)->Video(), nullptr) << c.name;
+        // Nor does it come back by itself.
+        m_window->AttachCameras(m_grid, m_cameras.get());
+        Settle();
+        EXPECT_FALSE(snap->IsShown()) << c.name;
+    }
+    // The other columns' frames were never shown.
+    for (int i : {0, 1, 3})
+        EXPECT_FALSE(Column(i)->Snap()->IsShown()) << i;
 }
 
 // A camera released and the columns detached while an apply waits for the

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -460,5 +463,81 @@ TEST(PresetFile, WriteIntoAMissingFolderFails)
 {
     ScratchFolder folder;
     EXPECT_FALSE(WritePresetFile(KnownRecord(), folder.File("no-such-folder/cam.txt")));
+}
+} // namespace
+
+namespace
+{
+// The effective user while it lives; root may write any file, so a file the
+// user may not write needs another user.
+class AsUser
+{
+public:
+    explicit AsUser(uid_t uid)
+        : m_saved(geteuid())
+    {
+        m_ok = seteuid(uid) == 0;
+    }
+    ~AsUser()
+    {
+        if (m_ok)
+            (void)seteuid(m_saved);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    uid_t m_saved;
+    bool m_ok = false;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Each failure leaves what stood at the path and says why. The folder is
+// open to all, so only the file's own mode keeps it from being replaced.
+TEST(PresetFile, WriteThatFailsKeepsWhatStoodThereAndGivesItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(const std::string& path);
+        const char* path;
+        bool asNobody;
+        int error;
+    };
+    const Case cases[] = {
+        {"read-only file of another owner", [](const std::string& p) { WriteAll(p, "old bytes\n"); fs::permissions(p, fs::perms(0444)); },
+         "cam.txt", true, EACCES},
+        {"read-only file of its own owner", [](const std::string& p) {
+             WriteAll(p, "old bytes\n");
+             fs::permissions(p, fs::perms(0444));
+             ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0);
+         },
+         "cam.txt", true, EACCES},
+        {"folder in its place", [](const std::string& p) { fs::create_directory(p); }, "cam.txt", false, EISDIR},
+        {"missing folder", [](const std::string&) {}, "no-such-folder/cam.txt", false, ENOENT},
+    };
+    for (const Case& c : cases)
+    {
+        ScratchFolder folder;
+        fs::permissions(folder.File(""), fs::perms::all);
+        const std::string path = folder.File(c.path);
+        c.prepare(path);
+        const std::vector<std::string> namesBefore = folder.Names();
+        const std::string before = fs::is_regular_file(path) ? ReadAll(path) : std::string();
+        int error = 0;
+        bool written = true;
+        {
+            std::unique_ptr<AsUser> user = c.asNobody ? std::make_unique<AsUser>(kNobody) : nullptr;
+            ASSERT_TRUE(!user || user->Ok()) << c.name;
+            written = WritePresetFile(KnownRecord(), path, &error);
+        }
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(error, c.error) << c.name << ": " << std::strerror(error);
+        if (fs::is_regular_file(path))
+        {
+            EXPECT_EQ(ReadAll(path), before) << c.name;
+        }
+        EXPECT_EQ(folder.Names(), namesBefore) << c.name;
+    }
 }
 } // namespace
