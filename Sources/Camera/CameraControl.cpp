@@ -32,6 +32,13 @@ constexpr long kAwaitPollMs = 10;
 constexpr wxSocketEventFlags kListenEvents =
     wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
 
+// Header bytes 4 to 7, big-endian; the datagram holds at least a header.
+unsigned long SequenceOf(const unsigned char* datagram)
+{
+    return (static_cast<unsigned long>(datagram[4]) << 24) | (static_cast<unsigned long>(datagram[5]) << 16) |
+           (static_cast<unsigned long>(datagram[6]) << 8) | static_cast<unsigned long>(datagram[7]);
+}
+
 // Recalls and the pan-tilt stop go out on a serial line even while another
 // command waits for its reply.
 bool IsExemptOnSerial(int id)
@@ -229,9 +236,15 @@ int CameraControl::SendDatagram(MyVISCA& transport, int id, const wxString& addr
     if (packet == nullptr)
         return -1;
     const wxString host = address.BeforeFirst(':');
-    packet[0] = 0x81;
-    std::memcpy(transport.m_buffer + MyVISCA::HEADER_SIZE, packet, length);
+    // Built apart from the transport's buffer, which the awaited version
+    // reply or the drain may be written into before the datagram goes out.
+    unsigned char datagram[MyVISCA::BUFFER_SIZE];
+    std::memcpy(datagram, transport.m_buffer, MyVISCA::HEADER_SIZE);
+    std::memcpy(datagram + MyVISCA::HEADER_SIZE, packet, length);
+    datagram[MyVISCA::HEADER_SIZE] = 0x81;
     const int datagramLength = length + MyVISCA::HEADER_SIZE;
+    peer->sequence = SequenceOf(datagram);
+    g_viscaSequence = (g_viscaSequence + 1) % 256;
 
     wxIPV4address local;
     local.AnyAddress();
@@ -255,13 +268,13 @@ int CameraControl::SendDatagram(MyVISCA& transport, int id, const wxString& addr
     peer->sendingPort = sendingPort.Service();
 
     DrainLateDatagrams();
-    sender.SendTo(peer->camera, transport.m_buffer, datagramLength);
+    sender.SendTo(peer->camera, datagram, datagramLength);
     if (static_cast<int>(sender.LastCount()) != datagramLength)
     {
         PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(sender.LastError())));
         return -1;
     }
-    PostLogMessage(FormatTrafficLine("[0] TX: ", transport.m_buffer, datagramLength));
+    PostLogMessage(FormatTrafficLine("[0] TX: ", datagram, datagramLength));
     if (!m_pSocket->IsOk())
     {
         PostLogMessage("Socket is not okay to receive.");
@@ -291,22 +304,21 @@ int CameraControl::ReplyResult(const unsigned char* reply, int count)
     if (count < MyVISCA::HEADER_SIZE || reply[0] != 0x01 || reply[1] != 0x11 ||
         payloadLength + MyVISCA::HEADER_SIZE > count)
         return 0;
-    const long sequence = (long(reply[4]) << 24) | (long(reply[5]) << 16) |
-                          (long(reply[6]) << 8) | long(reply[7]);
-    if (sequence == g_viscaSequence)
-        g_viscaSequence = (g_viscaSequence + 1) % 256;
-    else
-        PostLogMessage(wxString::Format("sequence no. mismatch. %ld, %d", sequence, g_viscaSequence));
     return payloadLength + MyVISCA::HEADER_SIZE;
+}
+
+bool CameraControl::Answers(const Peer& peer, const wxIPV4address& from, const unsigned char* datagram, int count)
+{
+    return count >= MyVISCA::HEADER_SIZE && from.IPAddress() == peer.camera.IPAddress() &&
+           from.Service() != peer.sendingPort && SequenceOf(datagram) == peer.sequence;
 }
 
 bool CameraControl::TakeAwaitedReply(const wxIPV4address& from, const unsigned char* datagram, int count)
 {
-    if (!m_awaited || m_awaited->result || count <= 0 ||
-        from.IPAddress() != m_awaited->peer.camera.IPAddress() || from.Service() == m_awaited->peer.sendingPort)
+    if (!m_awaited || m_awaited->result || !Answers(m_awaited->peer, from, datagram, count))
         return false;
     AwaitedReply& awaited = *m_awaited;
-    unsigned char* reply = awaited.transport->m_buffer;
+    unsigned char* reply = awaited.reply;
     std::memcpy(reply, datagram, count);
     const ReplyDatagram kind = TakeReplyDatagram(reply, count, !awaited.completionCame);
     if (kind == ReplyDatagram::Error)
@@ -351,6 +363,7 @@ void CameraControl::ResumeIdentificationsOn(const SerialPort* line)
 int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs)
 {
     const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
+    int readLate = 0;
     for (;;)
     {
         // A handler that ran long inside the wait may have used it up: a
@@ -367,17 +380,19 @@ int CameraControl::ReceiveFromCamera(unsigned char* buffer, const Peer& peer, lo
         }
         else if ((count = ReadWithoutWaiting(from)) <= 0)
             return -1;
-        const bool sameHost = from.IPAddress() == peer.camera.IPAddress();
-        if (sameHost && from.Service() != peer.sendingPort)
+        if (Answers(peer, from, m_scratch, count))
         {
             std::memcpy(buffer, m_scratch, count);
             return count;
         }
         // Our own command is already in the log as its "[0] TX: " line.
-        if (!sameHost && !TakeAwaitedReply(from, m_scratch, count))
+        const bool ownCommand = from.IPAddress() == peer.camera.IPAddress() && from.Service() == peer.sendingPort;
+        if (!ownCommand && !TakeAwaitedReply(from, m_scratch, count))
             PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", from.IPAddress()),
                                    m_scratch, count));
-        if (left == 0)
+        // Past the deadline only what is queued is read, and no flood holds
+        // the exchange.
+        if (left == 0 && ++readLate >= kDrainLimit)
             return -1;
     }
 }
@@ -427,6 +442,12 @@ void CameraControl::OnSocketEvent(wxSocketEvent& event)
     {
         if (!TakeAwaitedReply(from, m_scratch, count))
             PostLogMessage(FormatTrafficLine("[2] RX: ", m_scratch, count));
+        return;
+    }
+    // Nothing queued: an exchange has read the datagram of this event.
+    if (!m_pSocket->Error())
+    {
+        m_pSocket->Notify(true);
         return;
     }
     PostLogMessage("ERROR: failed to receive data.");
@@ -529,6 +550,9 @@ void CameraControl::OnIdentificationTimer(wxTimerEvent&)
     if (!m_awaited->result && m_awaited->completionCame)
         PostLogMessage("ERROR: failed to receive data.");
     const int result = m_awaited->result.value_or(-1);
+    // No exchange runs now: the reply goes where a serial one is left.
+    if (m_awaited->result)
+        std::memcpy(m_awaited->transport->m_buffer, m_awaited->reply, sizeof m_awaited->reply);
     m_awaited.reset();
     VersionInquiryEnded(result);
 }
@@ -565,7 +589,7 @@ void CameraControl::StartVersionInquiry()
             VersionInquiryEnded(sent);
             return;
         }
-        m_awaited.emplace();
+        m_awaited = AwaitedReply{};
         m_awaited->address = address;
         m_awaited->transport = transport;
         m_awaited->peer = peer;
@@ -614,12 +638,9 @@ void CameraControl::VersionInquiryEnded(int result)
 bool CameraControl::IdentifyCamera(CameraInfo& slot, int result)
 {
     MyVISCA* transport = slot.m_transport;
-    if (!HasInquiryAnswer(transport, result))
-        return false;
     int length = 0;
     const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
-    slot.DecodeVersionReply(payload, length);
-    return true;
+    return slot.DecodeVersionReply(payload, length);
 }
 
 void CameraControl::CompleteIdentification(CameraInfo& slot)

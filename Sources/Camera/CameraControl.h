@@ -56,7 +56,8 @@ public:
     // an id without a packet, a socket failure, no reply in 1.5 s or an error
     // reply; 0 a datagram that is not a whole VISCA reply; otherwise the
     // reply's payload length plus 8, the reply left in transport->m_buffer.
-    // Only datagrams from the camera's own address count as its reply, and
+    // Every request carries a sequence number of its own: only a datagram
+    // from the camera's own address that echoes it counts as its reply,
     // never the command itself looped back from this machine.
     // Serial camera: -2 no transport, -1 busy, else what the transport's Send
     // returns. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
@@ -183,8 +184,8 @@ private:
     void StartVersionInquiry();
     void VersionInquiryEnded(int result);
     // The version reply's check: decodes the reply of length result in the
-    // slot's transport into the slot; false when it does not identify the
-    // camera (the inquiry then counts as unanswered).
+    // slot's transport into the slot; false unless it is a whole version
+    // reply (the inquiry then counts as unanswered).
     bool IdentifyCamera(CameraInfo& slot, int result);
     // Block 0, the BASIC snapshot and the identified flag.
     void CompleteIdentification(CameraInfo& slot);
@@ -204,15 +205,19 @@ private:
 
     int ExchangeOverIp(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
     int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p);
-    // Who the reply of an exchange may come from: the camera's host, but not
-    // the exchange's own sending port (its command looped back).
+    // Whose datagram answers a request: one from the camera's host, but not
+    // from the request's own sending port (its command looped back), that
+    // carries the request's sequence number.
     struct Peer
     {
         wxIPV4address camera;
         unsigned short sendingPort = 0;
+        unsigned long sequence = 0;
     };
-    // Writes the datagram of the id to the camera and logs it; 0 when it went
-    // out, else the exchange's result (-1 or -2). Notifications must be off.
+    static bool Answers(const Peer& peer, const wxIPV4address& from, const unsigned char* datagram, int count);
+    // Writes the datagram of the id to the camera, with a sequence number of
+    // its own, and logs it; 0 when it went out, else the exchange's result
+    // (-1 or -2). Notifications must be off.
     int SendDatagram(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p, Peer* peer);
     enum class ReplyDatagram
     {
@@ -222,9 +227,11 @@ private:
     };
     // Logs a datagram of the reply and says what it is.
     static ReplyDatagram TakeReplyDatagram(const unsigned char* datagram, int count, bool first);
-    // The exchange's result for the reply datagram (its header and sequence).
+    // The exchange's result for the reply datagram (its header).
     static int ReplyResult(const unsigned char* reply, int count);
-    // A network camera's version inquiry waiting for its reply outside the guard.
+    // A network camera's version inquiry waiting for its reply outside the
+    // guard. The reply is kept here: the transport's buffer belongs to
+    // whatever exchange that camera runs meanwhile.
     struct AwaitedReply
     {
         wxString address;
@@ -233,12 +240,14 @@ private:
         wxLongLong deadline;
         bool completionCame = false;
         std::optional<int> result; // set once the reply came
+        unsigned char reply[MyVISCA::BUFFER_SIZE] = {};
     };
     // Keeps the datagram as the awaited version reply when it is one.
     bool TakeAwaitedReply(const wxIPV4address& from, const unsigned char* datagram, int count);
-    // One datagram from the camera into buffer within timeoutMs; others are
-    // dropped (those of other hosts logged), but the awaited version reply is kept. The count read (0: a read that
-    // returned nothing), or -1 when none came in time.
+    // The datagram answering the peer's request into buffer within timeoutMs;
+    // others are logged and dropped, but the awaited version reply is kept.
+    // Once the time is up, what is queued is still read. The count read (0: a
+    // read that returned nothing), or -1 when the answer did not come in time.
     int ReceiveFromCamera(unsigned char* buffer, const Peer& peer, long timeoutMs);
     // Reads one datagram into m_scratch without waiting; its length, 0 if none.
     int ReadWithoutWaiting(wxIPV4address& from);

@@ -88,7 +88,8 @@ void CameraInfo::SetSavedValues(const CameraInfo& record)
 
 bool CameraInfo::DecodeVersionReply(const unsigned char* payload, int length)
 {
-    if (payload == nullptr || length != VERSION_PAYLOAD_LENGTH)
+    // Babble of reply-like bytes on a line must not pass for a camera.
+    if (length != VERSION_PAYLOAD_LENGTH || !IsInquiryAnswer(payload, length))
         return false;
     const CameraModel row = CameraModelTable::Lookup(payload[4], payload[5]);
     m_model = row.name;

@@ -34,7 +34,8 @@ public:
 
     // Identity from the payload of the version inquiry: model, series name and
     // flags from the model table, ROM text from bytes 6 and 7. False, with the
-    // record unchanged, unless the payload is exactly 10 bytes.
+    // record unchanged, unless the payload is the reply's whole form: y0 50,
+    // the vendor's two bytes, family, model, the ROM's two bytes, sockets, FF.
     bool DecodeVersionReply(const unsigned char* payload, int length);
 
     // The settings blocks. Each takes the 16-byte payload of its inquiry and

@@ -10,7 +10,8 @@
 class MyProperties;
 
 // The one VISCA-over-IP sequence counter of all cameras. Builds read its low
-// byte; only the command sender advances it.
+// byte; only the command sender advances it, once for every request it sends,
+// so no two requests in flight carry the same number.
 extern int g_viscaSequence;
 
 class MyVISCA

@@ -1,7 +1,5 @@
 #include "Camera/ViscaReplyForm.h"
 
-#include "Camera/MyVISCA.h"
-
 namespace
 {
 constexpr int kLongestMessage = 16;
@@ -55,13 +53,4 @@ bool IsInquiryAnswer(const unsigned char* payload, int length)
 {
     return payload != nullptr && length >= 3 && IsReplyAddress(payload[0]) && payload[1] == 0x50 &&
            payload[length - 1] == 0xFF;
-}
-
-bool HasInquiryAnswer(MyVISCA* transport, int sendResult)
-{
-    if (transport == nullptr || sendResult <= 0)
-        return false;
-    int length = 0;
-    const unsigned char* payload = transport->GetPayload(transport->m_buffer, sendResult, &length);
-    return IsInquiryAnswer(payload, length);
 }

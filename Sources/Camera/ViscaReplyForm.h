@@ -2,7 +2,6 @@
 // What a VISCA reply looks like, so bytes that merely arrived (line noise,
 // another camera's traffic) are not taken for one: an address byte with the
 // sender in its high nibble (x0), a type byte, and a closing FF.
-class MyVISCA;
 
 // x0 with the high bit set: 90 for camera 1, A0 for camera 2, ...
 bool IsReplyAddress(unsigned char byte);
@@ -17,7 +16,3 @@ bool IsReplyStart(const unsigned char* bytes, int length);
 
 // An inquiry's answer: address byte, 50, ..., FF; any length from 3 bytes.
 bool IsInquiryAnswer(const unsigned char* payload, int length);
-
-// The reply of an exchange on transport that gave sendResult: an inquiry's
-// answer (read through MyVISCA::GetPayload), and not just any bytes.
-bool HasInquiryAnswer(MyVISCA* transport, int sendResult);

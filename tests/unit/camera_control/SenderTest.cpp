@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include <wx/evtloop.h>
+
 #include "CamsimProcess.h"
 #include "Camera/CameraControl.h"
 #include "Camera/MyVISCAoverIP.h"
@@ -117,7 +119,7 @@ TEST_F(Sender, ErrorReplyFailsAndFreesTheGuard)
                                  "[1] RX: 01 11 00 04 00 00 00 05 90 60 02 ff ",
                                  "Error",
                              }));
-    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_EQ(g_viscaSequence, 6);
     EXPECT_TRUE(m_control->m_commandQueue.empty());
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
 }
@@ -129,21 +131,27 @@ TEST_F(Sender, ReplyOfAnotherPayloadTypeGivesZeroAndTheNextCommandGoesOut)
     Start(config);
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 0);
-    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_EQ(g_viscaSequence, 6);
     EXPECT_TRUE(m_control->m_commandQueue.empty());
     EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
-    EXPECT_EQ(g_viscaSequence, 6);
+    EXPECT_EQ(g_viscaSequence, 7);
 }
 
-TEST_F(Sender, SequenceMismatchIsLoggedAndKeepsTheCounter)
+// A reply that does not echo the request's number answers some other request.
+TEST_F(Sender, ReplyWithAnotherSequenceNumberIsDroppedAndTheExchangeFails)
 {
     CamsimConfig config;
     config.faults = {"wrong-seq=1 count=1"};
     Start(config);
     g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), -1);
+    EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
+                                 "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                                 "Dropped a datagram from 127.0.0.1: 01 11 00 03 00 00 00 06 90 41 ff ",
+                                 "Dropped a datagram from 127.0.0.1: 01 11 00 03 00 00 00 06 90 51 ff ",
+                             }));
+    EXPECT_EQ(g_viscaSequence, 6);
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
-    EXPECT_TRUE(m_log.Contains("sequence no. mismatch. 6, 5"));
-    EXPECT_EQ(g_viscaSequence, 5);
 }
 
 TEST_F(Sender, MatchingReplyAt255WrapsTheCounterToZero)
@@ -229,7 +237,7 @@ TEST(SenderSocket, PortAlreadyTakenIsReportedAndEverySendFails)
         log.Clear();
         EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), -1);
         EXPECT_EQ(log.Lines(), (std::vector<wxString>{
-                                   "[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff ",
+                                   wxString::Format("[0] TX: 01 00 00 06 00 00 00 %02x 81 01 04 00 02 ff ", 5 + attempt),
                                    "Socket is not okay to receive.",
                                }));
     }
@@ -314,6 +322,82 @@ TEST_F(Sender, DatagramFromAnotherHostIsDroppedAndTheCameraAnswerCounts)
                              }));
 }
 
+// A handler holds the loop past the wait's end while datagrams that answer
+// nothing of this exchange queue up ahead of its reply.
+struct QueuedAheadCase
+{
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> ahead; // sender's address, datagram
+    std::vector<wxString> dropped;
+};
+
+std::ostream& operator<<(std::ostream& os, const QueuedAheadCase& c)
+{
+    return os << c.name;
+}
+
+const QueuedAheadCase kQueuedAheadCases[] = {
+    {"TwoFromAnotherHost",
+     {{"127.0.0.2", "01 11 00 03 00 00 00 05 90 41 ff"}, {"127.0.0.2", "01 11 00 03 00 00 00 05 90 51 ff"}},
+     {"Dropped a datagram from 127.0.0.2: 01 11 00 03 00 00 00 05 90 41 ff ",
+      "Dropped a datagram from 127.0.0.2: 01 11 00 03 00 00 00 05 90 51 ff "}},
+    // Late replies of the camera's earlier requests.
+    {"TwoOfEarlierRequestsOfTheCamerasHost",
+     {{"127.0.0.1", "01 11 00 03 00 00 00 03 90 51 ff"}, {"127.0.0.1", "01 11 00 03 00 00 00 04 90 51 ff"}},
+     {"Dropped a datagram from 127.0.0.1: 01 11 00 03 00 00 00 03 90 51 ff ",
+      "Dropped a datagram from 127.0.0.1: 01 11 00 03 00 00 00 04 90 51 ff "}},
+};
+
+class SenderQueuedAhead : public Sender, public ::testing::WithParamInterface<QueuedAheadCase>
+{
+};
+
+TEST_P(SenderQueuedAhead, ReplyBehindThemAfterAHeldWaitIsTaken)
+{
+    const QueuedAheadCase& c = GetParam();
+    CamsimConfig config;
+    config.replyDelayMs = 300;
+    Start(config);
+    std::vector<std::unique_ptr<UdpTestPeer>> senders;
+    for (const auto& datagram : c.ahead)
+    {
+        senders.push_back(std::make_unique<UdpTestPeer>(datagram.first, 0));
+        ASSERT_TRUE(senders.back()->Ok());
+    }
+    g_viscaSequence = 5;
+    OneShot fromTimer(50, [&] {
+        for (size_t i = 0; i < c.ahead.size(); ++i)
+            senders[i]->SendTo("127.0.0.1", m_control->ListeningPort(), HexBytes(c.ahead[i].second));
+        wxMilliSleep(1800);
+    });
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
+    expected.insert(expected.end(), c.dropped.begin(), c.dropped.end());
+    expected.push_back("[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ");
+    EXPECT_EQ(m_log.Lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SenderQueuedAhead, ::testing::ValuesIn(kQueuedAheadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The toolkit has queued the socket event of a late datagram, and an exchange
+// reads that datagram before the event comes.
+TEST_F(Sender, SocketEventOfADatagramAnExchangeReadLogsNoError)
+{
+    Start();
+    UdpTestPeer stranger("127.0.0.2", 0);
+    ASSERT_TRUE(stranger.Ok());
+    stranger.SendTo("127.0.0.1", m_control->ListeningPort(), HexBytes("01 11 00 03 00 00 00 01 90 51 ff"));
+    wxMilliSleep(50);
+    wxEventLoopBase::GetActive()->DispatchTimeout(5);
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    PumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(m_log.Matching("[2] RX: 01 11 00 03 00 00 00 01 90 51 ff ").size(), 1u);
+    EXPECT_TRUE(m_log.Matching("ERROR").empty());
+}
+
 // A camera address of this machine: the command reaches the program's own
 // listening socket too, from the sending port, and is no reply.
 TEST(SenderLoopback, OwnCommandLoopedBackIsNotTheReply)
@@ -351,7 +435,7 @@ TEST_F(Sender, CameraAnsweringFromAnotherAddressIsNotHeard)
     EXPECT_EQ(Send(VISCA_POWER_ON), -1);
     EXPECT_EQ(m_log.Matching("Dropped a datagram from 127.0.0.2: ").size(), 2u);
     EXPECT_TRUE(m_log.Matching("[1] RX:").empty());
-    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_EQ(g_viscaSequence, 6);
 }
 
 TEST_F(Sender, LateDatagramIsReadIntoScratchNotTheReply)
@@ -431,7 +515,12 @@ const ScriptedCase kScriptedCases[] = {
      -1,
      {"[1] RX: 01 11 00 02 00 00 00 05 90 60 ", "Error"}},
     {"DatagramShorterThanItsHeaderIsNoReply", {"01 11 00 03 00 00 00 00 90"}, 0, {"[1] RX: 01 11 00 03 00 00 00 05 90 "}},
-    {"DatagramShorterThanAHeaderIsNoReply", {"01 11 00"}, 0, {"[1] RX: 01 11 00 "}},
+    // Too short to carry a sequence number: it answers no request, and the
+    // reply behind it counts.
+    {"DatagramShorterThanAHeaderIsNoReply",
+     {"01 11 00", "01 11 00 03 00 00 00 00 90 41 ff"},
+     11,
+     {"Dropped a datagram from 127.0.0.1: 01 11 00 ", "[1] RX: 01 11 00 03 00 00 00 05 90 41 ff "}},
 };
 
 class SenderScripted : public ::testing::TestWithParam<ScriptedCase>
@@ -466,6 +555,6 @@ TEST_F(Sender, ReplyClaimingMoreThanItCarriesIsNoReply)
     Start(config);
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 0);
-    EXPECT_EQ(g_viscaSequence, 5);
+    EXPECT_EQ(g_viscaSequence, 6);
 }
 } // namespace
