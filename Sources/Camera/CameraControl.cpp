@@ -509,8 +509,6 @@ bool CameraControl::AddCamera(MyCameraSource& source)
     slot->m_transport = transport;
     ++m_cameraCount;
     m_identifications.Add(address);
-    if (source.m_type != CAMERA_TYPE_IP)
-        ResumeIdentificationsOn(source.m_comHandle);
     if (!m_identificationTimer.IsRunning() && !m_awaited)
         ScheduleIdentification(0);
     return true;

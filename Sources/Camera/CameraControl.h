@@ -105,8 +105,11 @@ public:
     // true, with nothing changed, when the address is already there. The
     // identification (IdentificationQueue: up to 11 version inquiries, 50 ms
     // apart after an unanswered one, then block 0) runs from the event loop;
-    // a camera that never answers stays unidentified, with a log line. The
-    // current camera, its transport and address do not change.
+    // a camera that never answers stays unidentified, with a log line; a
+    // serial camera whose line is gone at its inquiry waits, and is queued
+    // again as soon as a send on that line finds it working (a key that
+    // opened it again, another camera's tick). The current camera, its
+    // transport and address do not change.
     bool AddCamera(MyCameraSource& source);
     // The camera's identification is queued or under way.
     bool IsIdentifying(const wxString& address) const;

@@ -814,14 +814,16 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
 // The simulator's terminal killed and made again at its link while its camera
 // stays ticked: once the device is back, the camera's next key on its tile
 // drives it, without a tick. Killed after the camera was identified, or while
-// its identification waited for the version reply: it is identified then.
+// its identification waited for the version reply: it is identified once the
+// line works again, opened by that key or by the tick of another camera on it.
 TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
 {
     const std::vector<uint8_t> panLeft = {0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x01, 0x03, 0xFF};
     const std::vector<uint8_t> stop = {0x81, 0x01, 0x06, 0x01, 0x01, 0x01, 0x03, 0x03, 0xFF};
-    const struct { const char* name; int com; bool identifiedFirst; } cases[] = {
-        {"killed after the identification", 5, true},
-        {"killed during the identification", 6, false},
+    const struct { const char* name; int com; bool identifiedFirst, tickAnother; } cases[] = {
+        {"killed after the identification", 5, true, false},
+        {"killed during the identification", 6, false, false},
+        {"killed during the identification, another camera ticked", 7, false, true},
     };
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
     for (const auto& c : cases)
@@ -832,6 +834,7 @@ TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
         const std::string link = dir + "/ttyCAM";
         CamsimConfig config;
         config.extraArgs = {"--serial-link", link};
+        config.cameras = {1, 2};
         if (!c.identifiedFirst)
             config.faults = {"silence match=090002"};
         const long row = m_frame->GetCameraList()->GetItemCount();
@@ -873,6 +876,11 @@ TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
         std::string error;
         std::unique_ptr<CamsimProcess> again = CamsimProcess::Start(config, &error);
         ASSERT_TRUE(again) << error;
+        if (c.tickAnother)
+        {
+            Tick(row + 1);
+            EXPECT_TRUE(SlotOf(address) && SlotOf(address)->m_identified);
+        }
         // The line looks for its device at most once a second.
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(1100));
         widgettest::KeyDown(WXK_LEFT);
@@ -886,6 +894,7 @@ TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
         EXPECT_EQ(m_log.Matching(gone).size(), 1u);
 
         Untick(row);
+        Untick(row + 1);
         EXPECT_TRUE(PortIsFree(c.com));
         again.reset();
         RunCommand("rm -rf " + dir);
