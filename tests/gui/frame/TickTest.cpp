@@ -1229,6 +1229,11 @@ struct RowChangeCase
     const char* renamed;           // the row's new ADDRESS, or null
 };
 
+void PrintTo(const RowChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RowChangeWhileItsUntickWaits : public TickTest, public testing::WithParamInterface<RowChangeCase>
 {
 };
