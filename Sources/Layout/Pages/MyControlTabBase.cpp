@@ -59,20 +59,6 @@ void MyControlTabBase::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MyControlTabBase::SetSavedValues(const CameraInfo* record)
-{
-    if (record != nullptr)
-        m_saved.SetSavedValues(*record);
-}
-
-void MyControlTabBase::SaveValues()
-{
-    if (m_pCamera == nullptr)
-        return;
-    m_saved = *m_pCamera;
-    SetCamera(m_pCamera, true);
-}
-
 wxWindow* MyControlTabBase::FindControl(int id) const
 {
     return wxWindow::FindWindowById(id, this);

@@ -92,6 +92,20 @@ void MyEngineTab::SetCamera(CameraInfo* record, bool reset)
         Refresh();
 }
 
+void MyEngineTab::SetSavedValues(const CameraInfo* record)
+{
+    if (record != nullptr)
+        m_engine->TakeSavedValues(*record, SavedCopy::Read);
+}
+
+void MyEngineTab::SaveValues()
+{
+    if (m_pCamera == nullptr)
+        return;
+    m_engine->TakeSavedValues(*m_pCamera, SavedCopy::Whole);
+    SetCamera(m_pCamera, true);
+}
+
 void MyEngineTab::OnRevert()
 {
     m_engine->Revert();

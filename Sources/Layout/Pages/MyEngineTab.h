@@ -23,6 +23,11 @@ public:
 
     // The engine's SetCamera; with reset the page is refreshed as well.
     void SetCamera(CameraInfo* record, bool reset) override;
+    // After a read: every field but the series name and the two model flags
+    // becomes the record's camera's saved values (the engine keeps other
+    // cameras' for them).
+    void SetSavedValues(const CameraInfo* record) override;
+    void SaveValues() override;
 
 protected:
     enum Events

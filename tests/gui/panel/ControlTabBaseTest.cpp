@@ -350,7 +350,9 @@ TEST_F(ControlTabBaseTest, SetSavedValuesKeepsSeriesAndFlagsSaveValuesCopiesEver
     EXPECT_EQ(speed->GetValue(), 6);
 }
 
-TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem)
+// A label is red exactly while its value differs from the saved one and
+// REVERT would send it: PT SPEED is never sent, so it stays white.
+TEST_F(ControlTabBaseTest, LabelsAreRedExactlyWhileRevertWouldSendTheirValue)
 {
     BuildEnginePage(m_page);
     ShowOnScreen(m_pageFrame);
@@ -365,16 +367,19 @@ TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem
 
     SettingsEngine& engine = m_page->Engine();
     record.m_ptSpeed = m_page->m_saved.m_ptSpeed + 1;
-    engine.MarkIfChanged(m_page->Row(9141));
-    engine.MarkIfChanged(m_page->Row(9133));
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
-    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
-    // Back at the saved value: still red.
-    record.m_ptSpeed = m_page->m_saved.m_ptSpeed;
-    engine.MarkIfChanged(m_page->Row(9141));
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
+    record.m_redGain = m_page->m_saved.m_redGain + 1;
+    engine.ShowLabels();
+    EXPECT_EQ(colour(9140), wxColour(255, 255, 255));
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
     m_page->SetCamera(&record, false);
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
+    // Back at the saved value: white.
+    record.m_redGain = m_page->m_saved.m_redGain;
+    m_page->SetCamera(&record, false);
+    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
+    record.m_redGain = m_page->m_saved.m_redGain + 1;
+    engine.ShowLabels();
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
 
     record.m_ptSpeed = 20;
     auto* save = dynamic_cast<MyButton*>(m_page->FindControl(9099));
@@ -384,7 +389,7 @@ TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem
     EXPECT_EQ(save->GetBackgroundColour(), wxColour(120, 120, 120));
     Click(save, wxPoint(20, 10));
     ASSERT_TRUE(gui::PumpUntil([&] { return m_page->m_saved.m_ptSpeed == 20; }));
-    EXPECT_EQ(colour(9140), wxColour(255, 255, 255));
+    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
 }
 
 TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
@@ -408,7 +413,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     // R GAIN is what REVERT sends back; PT SPEED is never sent.
     record->m_redGain = m_page->m_saved.m_redGain == 40 ? 41 : 40;
     record->m_ptSpeed = m_page->m_saved.m_ptSpeed == 3 ? 4 : 3;
-    m_page->Engine().MarkIfChanged(m_page->Row(9141));
+    m_page->Engine().ShowLabels();
     const size_t before = Received().size();
     Click(revert, wxPoint(20, 10));
     ASSERT_TRUE(gui::PumpUntil([&] { return boxes.Seen().size() == 1; }));
@@ -416,7 +421,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     EXPECT_EQ(boxes.Seen()[0].message, "Revert to saved values?");
     Settle();
     EXPECT_TRUE(ReceivedSince(before).empty());
-    EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(m_page->FindControl(9132)->GetForegroundColour(), wxColour(255, 0, 0));
 
     boxes.SetAnswer(wxID_OK);
     Click(revert, wxPoint(20, 10));
@@ -425,7 +430,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Hex(std::vector<uint8_t>(sent[0].begin(), sent[0].begin() + 4)), "81 01 04 43");
     ASSERT_TRUE(gui::PumpUntil(
-        [&] { return m_page->FindControl(9140)->GetForegroundColour() == wxColour(255, 255, 255); }));
+        [&] { return m_page->FindControl(9132)->GetForegroundColour() == wxColour(255, 255, 255); }));
     EXPECT_EQ(record->m_redGain, m_page->m_saved.m_redGain);
 }
 
