@@ -72,13 +72,15 @@ public:
     // labelFont when buttonFont is wxNullFont
     wxBoxSizer* AddSwitchRow(wxSizer* sizer, int id, const wxString& label, const wxString& first,
                              const wxString& second, const wxFont& labelFont, const wxFont& buttonFont);
-    // label id-1, slider id (0..maximum at value), value text id+1
+    // label id-1, slider id (0..maximum at value), value text id+1 in the
+    // column every row's box starts at (so a page's boxes line up)
     wxBoxSizer* AddSliderRow(wxSizer* sizer, int id, int value, int maximum, const wxString& label,
                              const wxColour& sliderColour, const wxFont& font);
     // label 9124, centre-return slider 9125, end label
     wxBoxSizer* AddZoomJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
                               const wxColour& sliderColour, const wxFont& font);
     // label id-1, "<" id+3, slider id (0..255 at 128), ">" id+2, value text id+1
+    // in the boxes' column
     wxBoxSizer* AddGainRow(wxSizer* sizer, int id, const wxString& label, const wxColour& sliderColour,
                            const wxFont& font);
     // label 9117, "<" 9120, centre-return slider 9118, ">" 9119, end label

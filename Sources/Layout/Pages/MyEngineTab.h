@@ -36,12 +36,13 @@ protected:
         ALL_EVENTS, // sliders, combo boxes and buttons
     };
 
-    // After the controls are built: runs the table on them, widens the value
-    // boxes too narrow for their texts, registers its reset labels, binds the
+    // After the controls are built: runs the table on them, gives the value
+    // boxes one width that fits every text, registers its reset labels, binds the
     // clickable labels and the page's events.
     void StartEngine(PageTable table, Events events);
 
-    // A label (id - 1, 110 x 24) and a read-only box (id, 152 x 20) in one row;
+    // A label (id - 1, 110 x 24, wider when its text needs it) and a read-only
+    // box (id, 152 x 20) in one row;
     // boxFont wxNullFont keeps the system's control font.
     MyCombo* AddComboRow(wxSizer* sizer, int id, const wxString& label, const wxArrayString& choices,
                          const wxString& initial, const wxFont& labelFont, const wxFont& boxFont);
