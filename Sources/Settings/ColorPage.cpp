@@ -1,5 +1,6 @@
 #include "Settings/ColorPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Settings/SettingsEngine.h"
@@ -49,7 +50,11 @@ public:
         const bool gain = row.id < ID_FIRST_HUE;
         const int maximum = !adjustable ? FIXED_POSITIONS_MAX : gain ? GAIN_POSITIONS_MAX : HUE_POSITIONS_MAX;
         engine.View().SetSliderMaximum(engine.Id(row.id), maximum);
-        engine.ShowRowValue(row);
+        // A camera without colour adjustment may report values beyond its
+        // scale (0x80): the knob goes as far as it can towards them.
+        const CameraInfo& record = *engine.Record();
+        const int position = row.PositionOfCode(record, row.field.Get(record));
+        engine.View().SetSliderPosition(engine.Id(row.id), std::clamp(position, 0, maximum));
         if (row.field.Index() > 0)
         {
             engine.View().Enable(engine.Id(row.id), adjustable);

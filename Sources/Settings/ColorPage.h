@@ -3,7 +3,7 @@
 // slider each, in colour order MASTER, MAGENTA, RED, YELLOW, GREEN, CYAN,
 // BLUE. A model with full colour adjustment shows gains 0..200 over the
 // camera's 0..255 and hues 0..255; any other model 0..14 for both, with only
-// MASTER enabled. A slider send counts a reply of another type as done, puts
+// MASTER enabled (a value beyond a slider's range puts its knob at the end). A slider send counts a reply of another type as done, puts
 // back only the slider after a refusal and refreshes nothing; REVERT shows
 // each row it sent back instead of resetting the page.
 #include "Settings/PageTable.h"

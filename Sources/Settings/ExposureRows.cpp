@@ -220,10 +220,8 @@ private:
 
     static void Store(SettingsEngine& engine, const SettingRow& row, int code, bool ok)
     {
-        if (!ok)
-            return;
-        row.field.Set(*engine.Record(), code);
-        engine.MarkIfChanged(row);
+        if (ok)
+            row.field.Set(*engine.Record(), code);
     }
 
     static void EnableSlider(SettingsEngine& engine, int id, bool on)

@@ -38,7 +38,11 @@ struct SettingsEngine::Operation
             standIn = *owner.m_state.record;
         owner.m_operation = this;
     }
-    ~Operation() { engine.m_operation = outer; }
+    ~Operation()
+    {
+        engine.ShowLabels();
+        engine.m_operation = outer;
+    }
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
@@ -107,11 +111,57 @@ void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
         return;
     m_state.record = record;
     m_state.address = record->m_address;
+    BringSavedValuesOf(*record);
     ShowRecord();
-    if (!reset)
+    // The labels of the attached record, also inside an operation's wait.
+    Operation* const paused = m_operation;
+    m_operation = nullptr;
+    if (reset)
+        for (int labelId : m_table.resetLabelIds)
+            m_view.SetLabelColour(Id(labelId), LabelColour::White);
+    ShowLabels();
+    m_operation = paused;
+}
+
+namespace
+{
+bool SameCamera(const CameraInfo& a, const CameraInfo& b)
+{
+    return !a.m_address.empty() && a.m_address == b.m_address && a.m_transport == b.m_transport;
+}
+} // namespace
+
+void SettingsEngine::KeepSnapshotAside()
+{
+    if (!m_state.snapshot.m_address.empty())
+        m_savedAside[m_state.snapshot.m_address] = m_state.snapshot;
+}
+
+void SettingsEngine::BringSavedValuesOf(const CameraInfo& record)
+{
+    if (SameCamera(m_state.snapshot, record))
         return;
-    for (int labelId : m_table.resetLabelIds)
-        m_view.SetLabelColour(Id(labelId), LabelColour::White);
+    // A camera re-added at the same address starts without saved values.
+    if (m_state.snapshot.m_address != record.m_address)
+        KeepSnapshotAside();
+    auto aside = m_savedAside.find(record.m_address);
+    if (aside != m_savedAside.end() && SameCamera(aside->second, record))
+        m_state.snapshot = aside->second;
+    else
+        m_state.snapshot = CameraInfo();
+    if (aside != m_savedAside.end())
+        m_savedAside.erase(aside);
+}
+
+void SettingsEngine::TakeSavedValues(const CameraInfo& record, SavedCopy copy)
+{
+    if (m_state.snapshot.m_address != record.m_address)
+        KeepSnapshotAside();
+    m_savedAside.erase(record.m_address);
+    if (copy == SavedCopy::Whole)
+        m_state.snapshot = record;
+    else
+        m_state.snapshot.SetSavedValues(record);
 }
 
 void SettingsEngine::ShowRecord()
@@ -187,12 +237,22 @@ void SettingsEngine::PaintLabel(const SettingRow& row, LabelColour colour)
     View().SetLabelColour(Id(row.id - 1), colour);
 }
 
-void SettingsEngine::MarkIfChanged(const SettingRow& row)
+bool SettingsEngine::DiffersFromSaved(const SettingRow& row) const
 {
-    if (!SnapshotIsOfRecord() || !row.field.IsSet())
+    return row.reverted && row.field.IsSet() && SnapshotIsOfRecord() &&
+           row.field.Get(*Record()) != row.field.Get(m_state.snapshot);
+}
+
+void SettingsEngine::ShowLabels()
+{
+    if (m_state.record == nullptr)
         return;
-    if (row.field.Get(*Record()) != row.field.Get(m_state.snapshot))
-        PaintLabel(row, LabelColour::Red);
+    for (int labelId : m_table.resetLabelIds)
+    {
+        const SettingRow* row = m_table.Row(labelId + 1);
+        if (row != nullptr && row->field.IsSet())
+            PaintLabel(*row, DiffersFromSaved(*row) ? LabelColour::Red : LabelColour::White);
+    }
 }
 
 void SettingsEngine::Change(const SettingRow& row, int code)
@@ -210,10 +270,7 @@ void SettingsEngine::Change(const SettingRow& row, int code)
         const CommandCall call = row.CommandFor(code);
         ok = call.id != 0 && Succeeded(Send(call), row.success);
         if (ok)
-        {
             row.field.Set(*Record(), code);
-            MarkIfChanged(row);
-        }
     }
     // The operator would otherwise see a value the camera never got.
     const bool turnedAway = !ok && m_turnedAway;

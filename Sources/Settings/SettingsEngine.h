@@ -5,9 +5,15 @@
 // and reset, and REVERT. No window code: it talks to the page's controls
 // through SettingsView and to the camera through the command sender.
 //
-// The saved values count only when they were taken from the camera worked
-// on (the same address): otherwise no label turns red and REVERT sends
-// nothing, since they belong to another camera.
+// Saved values are kept per camera: those of the camera shown sit in the
+// page's snapshot, the others' in the engine while other cameras are shown,
+// until their camera is attached again. Saved values count only for the
+// camera they were taken from (the same address and transport): a camera
+// without them shows no red label and REVERT sends it nothing.
+//
+// After every attach, change, read and REVERT, a label of the reset list is
+// red exactly when the shown camera's value differs from what REVERT would
+// bring back on it, and white otherwise.
 //
 // Each event (a slider, button, combo, label click, REVERT) is one operation:
 // it takes the attached camera when it starts and every send, re-read and
@@ -15,6 +21,8 @@
 // camera may be attached during a reply wait. The controls follow it only
 // while that camera is still the one attached; once its slot no longer holds
 // it, sends fail and stores are dropped.
+#include <map>
+
 #include <wx/string.h>
 
 #include "Settings/OperationCamera.h"
@@ -26,13 +34,21 @@ class CameraControl;
 class CameraInfo;
 
 // The page's binding to its camera, owned by the page: the attached record,
-// a copy of its address and the saved values. What is attached now; an
-// operation under way keeps its own camera (see above).
+// a copy of its address and the saved values of one camera (normally the
+// attached one). What is attached now; an operation under way keeps its own
+// camera (see above).
 struct PageState
 {
     wxString& address;
     CameraInfo*& record;
-    const CameraInfo& snapshot;
+    CameraInfo& snapshot;
+};
+
+// How saved values are taken from a record.
+enum class SavedCopy
+{
+    Read, // after a read: every field but the series name and the model flags
+    Whole, // SAVE
 };
 
 class SettingsEngine
@@ -49,10 +65,14 @@ public:
     SettingsEngine(const SettingsEngine&) = delete;
     SettingsEngine& operator=(const SettingsEngine&) = delete;
 
-    // Attaches the record (null does nothing) and shows it; with reset every
-    // label of the reset list turns white. Sends nothing. Also inside an
+    // Attaches the record (null does nothing) with its camera's saved values
+    // and shows it; with reset every label of the reset list turns white
+    // before the differing ones turn red. Sends nothing. Also inside an
     // operation's wait: the operation keeps its camera.
     void SetCamera(CameraInfo* record, bool reset);
+    // The record's values become its camera's saved values; those held for
+    // another camera are kept for it.
+    void TakeSavedValues(const CameraInfo& record, SavedCopy copy);
     // Puts every control in line with the attached record (all sections, in
     // order) and applies the enabling rules; sends nothing.
     void ShowRecord();
@@ -102,8 +122,9 @@ public:
 
     // Runs a row's change rule with the code.
     void Change(const SettingRow& row, int code);
-    // The red-label rule after a stored change.
-    void MarkIfChanged(const SettingRow& row);
+    // Paints every label of the reset list by the rule above (each event of
+    // the page ends with it).
+    void ShowLabels();
     void PaintLabel(const SettingRow& row, LabelColour colour);
     void RefreshSection(int section);
     // The page's wait before each REVERT send.
@@ -116,6 +137,11 @@ private:
 
     // The operation's camera is still attached, so the controls show it.
     bool OperationShown() const;
+    // The snapshot holds the saved values of the record's camera (or none).
+    void BringSavedValuesOf(const CameraInfo& record);
+    void KeepSnapshotAside();
+    // REVERT would send the row to the camera.
+    bool DiffersFromSaved(const SettingRow& row) const;
     void ShowRow(const SettingRow& row);
     const SettingRow* SwitchRowOfButton(int id, int* index) const;
     const SettingRow* RowOfLabel(int labelId) const;
@@ -128,4 +154,6 @@ private:
     int m_idBase;
     Operation* m_operation = nullptr; // the innermost under way
     bool m_turnedAway = false;        // the last send was turned away as busy
+    // The saved values of cameras other than the snapshot's, by address.
+    std::map<wxString, CameraInfo> m_savedAside;
 };

@@ -32,10 +32,7 @@ void WhiteBalanceRows::Step(SettingsEngine& engine, int sliderId, int delta)
     const ViscaCommandId command = red ? (delta > 0 ? VISCA_WB_RGAIN_UP : VISCA_WB_RGAIN_DN)
                                        : (delta > 0 ? VISCA_WB_BGAIN_UP : VISCA_WB_BGAIN_DN);
     if (engine.Send(command) > 0)
-    {
         row->field.Set(*engine.Record(), gain + delta);
-        engine.MarkIfChanged(*row);
-    }
     engine.RefreshSection(m_ids.section);
 }
 

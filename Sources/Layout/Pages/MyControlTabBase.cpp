@@ -59,20 +59,6 @@ void MyControlTabBase::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MyControlTabBase::SetSavedValues(const CameraInfo* record)
-{
-    if (record != nullptr)
-        m_saved.SetSavedValues(*record);
-}
-
-void MyControlTabBase::SaveValues()
-{
-    if (m_pCamera == nullptr)
-        return;
-    m_saved = *m_pCamera;
-    SetCamera(m_pCamera, true);
-}
-
 wxWindow* MyControlTabBase::FindControl(int id) const
 {
     return wxWindow::FindWindowById(id, this);
@@ -124,6 +110,21 @@ MySlider* AddSlider(wxWindow* page, wxSizer* row, int id, int value, int minimum
     return slider;
 }
 
+// Row widths before a value box, and the column every box starts at: past
+// the widest of them with room for the knob at its maximum, so that boxes of
+// one width end at one right edge.
+constexpr int kRowLabelWidth = 106;
+constexpr int kSliderWidth = 102;
+constexpr int kGainSliderWidth = 88;
+constexpr int kGainButtonWidth = 12;
+constexpr int kKnobClearance = 4;
+constexpr int kBoxColumn = kRowLabelWidth + kGainButtonWidth + kGainSliderWidth + kGainButtonWidth + kKnobClearance;
+
+void AddBoxGap(wxSizer* row, int widthBefore)
+{
+    row->Add(kBoxColumn - widthBefore, 0);
+}
+
 wxBoxSizer* AppendRow(wxSizer* sizer)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -167,8 +168,9 @@ wxBoxSizer* MyControlTabBase::AddSliderRow(wxSizer* sizer, int id, int value, in
                                            const wxFont& font)
 {
     wxBoxSizer* row = AppendRow(sizer);
-    AddLabel(row, id - 1, label, wxSize(106, 24), 0, font, wxTOP, 4);
-    AddSlider(this, row, id, value, 0, maximum, wxSize(102, 20), sliderColour, wxTOP | wxBOTTOM, 2);
+    AddLabel(row, id - 1, label, wxSize(kRowLabelWidth, 24), 0, font, wxTOP, 4);
+    AddSlider(this, row, id, value, 0, maximum, wxSize(kSliderWidth, 20), sliderColour, wxTOP | wxBOTTOM, 2);
+    AddBoxGap(row, kRowLabelWidth + kSliderWidth);
     AddValueText(this, row, id + 1, wxSize(50, 20), wxTOP | wxBOTTOM, 2);
     return row;
 }
@@ -189,10 +191,12 @@ wxBoxSizer* MyControlTabBase::AddGainRow(wxSizer* sizer, int id, const wxString&
                                          const wxColour& sliderColour, const wxFont& font)
 {
     wxBoxSizer* row = AppendRow(sizer);
-    AddLabel(row, id - 1, label, wxSize(106, 24), 0, font, wxTOP, 4);
-    AddButton(row, id + 3, "<", wxSize(12, 20), 0, 0);
-    AddSlider(this, row, id, kGainStart, 0, kGainMax, wxSize(88, 20), sliderColour, wxTOP | wxBOTTOM, 1);
-    AddButton(row, id + 2, ">", wxSize(12, 20), 0, 0);
+    AddLabel(row, id - 1, label, wxSize(kRowLabelWidth, 24), 0, font, wxTOP, 4);
+    AddButton(row, id + 3, "<", wxSize(kGainButtonWidth, 20), 0, 0);
+    AddSlider(this, row, id, kGainStart, 0, kGainMax, wxSize(kGainSliderWidth, 20), sliderColour, wxTOP | wxBOTTOM,
+              1);
+    AddButton(row, id + 2, ">", wxSize(kGainButtonWidth, 20), 0, 0);
+    AddBoxGap(row, kRowLabelWidth + 2 * kGainButtonWidth + kGainSliderWidth);
     AddValueText(this, row, id + 1, wxSize(40, 20), wxTOP | wxBOTTOM, 1);
     return row;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the settings pages in the properties panel's page book. A page shows
-// one camera record (a slot of the camera table) and keeps a snapshot of it, the
-// values it was last read or saved with. Showing the record, the labels' colours
+// one camera record (a slot of the camera table) and keeps, for each camera it
+// showed, the values that camera was last read or saved with (the shown one's
+// in m_saved). Showing the record, the labels' colours
 // and REVERT are the settings engine's, run by the page that derives from this.
 //
 // The row builders make every labelled row alike: fixed sizes, colours and ids.
@@ -46,13 +47,10 @@ public:
     // on paint and refreshing on size. owner sends the page's commands.
     bool Create(wxWindow* book, MyProperties* owner);
 
-    // SetCamera is the deriving page's.
-    // The snapshot copy after a read: every field but the series name and the
-    // two model flags, which stay as the snapshot had them.
-    void SetSavedValues(const CameraInfo* record) override;
+    // SetCamera and SetSavedValues are the deriving page's.
     // SAVE: the whole record (series name and model flags included) becomes
-    // the snapshot, then SetCamera(record, true). Nothing without a record.
-    virtual void SaveValues();
+    // the saved values, then SetCamera(record, true). Nothing without a record.
+    virtual void SaveValues() = 0;
 
     // The control with that id on this page, or null.
     wxWindow* FindControl(int id) const;
@@ -62,7 +60,7 @@ public:
     MyProperties* m_pOwner = nullptr;
     wxString m_address;            // empty: no camera attached, handlers do nothing
     CameraInfo* m_pCamera = nullptr; // a table slot, never owned
-    CameraInfo m_saved;            // the snapshot; its transport pointer is not owned
+    CameraInfo m_saved;            // the shown camera's saved values; its transport pointer is not owned
 
     wxBoxSizer* PageSizer() const { return m_pPageSizer; }
 
@@ -74,13 +72,15 @@ public:
     // labelFont when buttonFont is wxNullFont
     wxBoxSizer* AddSwitchRow(wxSizer* sizer, int id, const wxString& label, const wxString& first,
                              const wxString& second, const wxFont& labelFont, const wxFont& buttonFont);
-    // label id-1, slider id (0..maximum at value), value text id+1
+    // label id-1, slider id (0..maximum at value), value text id+1 in the
+    // column every row's box starts at (so a page's boxes line up)
     wxBoxSizer* AddSliderRow(wxSizer* sizer, int id, int value, int maximum, const wxString& label,
                              const wxColour& sliderColour, const wxFont& font);
     // label 9124, centre-return slider 9125, end label
     wxBoxSizer* AddZoomJogRow(wxSizer* sizer, const wxString& left, const wxString& right,
                               const wxColour& sliderColour, const wxFont& font);
     // label id-1, "<" id+3, slider id (0..255 at 128), ">" id+2, value text id+1
+    // in the boxes' column
     wxBoxSizer* AddGainRow(wxSizer* sizer, int id, const wxString& label, const wxColour& sliderColour,
                            const wxFont& font);
     // label 9117, "<" 9120, centre-return slider 9118, ">" 9119, end label

@@ -13,6 +13,8 @@
 namespace
 {
 const wxColour kBoxBackground(120, 120, 120);
+constexpr int kComboLabelWidth = 110;
+constexpr int kLabelSlack = 2;
 } // namespace
 
 wxArrayString PageChoices(std::initializer_list<const char*> texts)
@@ -35,7 +37,7 @@ void MyEngineTab::StartEngine(PageTable table, Events events)
 {
     m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
-    if (FitValueBoxes(*this, m_engine->Table(), m_idOffset))
+    if (FitValueBoxes(*this, m_engine->Table(), m_idOffset, BoxFit::OneWidth))
         FinishLayout();
     BindLabelClicks();
     Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
@@ -49,9 +51,14 @@ MyCombo* MyEngineTab::AddComboRow(wxSizer* sizer, int id, const wxString& label,
                                   const wxString& initial, const wxFont& labelFont, const wxFont& boxFont)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* text = new wxStaticText(this, id - 1, label, wxDefaultPosition, wxSize(110, 24), 0, "staticText");
+    auto* text = new wxStaticText(this, id - 1, label, wxDefaultPosition, wxSize(kComboLabelWidth, 24), 0,
+                                  "staticText");
     text->SetForegroundColour(kLabelText);
     text->SetFont(labelFont);
+    // A label longer than the column widens its row rather than being cut.
+    const int needed = text->GetTextExtent(label).x + kLabelSlack;
+    if (needed > kComboLabelWidth)
+        text->SetInitialSize(wxSize(needed, 24));
     row->Add(text, 0, wxLEFT, 4);
     auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(152, 20), choices,
                               wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
@@ -90,6 +97,20 @@ void MyEngineTab::SetCamera(CameraInfo* record, bool reset)
     m_engine->SetCamera(record, reset);
     if (record != nullptr && reset)
         Refresh();
+}
+
+void MyEngineTab::SetSavedValues(const CameraInfo* record)
+{
+    if (record != nullptr)
+        m_engine->TakeSavedValues(*record, SavedCopy::Read);
+}
+
+void MyEngineTab::SaveValues()
+{
+    if (m_pCamera == nullptr)
+        return;
+    m_engine->TakeSavedValues(*m_pCamera, SavedCopy::Whole);
+    SetCamera(m_pCamera, true);
 }
 
 void MyEngineTab::OnRevert()

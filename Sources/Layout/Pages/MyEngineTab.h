@@ -23,6 +23,11 @@ public:
 
     // The engine's SetCamera; with reset the page is refreshed as well.
     void SetCamera(CameraInfo* record, bool reset) override;
+    // After a read: every field but the series name and the two model flags
+    // becomes the record's camera's saved values (the engine keeps other
+    // cameras' for them).
+    void SetSavedValues(const CameraInfo* record) override;
+    void SaveValues() override;
 
 protected:
     enum Events
@@ -31,12 +36,13 @@ protected:
         ALL_EVENTS, // sliders, combo boxes and buttons
     };
 
-    // After the controls are built: runs the table on them, widens the value
-    // boxes too narrow for their texts, registers its reset labels, binds the
+    // After the controls are built: runs the table on them, gives the value
+    // boxes one width that fits every text, registers its reset labels, binds the
     // clickable labels and the page's events.
     void StartEngine(PageTable table, Events events);
 
-    // A label (id - 1, 110 x 24) and a read-only box (id, 152 x 20) in one row;
+    // A label (id - 1, 110 x 24, wider when its text needs it) and a read-only
+    // box (id, 152 x 20) in one row;
     // boxFont wxNullFont keeps the system's control font.
     MyCombo* AddComboRow(wxSizer* sizer, int id, const wxString& label, const wxArrayString& choices,
                          const wxString& initial, const wxFont& labelFont, const wxFont& boxFont);

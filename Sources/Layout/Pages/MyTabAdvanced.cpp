@@ -13,9 +13,7 @@ const wxColour kTrack(128, 128, 128);
 
 MyTabAdvanced::MyTabAdvanced(wxWindow* book, MyProperties* owner)
     : m_font(wxFontInfo(8).FaceName("Montserrat SemiBold"))
-    , m_narrowFont(m_font)
 {
-    m_narrowFont.SetPixelSize(wxSize(6, 10));
     m_idOffset = 0;
     Create(book, owner);
     CreateControls();
@@ -37,7 +35,7 @@ void MyTabAdvanced::CreateColorSection(wxSizer* sizer)
 {
     AddTitleRow(sizer, "COLOR", m_font);
     AddComboRow(sizer, ID_CHROMA_SUPPRESS + m_idOffset, "CHROMA SUPPRESS", PageChoices({"OFF", "1", "2", "3"}), "OFF",
-                m_narrowFont, m_font);
+                m_font, m_font);
     AddSliderRow(sizer, ID_GAMMA_OFFSET + m_idOffset, GAMMA_OFFSET_ZERO, 81, "GAMMA OFFSET", kTrack, m_font);
 }
 
@@ -47,7 +45,7 @@ void MyTabAdvanced::CreateMotionSection(wxSizer* sizer)
     AddSwitchRow(sizer, ID_ACTION_LOCK + m_idOffset, "ACTION LOCK", "ON", "OFF", m_font, wxNullFont);
     SelectSwitch(ID_ACTION_LOCK, 1);
     AddComboRow(sizer, ID_POWER_UP_ACTION + m_idOffset, "POWER UP ACTION",
-                PageChoices({"OFF", "ON", "HOME", "PRESET1"}), "OFF", m_narrowFont, wxNullFont);
+                PageChoices({"OFF", "ON", "HOME", "PRESET1"}), "OFF", m_font, wxNullFont);
     AddSwitchRow(sizer, ID_SMART_FLIP + m_idOffset, "SMART FLIP", "ON", "OFF", m_font, wxNullFont);
     SelectSwitch(ID_SMART_FLIP, 0);
     AddSwitchRow(sizer, ID_DIRECTION + m_idOffset, "DIRECTION", "NORMAL", "INVERSE", m_font, wxNullFont);

@@ -16,6 +16,5 @@ private:
     void CreateAudioSection(wxSizer* sizer);
     void CreateMiscSection(wxSizer* sizer);
 
-    wxFont m_font;       // titles, labels, buttons, most boxes
-    wxFont m_narrowFont; // the two long combo labels
+    wxFont m_font; // titles, labels, buttons, most boxes
 };

@@ -68,7 +68,11 @@ void PageControlsView::SetLabelColour(int id, LabelColour colour)
     wxWindow* label = wxWindow::FindWindowById(id, &m_page);
     if (label == nullptr)
         return;
-    label->SetForegroundColour(colour == LabelColour::Red ? *wxRED : *wxWHITE);
+    // Every event repaints the labels: only a change is drawn.
+    const wxColour wanted = colour == LabelColour::Red ? *wxRED : *wxWHITE;
+    if (label->GetForegroundColour() == wanted)
+        return;
+    label->SetForegroundColour(wanted);
     label->Refresh();
 }
 

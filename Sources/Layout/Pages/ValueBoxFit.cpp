@@ -1,5 +1,6 @@
 #include "Layout/Pages/ValueBoxFit.h"
 
+#include <gtk/gtk.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -90,14 +91,36 @@ int WidestText(const SettingRow& row, const std::vector<CameraInfo>& records, Fo
 }
 } // namespace
 
-bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
+namespace
+{
+// Clear pixels each side of the text in a padded box.
+constexpr int kPadding = 3;
+
+void PadBothSides(wxTextCtrl* box)
+{
+    GtkWidget* entry = static_cast<GtkWidget*>(box->GetHandle());
+    if (entry == nullptr || !GTK_IS_ENTRY(entry))
+        return;
+    GtkCssProvider* css = gtk_css_provider_new();
+    const std::string rule = "entry { padding-left: " + std::to_string(kPadding) +
+                             "px; padding-right: " + std::to_string(kPadding) + "px; }";
+    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(entry), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+}
+} // namespace
+
+bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase, BoxFit fit)
 {
     // The widest text of a row in a font, once per program: the advanced
     // columns' editors share one table, and the texts of a row stay as built.
     static std::map<std::tuple<wxString, int, int, std::string>, int> s_widest;
     const std::vector<CameraInfo> records = ModelVariants();
     std::map<wxString, FontWidths> widthsByFont;
-    bool widened = false;
+    const int padding = fit == BoxFit::OneWidth ? 2 * kPadding : 0;
+    std::vector<std::pair<wxTextCtrl*, int>> boxes; // with the width each needs
+    int shared = 0;
     for (const SettingRow& row : table.rows)
     {
         if (row.kind != RowKind::Slider)
@@ -113,14 +136,23 @@ bool FitValueBoxes(wxWindow& parent, const PageTable& table, int idBase)
             FontWidths& widths = widthsByFont.try_emplace(font, box).first->second;
             widest = s_widest.emplace(key, WidestText(row, records, widths)).first;
         }
-        const int width = widest->second + kClear;
         // The size it was built with: a window not laid out on screen yet may
         // still be 0 x 0.
+        const int needed = std::max(widest->second + kClear + padding, box->GetMinSize().x);
+        boxes.emplace_back(box, needed);
+        shared = std::max(shared, needed);
+    }
+    bool resized = false;
+    for (const auto& [box, needed] : boxes)
+    {
         const wxSize built = box->GetMinSize();
-        if (width <= built.x)
+        const int width = fit == BoxFit::OneWidth ? shared : needed;
+        if (fit == BoxFit::OneWidth)
+            PadBothSides(box);
+        if (width == built.x)
             continue;
         box->SetInitialSize(wxSize(width, built.y));
-        widened = true;
+        resized = true;
     }
-    return widened;
+    return resized;
 }

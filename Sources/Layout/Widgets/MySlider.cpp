@@ -105,6 +105,12 @@ wxSize MySlider::DoGetBestClientSize() const
     return wxSize(100, 20);
 }
 
+void MySlider::DoEnable(bool enable)
+{
+    wxControl::DoEnable(enable);
+    Refresh();
+}
+
 void MySlider::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);

@@ -33,6 +33,8 @@ public:
 
 protected:
     wxSize DoGetBestClientSize() const override;
+    // Redraws the track in its enabled or disabled colour at once.
+    void DoEnable(bool enable) override;
 
 private:
     void OnSize(wxSizeEvent& event);

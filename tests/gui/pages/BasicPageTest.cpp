@@ -198,7 +198,8 @@ TEST_F(BasicPageWindow, ButtonAndLabelClicks)
     ASSERT_TRUE(gui::PumpUntil([&] { return ValueText(9170) == "12"; }));
     EXPECT_EQ(Packets(), PacketList{"81 09 04 42 ff"});
     EXPECT_EQ(Control<MySlider>(9169)->GetValue(), 12);
-    EXPECT_EQ(Colour(9168), *wxWHITE);
+    // Read away from the saved aperture.
+    EXPECT_EQ(Colour(9168), *wxRED);
 }
 
 TEST_F(BasicPageWindow, ComboChoiceSendsAndReReadsTheExposure)

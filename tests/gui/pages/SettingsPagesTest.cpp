@@ -2,12 +2,15 @@
 // selected simulated camera, driven with the real pointer: the tab's read
 // fills the page, a change turns its label red, SAVE whitens it and REVERT
 // brings the camera back; a serial camera that stops answering leaves every
-// control at the record's value.
+// control at the record's value. The look: COLOR on a camera without colour
+// adjustment, the value boxes' line and the labels' font.
 #include <gtest/gtest.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/image.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -48,11 +51,12 @@ const wxColour kWhite(255, 255, 255);
 class SettingsPagesTest : public SimulatedPanelTest
 {
 protected:
-    void Start(const std::vector<std::string>& state, bool serial = false)
+    void Start(const std::vector<std::string>& state, bool serial = false,
+               const veldran::test::CamsimConfig& camera = {})
     {
         PanelLayout layout;
         layout.frame = layout.panel = wxSize(420, 790);
-        ASSERT_NO_FATAL_FAILURE(StartPanel(layout, state, serial));
+        ASSERT_NO_FATAL_FAILURE(StartPanel(layout, state, serial, camera));
         ASSERT_TRUE(m_panel->Cameras().SelectCamera(m_record->m_address));
         Settle();
     }
@@ -406,6 +410,156 @@ TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
         for (int label : page->Engine().Table().resetLabelIds)
             EXPECT_EQ(LabelColour(page, label), kWhite) << label;
         Sim("clear-faults");
+    }
+}
+// Keeps a screenshot for the reports as well.
+void SaveReportShot(wxWindow* window, const wxString& name)
+{
+    const wxString path = gui::SaveScreenshot(window, name);
+    ASSERT_FALSE(path.empty());
+    wxFileName::Mkdir("/work/reports", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxCopyFile(path, "/work/reports/" + name + ".png");
+}
+
+wxColour PixelAt(const wxImage& image, const wxPoint& at)
+{
+    return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
+}
+
+// Columns of the box's middle row whose colour differs from its left edge's.
+int InkedColumns(const wxImage& box)
+{
+    const int y = box.GetHeight() / 2;
+    const wxColour plain = PixelAt(box, wxPoint(1, y));
+    int inked = 0;
+    for (int x = 0; x < box.GetWidth(); ++x)
+        for (int dy = -4; dy <= 4; ++dy)
+            if (PixelAt(box, wxPoint(x, y + dy)) != plain)
+            {
+                ++inked;
+                break;
+            }
+    return inked;
+}
+
+// A camera without colour adjustment reports 0x80 for every gain and hue,
+// beyond its 0..14 scale: every knob goes to its end and every box shows its
+// text, and the rows MAGENTA to BLUE are drawn disabled, read from the screen.
+TEST_F(SettingsPagesTest, ColorOnACameraWithoutColourAdjustment)
+{
+    veldran::test::CamsimConfig fixedColour;
+    fixedColour.family = 0x08;
+    fixedColour.model = 0x01;
+    Start({}, false, fixedColour);
+    ASSERT_FALSE(m_record->m_colorAdjustable);
+    MyEngineTab* page = OpenTab(m_panel->m_pColorTab, MyProperties::kPageColor);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(m_record->m_colorGain[0], 0x80);
+    ASSERT_EQ(m_record->m_colorHue[6], 0x80);
+    const wxColour enabledTrack(128, 128, 128), disabledTrack(192, 192, 192);
+    for (bool gain : {true, false})
+    {
+        page->Scroll(0, gain ? 0 : 1000);
+        Settle();
+        gui::PumpUntil([] { return false; }, 100ms);
+        for (int c = 0; c < CameraInfo::COLOR_COUNT; ++c)
+        {
+            SCOPED_TRACE(wxString::Format("%s %d", gain ? "gain" : "hue", c).ToStdString());
+            const int id = gain ? color::GainId(c) : color::HueId(c);
+            auto* slider = Control<MySlider>(page, id);
+            auto* box = Control<wxTextCtrl>(page, id + 1);
+            EXPECT_EQ(slider->GetMax(), color::FIXED_POSITIONS_MAX);
+            EXPECT_EQ(slider->GetValue(), color::FIXED_POSITIONS_MAX);
+            EXPECT_EQ(box->GetValue(), gain ? "200" : "7");
+            const bool enabled = c == 0;
+            EXPECT_EQ(slider->IsEnabled(), enabled);
+            EXPECT_EQ(box->IsEnabled(), enabled);
+            // The track left of the knob (at the right end), and the text in its box.
+            const wxImage track = gui::ScreenPixels(slider);
+            ASSERT_TRUE(track.IsOk());
+            EXPECT_EQ(PixelAt(track, wxPoint(10, track.GetHeight() / 2)), enabled ? enabledTrack : disabledTrack);
+            const wxImage shown = gui::ScreenPixels(box);
+            ASSERT_TRUE(shown.IsOk());
+            EXPECT_GT(InkedColumns(shown), 3) << "the box is blank";
+        }
+    }
+    page->Scroll(0, 0);
+    Settle();
+    SaveReportShot(m_frame, "color-page");
+}
+
+// On every page the value boxes share one width and end at one right edge
+// (read from the screen where the box's grey meets the page), and a knob at
+// its slider's maximum stays clear of its box.
+TEST_F(SettingsPagesTest, ValueBoxesOfAPageLineUp)
+{
+    Start({});
+    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    const wxColour pageBackground(36, 36, 36);
+    for (const auto& [tab, index] : tabs)
+    {
+        MyEngineTab* page = OpenTab(tab, index);
+        ASSERT_NE(page, nullptr);
+        SCOPED_TRACE(page->GetName().ToStdString() + std::to_string(index));
+        std::vector<std::pair<MySlider*, wxTextCtrl*>> rows;
+        for (const SettingRow& row : page->Engine().Table().rows)
+            if (row.kind == RowKind::Slider)
+                if (auto* box = dynamic_cast<wxTextCtrl*>(page->FindControl(row.id + 1)))
+                    rows.emplace_back(Control<MySlider>(page, row.id), box);
+        ASSERT_GE(rows.size(), 5u);
+        const wxRect first = rows[0].second->GetRect();
+        for (const auto& [slider, box] : rows)
+        {
+            SCOPED_TRACE(box->GetId());
+            const wxRect r = box->GetRect();
+            EXPECT_EQ(r.width, first.width);
+            EXPECT_EQ(r.GetRight(), first.GetRight());
+            // The knob's ring at the maximum, and the box beside it.
+            const wxRect s = slider->GetRect();
+            const int ringRight = s.x + slidermath::ThumbX(s.width, slider->GetMax(), slider->GetMax()) + 6 + 1;
+            EXPECT_LT(ringRight, r.x - 1);
+        }
+        // Where each box ends on screen: the row's last column that is not the page's.
+        const wxImage screen = gui::ScreenPixels(page);
+        ASSERT_TRUE(screen.IsOk());
+        std::vector<int> ends;
+        for (const auto& [slider, box] : rows)
+        {
+            const wxPoint onPage = page->ScreenToClient(box->GetScreenPosition());
+            const int y = onPage.y + box->GetSize().y / 2;
+            if (!box->IsShownOnScreen() || y < 0 || y >= screen.GetHeight())
+                continue;
+            // Nothing of the row lies right of its box.
+            int end = screen.GetWidth() - 1;
+            while (end > onPage.x && PixelAt(screen, wxPoint(end, y)) == pageBackground)
+                --end;
+            ends.push_back(end);
+            EXPECT_EQ(end, onPage.x + box->GetSize().x - 1) << box->GetId();
+        }
+        EXPECT_GE(ends.size(), 3u);
+        EXPECT_EQ(std::count(ends.begin(), ends.end(), ends.empty() ? -1 : ends[0]), static_cast<long>(ends.size()));
+        if (index == MyProperties::kPagePicture)
+            SaveReportShot(m_frame, "value-boxes");
+    }
+}
+
+// ADVANCED's long combo labels are drawn in the font of every other label,
+// whole.
+TEST_F(SettingsPagesTest, AdvancedLabelsShareOneFont)
+{
+    Start({});
+    MyEngineTab* page = OpenTab(m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced);
+    ASSERT_NE(page, nullptr);
+    const wxFont font = page->FindControl(11009)->GetFont(); // GAMMA OFFSET
+    for (int label : {11007, 11016, 11036, 11047, 11055})
+    {
+        wxWindow* window = page->FindControl(label);
+        ASSERT_NE(window, nullptr) << label;
+        EXPECT_EQ(window->GetFont(), font) << label;
+        EXPECT_LE(window->GetTextExtent(window->GetLabel()).x, window->GetSize().x) << label;
     }
 }
 } // namespace

@@ -32,10 +32,12 @@ protected:
     };
 
     // The simulator set to state, the frame shown, the camera in the table.
-    void StartPanel(const PanelLayout& layout, const std::vector<std::string>& state, bool serial)
+    // camera: the simulated model (family, model) and its options.
+    void StartPanel(const PanelLayout& layout, const std::vector<std::string>& state, bool serial,
+                    const veldran::test::CamsimConfig& camera = {})
     {
         std::string error;
-        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial), &error);
+        m_camera = veldran::test::CamsimProcess::Start(veldran::test::TableCamsimConfig(serial, camera), &error);
         ASSERT_TRUE(m_camera) << error;
         for (const std::string& s : state)
             Sim(s);

@@ -181,7 +181,7 @@ testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
     const int width = shown.GetWidth();
     const int inked = last - first + 1;
     const int alone = InkWidthAlone(box, text);
-    if (first < 0 || last > width - 1 - kClear || inked + 1 < alone)
+    if (first < kClear || last > width - 1 - kClear || inked + 1 < alone)
         return testing::AssertionFailure() << "\"" << text << "\" inks columns " << first << ".." << last << " of 0.."
                                            << width - 1 << " (" << alone << " on its own)";
     return testing::AssertionSuccess();

@@ -22,7 +22,7 @@ std::vector<CameraInfo> ModelVariants(const CameraInfo& record);
 
 // Shows text in the box (enabled) and checks the screen: every column the text
 // inks where the empty box was plain, as many as the font inks for it on its
-// own, and clear pixels between it and the box's right edge.
+// own, and clear pixels between it and either edge of the box.
 testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text);
 
 // For each slider row, its widest text for the records (as its box's font

@@ -197,6 +197,7 @@ TEST_F(ControlTabBaseTest, EachBuilderMakesItsControlsWithTheirIdsSizesAndSizerO
         {"slider", [&] { return m_page->AddSliderRow(s, 9141, 9, 24, "PT SPEED", kGrey, m_font); },
          {{9140, "staticText", wxSize(106, 24), 0, wxTOP, 4, "PT SPEED"},
           {9141, "MySlider", wxSize(102, 20), 0, kTB, 2, ""},
+          {kSpacer, "", wxSize(14, 0), 0, 0, 0, ""},
           {9142, "text", wxSize(50, 20), 0, kTB, 2, ""}},
          wxEXPAND | wxALL},
         {"zoom jog", [&] { return m_page->AddZoomJogRow(s, "WIDE", "TELE", kGrey, m_font); },
@@ -210,6 +211,7 @@ TEST_F(ControlTabBaseTest, EachBuilderMakesItsControlsWithTheirIdsSizesAndSizerO
           {9136, "button", wxSize(12, 20), 0, 0, 0, "<"},
           {9133, "MySlider", wxSize(88, 20), 0, kTB, 1, ""},
           {9135, "button", wxSize(12, 20), 0, 0, 0, ">"},
+          {kSpacer, "", wxSize(4, 0), 0, 0, 0, ""},
           {9134, "text", wxSize(40, 20), 0, kTB, 1, ""}},
          wxEXPAND | wxALL},
         {"focus jog", [&] { return m_page->AddFocusJogRow(s, "NEAR", "FAR", kGrey, m_font); },
@@ -350,7 +352,9 @@ TEST_F(ControlTabBaseTest, SetSavedValuesKeepsSeriesAndFlagsSaveValuesCopiesEver
     EXPECT_EQ(speed->GetValue(), 6);
 }
 
-TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem)
+// A label is red exactly while its value differs from the saved one and
+// REVERT would send it: PT SPEED is never sent, so it stays white.
+TEST_F(ControlTabBaseTest, LabelsAreRedExactlyWhileRevertWouldSendTheirValue)
 {
     BuildEnginePage(m_page);
     ShowOnScreen(m_pageFrame);
@@ -365,16 +369,19 @@ TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem
 
     SettingsEngine& engine = m_page->Engine();
     record.m_ptSpeed = m_page->m_saved.m_ptSpeed + 1;
-    engine.MarkIfChanged(m_page->Row(9141));
-    engine.MarkIfChanged(m_page->Row(9133));
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
-    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
-    // Back at the saved value: still red.
-    record.m_ptSpeed = m_page->m_saved.m_ptSpeed;
-    engine.MarkIfChanged(m_page->Row(9141));
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
+    record.m_redGain = m_page->m_saved.m_redGain + 1;
+    engine.ShowLabels();
+    EXPECT_EQ(colour(9140), wxColour(255, 255, 255));
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
     m_page->SetCamera(&record, false);
-    EXPECT_EQ(colour(9140), wxColour(255, 0, 0));
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
+    // Back at the saved value: white.
+    record.m_redGain = m_page->m_saved.m_redGain;
+    m_page->SetCamera(&record, false);
+    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
+    record.m_redGain = m_page->m_saved.m_redGain + 1;
+    engine.ShowLabels();
+    EXPECT_EQ(colour(9132), wxColour(255, 0, 0));
 
     record.m_ptSpeed = 20;
     auto* save = dynamic_cast<MyButton*>(m_page->FindControl(9099));
@@ -384,7 +391,7 @@ TEST_F(ControlTabBaseTest, ChangedLabelsStayRedUntilAResetAndSaveClickResetsThem
     EXPECT_EQ(save->GetBackgroundColour(), wxColour(120, 120, 120));
     Click(save, wxPoint(20, 10));
     ASSERT_TRUE(gui::PumpUntil([&] { return m_page->m_saved.m_ptSpeed == 20; }));
-    EXPECT_EQ(colour(9140), wxColour(255, 255, 255));
+    EXPECT_EQ(colour(9132), wxColour(255, 255, 255));
 }
 
 TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
@@ -408,7 +415,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     // R GAIN is what REVERT sends back; PT SPEED is never sent.
     record->m_redGain = m_page->m_saved.m_redGain == 40 ? 41 : 40;
     record->m_ptSpeed = m_page->m_saved.m_ptSpeed == 3 ? 4 : 3;
-    m_page->Engine().MarkIfChanged(m_page->Row(9141));
+    m_page->Engine().ShowLabels();
     const size_t before = Received().size();
     Click(revert, wxPoint(20, 10));
     ASSERT_TRUE(gui::PumpUntil([&] { return boxes.Seen().size() == 1; }));
@@ -416,7 +423,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     EXPECT_EQ(boxes.Seen()[0].message, "Revert to saved values?");
     Settle();
     EXPECT_TRUE(ReceivedSince(before).empty());
-    EXPECT_EQ(m_page->FindControl(9140)->GetForegroundColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(m_page->FindControl(9132)->GetForegroundColour(), wxColour(255, 0, 0));
 
     boxes.SetAnswer(wxID_OK);
     Click(revert, wxPoint(20, 10));
@@ -425,7 +432,7 @@ TEST_F(ControlTabBaseTest, RevertAsksFirstAndResetsTheLabelsOnlyAfterOk)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Hex(std::vector<uint8_t>(sent[0].begin(), sent[0].begin() + 4)), "81 01 04 43");
     ASSERT_TRUE(gui::PumpUntil(
-        [&] { return m_page->FindControl(9140)->GetForegroundColour() == wxColour(255, 255, 255); }));
+        [&] { return m_page->FindControl(9132)->GetForegroundColour() == wxColour(255, 255, 255); }));
     EXPECT_EQ(record->m_redGain, m_page->m_saved.m_redGain);
 }
 

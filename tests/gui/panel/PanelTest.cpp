@@ -217,7 +217,9 @@ TEST_F(PanelTest, SilentCameraLeavesPageLabelsAndSnapshotAndNoBusyCursor)
         EXPECT_EQ(Shown(), c.page);
         // The page shown is the page a selection hands its record to.
         EXPECT_EQ(m_panel->CurrentPage(), m_panel->Page(c.page));
-        EXPECT_EQ(LabelColour(c.page), wxColour(255, 0, 0));
+        // No reset: the labels show the record against the saved values kept,
+        // where nothing differs.
+        EXPECT_EQ(LabelColour(c.page), wxColour(255, 255, 255));
         EXPECT_EQ(m_panel->Page(c.page)->m_saved.m_address, saved.m_address);
         EXPECT_EQ(m_panel->Page(c.page)->m_saved.m_shutter, saved.m_shutter);
         // It drives the selected camera, with the values the program holds.
@@ -303,7 +305,8 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     ASSERT_NE(otherSlot, record);
     EXPECT_EQ(otherSlot->m_address, second.m_address);
     EXPECT_EQ(m_panel->Page(2)->m_pCamera, otherSlot);
-    EXPECT_EQ(LabelColour(2), wxColour(255, 0, 0));
+    // The camera selected has no saved values on this page: nothing is red.
+    EXPECT_EQ(LabelColour(2), wxColour(255, 255, 255));
     EXPECT_TRUE(m_panel->Page(2)->m_saved.m_address.empty());
 }
 
@@ -333,8 +336,8 @@ TEST_F(PanelTest, EveryLookupByIdReachesTheControlOfItsOwnPage)
             EXPECT_EQ(page->FindControl(id)->GetParent(), page) << id;
         }
     // A reset of one page whitens its own label only.
-    PaintLabelsRed();
     CameraInfo* record = SelectSimulatedCamera();
+    PaintLabelsRed();
     ClickCentre(m_panel->m_pColorTab);
     ASSERT_EQ(Shown(), 3);
     ASSERT_EQ(m_panel->Page(3)->m_pCamera, record);

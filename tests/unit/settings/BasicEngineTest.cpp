@@ -63,6 +63,7 @@ public:
     using EngineTest::m_services;
     using EngineTest::m_view;
     using EngineTest::m_log;
+    using EngineTest::m_snapshot;
 };
 
 #define ACT(body) [](BasicPageEngine& t) { auto& p = static_cast<BasicRows&>(t); (void)p; body; }
@@ -170,10 +171,10 @@ const RowCase kRowCases[] = {
      })},
     {"RefusedAeModeStillRereads", {}, {"fault not-executable match=010439"}, ACT(p.Choose(9146, "BRIGHT")),
      {"81 01 04 39 0d ff", kBlock0}, CHECK({
-         // The box shows what the camera reports, the label stays as it was.
+         // The box shows what the camera reports, the label whether that differs from the saved mode.
          EXPECT_EQ(p.m_view.comboText[9146], AEModes.At(p.SimValue("aeMode")));
          EXPECT_EQ(p.Record().m_aeMode, p.SimValue("aeMode"));
-         EXPECT_EQ(p.m_view.Colour(9145), "white");
+         EXPECT_EQ(p.m_view.Colour(9145), p.Record().m_aeMode == p.m_snapshot.m_aeMode ? "white" : "red");
          EXPECT_EQ(p.m_services.sleeps, std::vector<int>{100});
      })},
     {"GainLimitAtZeroSendsCodeFour", {}, {}, ACT(p.Slide(9148, 0)), {"81 01 04 2c 04 ff", kBlock0}, CHECK({
@@ -271,11 +272,12 @@ const RowCase kRowCases[] = {
      CHECK({})},
     {"RefusedFocusStepSendsNoStop", {}, {"fault not-executable match=010408 count=1"}, ACT(p.Click(9120)),
      {"81 01 04 08 30 ff"}, CHECK({})},
-    // Label clicks re-read one value, leave the label colour, refresh.
+    // Label clicks re-read one value and refresh; a value read away from the
+    // saved one turns its label red.
     {"ImageFlipLabel", {}, {"set flip 2"}, ACT(p.ClickLabel(9104)), {"81 09 04 66 ff"}, CHECK({
          EXPECT_TRUE(p.Record().m_imageFlip);
          EXPECT_TRUE(p.m_view.IsPressed(9106));
-         EXPECT_EQ(p.m_view.Colour(9104), "white");
+         EXPECT_EQ(p.m_view.Colour(9104), "red");
      })},
     {"ImageFlipLabelWithAReplyOfTheWrongLength", {}, {"set flip 2", "fault wrong-length=1 match=090466"},
      ACT(p.ClickLabel(9104)), {"81 09 04 66 ff"}, CHECK({

@@ -1,10 +1,12 @@
 // Every kind of page operation, with the camera's reply delayed and the table
 // changed in the middle of the exchange (another camera selected, the camera
 // released, another camera identified, the freed slot taken): which camera
-// received each command and which record stored each value.
+// received each command and which record stored each value. Then the labels
+// after selections, reads, changes and REVERTs on two cameras.
 #include <gtest/gtest.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "EngineFixture.h"
 #include "Settings/BasicPage.h"
 #include "Settings/EditorTable.h"
+#include "Settings/PicturePage.h"
 #include "SimCameraSource.h"
 #include "TableFixture.h"
 #include "UdpTestPeer.h"
@@ -94,7 +97,7 @@ public:
     void SetSavedValues(const CameraInfo* record) override
     {
         if (record != nullptr)
-            m_snapshot.SetSavedValues(*record);
+            m_engine->TakeSavedValues(*record, SavedCopy::Read);
     }
 
     // Camera A (the page's, on 127.0.0.1) and B (127.0.0.2) in the table, A
@@ -308,4 +311,147 @@ TEST_P(CameraSwitchCases, SendsToAndStoresIntoTheCameraItStartedOn)
 
 INSTANTIATE_TEST_SUITE_P(Meanwhile, CameraSwitchCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+// The labels after selections, reads, changes and REVERTs on two cameras with
+// their own saved values: red exactly where the camera shown differs from
+// what REVERT would bring back on it.
+struct LabelCase
+{
+    const char* name;
+    std::function<void(CameraSwitch&)> steps;
+    CameraInfo* CameraSwitch::*shown; // at the end
+    std::vector<int> red;             // the labels red then; the others white
+};
+
+std::ostream& operator<<(std::ostream& os, const LabelCase& c)
+{
+    return os << c.name;
+}
+
+constexpr int kNearLimit = picture::ID_NEAR_LIMIT;
+constexpr int kNearLimitLabel = kNearLimit - 1;
+constexpr int kDZoomOn = picture::ID_D_ZOOM + 1;
+constexpr int kDZoomLabel = picture::ID_D_ZOOM - 1;
+constexpr int kWbMode = picture::ID_WB_MODE;
+constexpr int kWbModeLabel = kWbMode - 1;
+
+// The PICTURE tab on the camera: its block read, its saved values, a reset.
+void ReadPicture(CameraSwitch& t, CameraInfo* camera)
+{
+    ASSERT_TRUE(t.m_control->SelectCamera(camera->m_address));
+    ASSERT_TRUE(t.m_control->InquirePictureBlock(camera));
+    t.SetSavedValues(camera);
+    t.SetCamera(camera, true);
+}
+
+void Select(CameraSwitch& t, CameraInfo* camera)
+{
+    ASSERT_TRUE(t.m_control->SelectCamera(camera->m_address));
+    t.Drain();
+}
+
+const LabelCase kLabelCases[] = {
+    {"ChangeOnBThenASelected",
+     SWITCH_DO({
+         ReadPicture(t, t.m_a);
+         ReadPicture(t, t.m_b);
+         t.m_engine->OnSlider(kNearLimit, 0, "MouseReleased");
+         t.Drain();
+         ASSERT_EQ(t.m_view.Colour(kNearLimitLabel), "red");
+         Select(t, t.m_a);
+     }),
+     &CameraSwitch::m_a, {}},
+    {"ChangeOnBSeenAgainAfterA",
+     SWITCH_DO({
+         ReadPicture(t, t.m_a);
+         ReadPicture(t, t.m_b);
+         t.m_engine->OnSlider(kNearLimit, 0, "MouseReleased");
+         Select(t, t.m_a);
+         Select(t, t.m_b);
+     }),
+     &CameraSwitch::m_b, {kNearLimitLabel}},
+    {"ChangeBackToTheSavedValueIsWhite",
+     SWITCH_DO({
+         ReadPicture(t, t.m_a);
+         t.m_engine->OnButton(kDZoomOn);
+         ASSERT_EQ(t.m_view.Colour(kDZoomLabel), "red");
+         t.m_engine->OnButton(kDZoomOn + 1);
+     }),
+     &CameraSwitch::m_a, {}},
+    {"RevertDuringWhichBIsSelected",
+     SWITCH_DO({
+         ReadPicture(t, t.m_b);
+         ReadPicture(t, t.m_a);
+         t.m_engine->OnButton(kDZoomOn);
+         t.m_engine->OnCombo(kWbMode, "OUTDOOR");
+         t.Drain();
+         t.Sim("set reply-delay 300");
+         t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+         t.Drain();
+     }),
+     &CameraSwitch::m_b, {}},
+    {"RevertedCameraSelectedAgain",
+     SWITCH_DO({
+         ReadPicture(t, t.m_b);
+         ReadPicture(t, t.m_a);
+         t.m_engine->OnButton(kDZoomOn);
+         t.m_engine->OnCombo(kWbMode, "OUTDOOR");
+         t.Drain();
+         t.Sim("set reply-delay 300");
+         t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+         t.Sim("set reply-delay 0");
+         Select(t, t.m_a);
+     }),
+     &CameraSwitch::m_a, {}},
+    {"ChangeEndingWhileBIsShown",
+     SWITCH_DO({
+         ReadPicture(t, t.m_b);
+         ReadPicture(t, t.m_a);
+         t.Sim("set reply-delay 300");
+         t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->OnSlider(kNearLimit, 0, "MouseReleased")));
+         t.Drain();
+         ASSERT_EQ(t.m_a->m_nearLimit, 1);
+         ASSERT_EQ(t.m_view.Colour(kNearLimitLabel), "white");
+         t.Sim("set reply-delay 0");
+         Select(t, t.m_a);
+     }),
+     &CameraSwitch::m_a, {kNearLimitLabel}},
+    {"CameraWithoutSavedValuesShowsNoRed",
+     SWITCH_DO({
+         ReadPicture(t, t.m_a);
+         t.m_engine->OnButton(kDZoomOn);
+         Select(t, t.m_b);
+         t.m_engine->OnSlider(kNearLimit, 0, "MouseReleased");
+     }),
+     &CameraSwitch::m_b, {}},
+    {"ReadAfterAChangeTakesNewSavedValues",
+     SWITCH_DO({
+         ReadPicture(t, t.m_a);
+         t.m_engine->OnButton(kDZoomOn);
+         ReadPicture(t, t.m_b);
+         ReadPicture(t, t.m_a);
+     }),
+     &CameraSwitch::m_a, {}},
+};
+
+class LabelCases : public CameraSwitch, public ::testing::WithParamInterface<LabelCase>
+{
+};
+
+TEST_P(LabelCases, RedExactlyWhereTheShownCameraDiffersFromItsSavedValues)
+{
+    const LabelCase& c = GetParam();
+    const std::vector<std::string> state{"set nearLimit 0x4000"};
+    ASSERT_NO_FATAL_FAILURE(StartCameras(MakePicturePage(), state, state, {}));
+    c.steps(*this);
+    Drain();
+    ASSERT_EQ(m_record, this->*c.shown);
+    for (int label : m_engine->Table().resetLabelIds)
+    {
+        const bool red = std::find(c.red.begin(), c.red.end(), label) != c.red.end();
+        EXPECT_EQ(m_view.Colour(label), red ? "red" : "white") << label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoCameras, LabelCases, ::testing::ValuesIn(kLabelCases),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 } // namespace

@@ -66,7 +66,8 @@ const PageCase kCases[] = {
          EXPECT_EQ(p.Record().m_colorHue[5], 171);
          EXPECT_EQ(p.m_view.positions[HueId(5)], 171);
          EXPECT_EQ(p.m_view.valueText[HueId(5) + 1], "43");
-         EXPECT_EQ(p.m_view.Colour(HueId(5) - 1), "white");
+         // Read away from the saved hue.
+         EXPECT_EQ(p.m_view.Colour(HueId(5) - 1), "red");
      })},
 };
 
