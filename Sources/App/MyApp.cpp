@@ -224,8 +224,7 @@ void MyApp::OnFullView(wxCommandEvent& event)
 {
     if (m_pFrame)
     {
-        // Only the video area changes. A frozen text control on GTK gets its
-        // text anew on thaw and loses its place, so the colour log stays out.
+        // Only the video area changes, so only it is frozen.
         wxWindow* area = m_pFrame->GetSimpleWindow();
         area->Freeze();
         const int index = m_pFrame->FindSource(event.GetString());

@@ -25,7 +25,6 @@ public:
     size_t Append(const std::string& text, LogRgb colour);
 
     size_t Count() const { return m_lines.size(); }
-    size_t MaxLines() const { return m_maxLines; }
     // 0 is the oldest line held.
     const Line& At(size_t index) const { return m_lines[index]; }
     // How many lines have gone since the start: the number of the line at

@@ -12,7 +12,7 @@ const wxColour kSelectionBackground(60, 90, 150);
 } // namespace
 
 MyColourLog::MyColourLog(wxWindow* parent, wxWindowID id, const wxSize& size, long style, const wxString& name)
-    : wxWindow(parent, id, wxDefaultPosition, size, style | wxVSCROLL | wxWANTS_CHARS, name)
+    : wxWindow(parent, id, wxDefaultPosition, size, style | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, name)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &MyColourLog::OnPaint, this);
@@ -34,7 +34,10 @@ MyColourLog::MyColourLog(wxWindow* parent, wxWindowID id, const wxSize& size, lo
 void MyColourLog::AppendText(const wxString& text, LogRgb colour)
 {
     m_lastColour = colour;
+    const size_t countBefore = m_lines.Count();
     const size_t gone = m_lines.Append(text.utf8_string(), colour);
+    for (size_t index = countBefore > gone ? countBefore - gone : 0; index < m_lines.Count(); ++index)
+        m_widest = std::max(m_widest, GetTextExtent(wxString::FromUTF8(m_lines.At(index).text)).x);
     const size_t before = m_top;
     m_top = m_following ? LastTop() : (m_top > gone ? m_top - gone : 0);
     if (m_hasSelection)
@@ -79,10 +82,23 @@ void MyColourLog::ScrollToLine(size_t top)
     Refresh();
 }
 
+int MyColourLog::LastLeft() const
+{
+    return std::max(0, m_widest + 2 * kTextMargin - GetClientSize().x);
+}
+
+void MyColourLog::ScrollSideways(int left)
+{
+    m_left = std::clamp(left, 0, LastLeft());
+    ShowScrollPosition();
+    Refresh();
+}
+
 void MyColourLog::ShowScrollPosition()
 {
     SetScrollbar(wxVERTICAL, static_cast<int>(m_top), static_cast<int>(VisibleRows()),
                  static_cast<int>(m_lines.Count()));
+    SetScrollbar(wxHORIZONTAL, m_left, GetClientSize().x, m_widest + 2 * kTextMargin);
 }
 
 size_t MyColourLog::LineAtY(int y) const
@@ -146,13 +162,14 @@ void MyColourLog::OnPaint(wxPaintEvent&)
             dc.DrawRectangle(0, y, client.x, height);
         }
         dc.SetTextForeground(wxColour(line.colour.r, line.colour.g, line.colour.b));
-        dc.DrawText(wxString::FromUTF8(line.text), kTextMargin, y);
+        dc.DrawText(wxString::FromUTF8(line.text), kTextMargin - m_left, y);
     }
 }
 
 void MyColourLog::OnSize(wxSizeEvent& event)
 {
     m_top = m_following ? LastTop() : std::min(m_top, LastTop());
+    m_left = std::min(m_left, LastLeft());
     ShowScrollPosition();
     Refresh();
     event.Skip();
@@ -160,9 +177,22 @@ void MyColourLog::OnSize(wxSizeEvent& event)
 
 void MyColourLog::OnScroll(wxScrollWinEvent& event)
 {
-    if (event.GetOrientation() != wxVERTICAL)
-        return;
     const wxEventType type = event.GetEventType();
+    if (event.GetOrientation() == wxHORIZONTAL)
+    {
+        const int page = GetClientSize().x;
+        int left = event.GetPosition();
+        if (type == wxEVT_SCROLLWIN_TOP)
+            left = 0;
+        else if (type == wxEVT_SCROLLWIN_BOTTOM)
+            left = LastLeft();
+        else if (type == wxEVT_SCROLLWIN_LINEUP || type == wxEVT_SCROLLWIN_LINEDOWN)
+            left = m_left + (type == wxEVT_SCROLLWIN_LINEUP ? -LineHeight() : LineHeight());
+        else if (type == wxEVT_SCROLLWIN_PAGEUP || type == wxEVT_SCROLLWIN_PAGEDOWN)
+            left = m_left + (type == wxEVT_SCROLLWIN_PAGEUP ? -page : page);
+        ScrollSideways(left);
+        return;
+    }
     const size_t rows = VisibleRows();
     size_t top = m_top;
     if (type == wxEVT_SCROLLWIN_TOP)
@@ -184,8 +214,14 @@ void MyColourLog::OnScroll(wxScrollWinEvent& event)
 
 void MyColourLog::OnWheel(wxMouseEvent& event)
 {
-    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0)
+    if (event.GetWheelDelta() == 0)
         return;
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+    {
+        ScrollSideways(m_left + event.GetWheelRotation() * event.GetLinesPerAction() * LineHeight() /
+                                    event.GetWheelDelta());
+        return;
+    }
     const long lines = -static_cast<long>(event.GetWheelRotation()) * event.GetLinesPerAction() / event.GetWheelDelta();
     const long top = static_cast<long>(m_top) + lines;
     ScrollToLine(static_cast<size_t>(std::max(0L, top)));

@@ -5,6 +5,7 @@
 // is kept or moved, so an append or a scroll while an exchange holds the
 // event loop cannot leave lines of an old position behind.
 //
+// Long lines are not wrapped: the view scrolls sideways to them.
 // The operator reads, scrolls, selects lines with the mouse (a press, a drag,
 // a shifted press to extend) and copies them with Ctrl+C (Ctrl+A selects
 // all). Nothing can be typed into it. While the last line is in view new
@@ -48,6 +49,8 @@ public:
 
 private:
     size_t LastTop() const;
+    int LastLeft() const;
+    void ScrollSideways(int left);
     // The index of the line drawn at that height, clamped to the lines held.
     size_t LineAtY(int y) const;
     void ShowScrollPosition();
@@ -66,6 +69,9 @@ private:
     LogRgb m_lastColour = kLogPlainWhite;
     size_t m_top = 0;
     bool m_following = true;
+    // Pixels: the widest line appended so far, and how far the view is scrolled sideways.
+    int m_widest = 0;
+    int m_left = 0;
     // The selection by line numbers (ColourLogLines::Dropped() + index), so
     // it stays on its lines while the oldest go.
     bool m_hasSelection = false;

@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <string>
 
@@ -160,6 +161,24 @@ TEST_F(ColourLogTest, FollowsTheEndUntilTheOperatorScrollsUpAndAgainOnceBackAtIt
     EXPECT_TRUE(m_log->FollowsEnd());
     Log(3);
     EXPECT_TRUE(LastLineInView()) << "back at the end, the log follows it again";
+}
+
+// A line wider than the view is not cut off: the view scrolls sideways to it.
+TEST_F(ColourLogTest, TheSidewaysWheelBringsALongLinesEndIntoView)
+{
+    Log(3);
+    const int client = m_log->GetClientSize().x;
+    m_frame->QueueLogText(wxString('x', 400) + " end");
+    Log(1);
+    EXPECT_GT(m_log->GetScrollRange(wxHORIZONTAL), client);
+    EXPECT_EQ(m_log->GetScrollPos(wxHORIZONTAL), 0);
+    const wxImage before = gui::ScreenPixels(m_log);
+    widgettest::PointerTo(m_log, Row(1));
+    wxArrayString out, err;
+    ASSERT_EQ(wxExecute("xdotool click --repeat 5 --delay 20 7", out, err, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    widgettest::Settle();
+    EXPECT_GT(m_log->GetScrollPos(wxHORIZONTAL), 0);
+    EXPECT_FALSE(gui::SameLeavingScrollBar(gui::ScreenPixels(m_log), before)) << "the lines moved sideways";
 }
 
 // Scrolled up while the oldest lines go: the view stays on its lines until

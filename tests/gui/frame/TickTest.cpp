@@ -1063,6 +1063,7 @@ TEST_P(LogUnderTheHand, TheScreenShowsTheLogAsAFullRedrawDoes)
     }
     EXPECT_EQ(Count(line.Log(), {0x81, 0x01, 0x04, 0x66, 0x02, 0xFF}), 1) << "IMAGE FLIP ON reached the camera";
     ExpectTheLogOnScreenAsRedrawn(log, wxString("hand-") + GetParam().name);
+    gui::SaveScreenshot(log, wxString("colour-log-") + GetParam().name);
     // Further scrolls draw what is there, not what was left.
     widgettest::PointerTo(log, wxPoint(log->GetClientSize().x / 2, log->GetClientSize().y / 2));
     widgettest::Wheel(-2);
