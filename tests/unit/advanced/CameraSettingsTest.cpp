@@ -431,12 +431,16 @@ TEST_F(ColumnCamera, ApplyCountsTheCommandsTheCameraDidNotTake)
         record.m_blc = !before.m_blc;
         record.m_wdr = !before.m_wdr;
         if (c.faultBefore)
+        {
             ASSERT_EQ(m_camera->MustControl(c.faultBefore), "") << c.name;
+        }
         RecordingPacing pacing(m_log, false);
         bool first = true;
         pacing.onPause = [&] {
             if (first && c.faultAfterFirst)
+            {
                 EXPECT_EQ(m_camera->MustControl(c.faultAfterFirst), "") << c.name;
+            }
             first = false;
         };
         const ApplyResult result = Apply(record, pacing);
