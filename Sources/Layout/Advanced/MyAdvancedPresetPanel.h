@@ -35,8 +35,9 @@ public:
     // True only when the picture block, both colour blocks and the preset
     // speed were read; false at once while another operation runs.
     bool ReadFromCamera();
-    // Sends every setting in which record differs, then the positions. Nothing
-    // while another operation runs.
+    // Sends every setting in which record differs, then the positions; the
+    // result counts what was sent and what the camera did not take. Nothing
+    // (an empty result) while another operation runs.
     ApplyResult ApplyToCamera(const CameraInfo& record);
 
     // Links this holder (the chosen column) with other's: labels of the rows

@@ -4,9 +4,9 @@
 //
 // It shows the picture of the column's tile, which only borrows it from a grid
 // tile: every paint asks that tile for the lender's video and reads it under
-// the lender's frame lock, so once the tile has given the picture back
-// (columns detached, camera unticked or rescanned) the frame paints black and
-// never a released picture.
+// the lender's frame lock. Once the tile has given the picture back (columns
+// detached, camera unticked or rescanned) the advanced window hides the
+// frame; it would paint black, never a released picture.
 #include <wx/frame.h>
 
 #include "Layout/Video/MyPictureSurface.h"

@@ -447,9 +447,13 @@ TEST_F(AdvancedWindowTest, CopyToFromAColumnNeverReadCopiesWhatItsCameraHolds)
         PressAndChoose(0, "COPY TO", 4); // ALL
         EXPECT_TRUE(catcher.Seen().empty()) << c.name << ": " << catcher.Seen()[0].message;
         for (int i = 1; i < kColumns; ++i)
-            for (size_t k = 0; k < names.size(); ++k)
-                EXPECT_TRUE(gui::PumpUntil([&] { return SimValue(i, names[k]) == c.source[k]; }, 10s))
-                    << c.name << ": column " << i + 1 << " " << names[k] << " " << SimValue(i, names[k]);
+        {
+            // The lens takes its time to get there.
+            EXPECT_TRUE(gui::PumpUntil([&] { return SimValue(i, "zoom") == c.source.back(); }, 10s))
+                << c.name << ": column " << i + 1;
+            for (size_t k = 0; k + 1 < names.size(); ++k)
+                EXPECT_EQ(SimValue(i, names[k]), c.source[k]) << c.name << ": column " << i + 1 << " " << names[k];
+        }
     }
 }
 

@@ -403,6 +403,73 @@ TEST_F(ColumnCamera, RefusedCommandLeavesTheLiveRecordAndTheApplyGoesOn)
     EXPECT_EQ(pacing.progress, kProgress);
 }
 
+// What the camera did not take is counted: a camera that falls silent part
+// way through (from the second command on), one that refuses a command, one
+// that takes everything. The record shows only what was taken.
+TEST_F(ColumnCamera, ApplyCountsTheCommandsTheCameraDidNotTake)
+{
+    struct Case
+    {
+        const char* name;
+        const char* faultBefore;     // set before the apply, or null
+        const char* faultAfterFirst; // set after its first command, or null
+        int missed;
+        bool blcTaken;
+        bool wdrTaken;
+    };
+    const Case cases[] = {
+        {"falls silent", nullptr, "fault silence", 3, true, false},
+        {"refuses BLC", "fault syntax-error match=010433 count=1", nullptr, 1, false, true},
+        {"takes everything", nullptr, nullptr, 0, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(m_camera->MustControl("clear-faults"), "") << c.name;
+        ASSERT_TRUE(Read(*m_live)) << c.name;
+        const CameraInfo before = *m_live;
+        CameraInfo record = before;
+        record.m_blc = !before.m_blc;
+        record.m_wdr = !before.m_wdr;
+        if (c.faultBefore)
+        {
+            ASSERT_EQ(m_camera->MustControl(c.faultBefore), "") << c.name;
+        }
+        RecordingPacing pacing(m_log, false);
+        bool first = true;
+        pacing.onPause = [&] {
+            if (first && c.faultAfterFirst)
+            {
+                EXPECT_EQ(m_camera->MustControl(c.faultAfterFirst), "") << c.name;
+            }
+            first = false;
+        };
+        const ApplyResult result = Apply(record, pacing);
+        EXPECT_EQ(result.commandsSent, 4) << c.name; // BLC, WDR, zoom, pan-tilt
+        EXPECT_EQ(result.commandsMissed, c.missed) << c.name;
+        EXPECT_FALSE(result.cameraLost) << c.name;
+        EXPECT_EQ(m_live->m_blc, c.blcTaken ? record.m_blc : before.m_blc) << c.name;
+        EXPECT_EQ(m_live->m_wdr, c.wdrTaken ? record.m_wdr : before.m_wdr) << c.name;
+    }
+}
+
+// Only a full read marks the record read; a slot taken again starts unread.
+TEST_F(ColumnCamera, RecordCountsAsReadOnlyAfterAFullReadOfItsCamera)
+{
+    EXPECT_FALSE(m_live->m_settingsRead);
+    // The preset speed, the last step, unanswered.
+    ASSERT_EQ(m_camera->MustControl("fault silence match=190408"), "");
+    EXPECT_FALSE(Read(*m_live));
+    EXPECT_FALSE(m_live->m_settingsRead);
+    ASSERT_EQ(m_camera->MustControl("clear-faults"), "");
+    EXPECT_TRUE(Read(*m_live));
+    EXPECT_TRUE(m_live->m_settingsRead);
+    m_control->ReleaseCamera(kAddress);
+    ASSERT_TRUE(Add(kAddress));
+    EXPECT_EQ(&m_control->m_cameras[0], m_live);
+    EXPECT_TRUE(m_live->m_identified);
+    EXPECT_FALSE(m_live->m_settingsRead);
+}
+
 TEST_F(ColumnCamera, ApplyWithoutATransportSendsNothing)
 {
     CameraInfo record = *m_live;
