@@ -3,7 +3,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-// "[%y-%m-%d %H:%M:%S] " + text + "\n", in local time.
+// "[%y-%m-%d %H:%M:%S] " + text + "\n", in local time: one line whatever the
+// text holds (its control characters escaped as Common/OutsideText.h says).
 wxString FormatLogLine(const wxString& text, const wxDateTime& when);
 
 struct LogRgb

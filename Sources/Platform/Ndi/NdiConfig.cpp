@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "Common/OutsideText.h"
 #include "Platform/Ndi/NdiLog.h"
 
 namespace {
@@ -54,65 +55,6 @@ bool ParseSubnet(const std::string& text, NdiConfig::Subnet* out)
 
 // Paths come from the environment: quoted longer than a line's text, still bounded.
 constexpr size_t kQuotedPathChars = 200;
-
-// The length of the UTF-8 sequence at text[at], or 0 when none starts there.
-size_t Utf8Length(const std::string& text, size_t at)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    size_t length = 0;
-    uint32_t lowest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, lowest = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, lowest = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, lowest = 0x10000;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    uint32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (byte(at + i) & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-std::string PrintableText(const std::string& text, size_t maxChars)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    size_t chars = 0;
-    for (size_t at = 0; at < text.size(); ++chars)
-    {
-        if (chars == maxChars)
-            return out + "...";
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        const size_t sequence = c < 0x80 ? 0 : Utf8Length(text, at);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c >= 0x20 && c < 0x7F)
-            out += static_cast<char>(c);
-        else if (sequence > 0)
-        {
-            out.append(text, at, sequence);
-            at += sequence;
-            continue;
-        }
-        else
-        {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-        ++at;
-    }
-    return out;
-}
 
 void KeptLine(const std::string& name, const char* what, size_t listed, size_t kept)
 {
@@ -173,7 +115,22 @@ LoadedFile& LastLoaded()
 
 std::string NdiConfig::Printable(const std::string& text, size_t maxChars)
 {
-    return PrintableText(text, maxChars);
+    std::string out;
+    size_t chars = 0;
+    for (size_t at = 0; at < text.size(); ++chars)
+    {
+        if (chars == maxChars)
+            return out + "...";
+        // Doubled, a backslash of the file is never taken for an escape.
+        if (text[at] == '\\')
+        {
+            out += "\\\\";
+            ++at;
+        }
+        else
+            at = AppendOutsideChar(text, at, &out);
+    }
+    return out;
 }
 
 uint32_t NdiConfig::Subnet::Broadcast() const

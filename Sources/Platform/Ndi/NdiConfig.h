@@ -47,7 +47,7 @@ struct NdiConfig
     static std::string DefaultPath();
 
     // A text of the file as a log line may show it: at most maxChars
-    // characters (then "..."), control characters and bytes that are no UTF-8
-    // as \xNN, a backslash doubled.
+    // characters (then "..."), escaped as Common/OutsideText.h says, a
+    // backslash doubled.
     static std::string Printable(const std::string& text, size_t maxChars = kQuotedChars);
 };
