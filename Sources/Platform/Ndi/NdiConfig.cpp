@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -63,19 +64,28 @@ void KeptLine(const std::string& name, const char* what, size_t listed, size_t k
                " kept");
 }
 
-// False when the file holds more than limit bytes.
-bool ReadAtMost(int fd, size_t limit, std::string* text)
+enum class ReadResult
+{
+    kWhole,
+    kTooLarge,
+    kFailed,
+};
+
+// On kFailed, errno tells why.
+ReadResult ReadAtMost(int fd, size_t limit, const NdiConfig::Reader& read, std::string* text)
 {
     char buffer[65536];
     for (;;)
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const long n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return true;
+        if (n < 0)
+            return ReadResult::kFailed;
+        if (n == 0)
+            return ReadResult::kWhole;
         if (text->size() + size_t(n) > limit)
-            return false;
+            return ReadResult::kTooLarge;
         text->append(buffer, size_t(n));
     }
 }
@@ -213,6 +223,11 @@ NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
 
 NdiConfig NdiConfig::Load(const std::string& path)
 {
+    return Load(path, [](int fd, char* buffer, size_t size) { return long(::read(fd, buffer, size)); });
+}
+
+NdiConfig NdiConfig::Load(const std::string& path, const Reader& read)
+{
     std::lock_guard<std::mutex> hold(g_loadLock);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -236,10 +251,24 @@ NdiConfig NdiConfig::Load(const std::string& path)
     std::string text;
     if (!S_ISREG(st.st_mode))
         NdiLog(name + ": not a regular file; the defaults are used");
-    else if (!ReadAtMost(fd, kMaxFileBytes, &text))
-        NdiLog(name + ": larger than 1 MB; the defaults are used");
     else
-        config = Parse(text, path);
+    {
+        switch (ReadAtMost(fd, kMaxFileBytes, read, &text))
+        {
+        case ReadResult::kWhole:
+            config = Parse(text, path);
+            break;
+        case ReadResult::kTooLarge:
+            NdiLog(name + ": larger than 1 MB; the defaults are used");
+            break;
+        case ReadResult::kFailed:
+            // What was read is only a part: a host or device missing from it
+            // would go unnoticed.
+            NdiLog(name + ": cannot be read (" + std::strerror(errno) + "); the defaults are used");
+            ::close(fd);
+            return config;
+        }
+    }
     ::close(fd);
     last.version = version;
     last.config = config;

@@ -163,6 +163,28 @@ TEST_F(HostileConfig, AFileOverOneMegabyteGivesTheDefaultsWithOneLine)
     EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path + ": larger than 1 MB; the defaults are used"}));
 }
 
+TEST_F(HostileConfig, AReadErrorIsNotTakenForTheEndAndGivesTheDefaultsWithOneLine)
+{
+    const std::string path = Write("failing.conf", "host = 10.1.2.3\nhost = 10.1.2.4\ngroup = studio\n");
+    // The first block reads, the second fails as a disk or network file system may.
+    int calls = 0;
+    const auto failSecond = [&calls](int fd, char* buffer, size_t size) -> long {
+        if (++calls == 1)
+            return long(::read(fd, buffer, std::min<size_t>(size, 16)));
+        errno = EIO;
+        return -1;
+    };
+    const NdiConfig config = NdiConfig::Load(path, failSecond);
+    EXPECT_TRUE(config.hosts.empty());
+    EXPECT_EQ(config.group, "public");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path + ": cannot be read (" + std::strerror(EIO) +
+                                               "); the defaults are used"}));
+    m_log.clear();
+    EXPECT_EQ(NdiConfig::Load(path).hosts, (std::vector<uint32_t>{Ip("10.1.2.3"), Ip("10.1.2.4")}))
+        << "the same file read whole afterwards is used";
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEscaped)
 {
     const std::string longLine = "host = " + std::string(900 * 1024, 'x') + "\n";
