@@ -9,6 +9,7 @@
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 #include "Discovery/NDIDetectThread.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/Video/MySimpleWindow.h"
@@ -47,7 +48,7 @@ bool MyApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // The runtime's own complaints (refused network input, bad configuration lines).
     HoldLogUntilTarget();
-    NdiSetLogHandler([](const std::string& line) { PostLogMessage(wxString::FromUTF8(line)); });
+    NdiSetLogHandler([](const std::string& line) { PostLogMessage(OutsideTextFromBytes(line)); });
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 

@@ -1,5 +1,7 @@
 #include "Common/Log.h"
 
+#include "Common/OutsideTextWx.h"
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -52,6 +54,8 @@ void HoldLogUntilTarget()
 
 void PostLogMessage(wxString text)
 {
+    // Whatever a caller let through, a line feed in it never starts a line of its own.
+    text = EscapeOutsideWxText(text);
     {
         std::lock_guard<std::mutex> hold(LogLock());
         if (!g_logTarget)

@@ -24,6 +24,8 @@ LogTarget* GetLogTarget();
 constexpr int kHeldLogLines = 200;
 void HoldLogUntilTarget();
 
-// Queues the text to the target, then sleeps 1 ms on the calling thread: that
-// sleep throttles bursts of traffic lines on every thread.
+// Queues the text to the target as one line, control characters escaped
+// (Common/OutsideText.h), then sleeps 1 ms on the calling thread: that sleep
+// throttles bursts of traffic lines on every thread. A message of several
+// lines is posted line by line.
 void PostLogMessage(wxString text);

@@ -1,8 +1,10 @@
 #include "Common/LogLine.h"
 
+#include "Common/OutsideTextWx.h"
+
 wxString FormatLogLine(const wxString& text, const wxDateTime& when)
 {
-    return when.Format("[%y-%m-%d %H:%M:%S] ") + text + "\n";
+    return when.Format("[%y-%m-%d %H:%M:%S] ") + EscapeOutsideWxText(text) + "\n";
 }
 
 LogRgb ClassifyLogLine(const wxString& text, const wxString& alertMarker, const wxString& trafficMarker)

@@ -5,7 +5,8 @@
 
 #include "Common/LogRgb.h"
 
-// "[%y-%m-%d %H:%M:%S] " + text + "\n", in local time.
+// "[%y-%m-%d %H:%M:%S] " + text + "\n", in local time: one line whatever the
+// text holds (its control characters escaped as Common/OutsideText.h says).
 wxString FormatLogLine(const wxString& text, const wxDateTime& when);
 
 // A text containing the alert marker anywhere is orange-red; otherwise one

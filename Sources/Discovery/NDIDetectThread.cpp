@@ -7,6 +7,7 @@
 #include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 
 CNDIDetectThread::CNDIDetectThread(MyThreadOwner* owner) : MyThread(owner) {}
 
@@ -85,14 +86,15 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             const NDIlib_source_t* sources = NDIlib_find_get_current_sources(finder, &count);
             for (uint32_t i = 0; i < count && !TestDestroy(); ++i)
             {
-                // Names come from the network: always UTF-8, whatever the locale.
-                const wxString name = wxString::FromUTF8(sources[i].p_ndi_name ? sources[i].p_ndi_name : "");
+                // Names come from the network: meant as UTF-8 whatever the locale,
+                // shown with what is not UTF-8 or would break the line escaped.
+                const wxString name = OutsideTextFromBytes(sources[i].p_ndi_name ? sources[i].p_ndi_name : "");
                 if (IsKnown(name))
                 {
                     DebugTrace(wxString::Format("The same source is found: %s\n", name));
                     continue;
                 }
-                Announce(name, wxString::FromUTF8(sources[i].p_url_address ? sources[i].p_url_address : ""));
+                Announce(name, OutsideTextFromBytes(sources[i].p_url_address ? sources[i].p_url_address : ""));
                 PauseUnlessStopped(100);
             }
         }

@@ -8,6 +8,7 @@
 #include <wx/socket.h>
 
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 #include "Update/FirmwareFile.h"
 #include "Update/HttpAnswer.h"
 
@@ -45,9 +46,16 @@ std::string LoginForm(const std::string& encodedUser, const std::string& encoded
     return "username=" + encodedUser + "&password=" + encodedPassword + "&login=Login\n";
 }
 
-wxString FromBytes(const std::string& bytes)
+// One log line for each line of the request; the empty one that ends it is left out.
+void PostRequestLines(const std::string& request)
 {
-    return wxString::FromUTF8(bytes.data(), bytes.size());
+    for (std::size_t at = 0; at < request.size();)
+    {
+        const std::size_t end = std::min(request.find('\n', at), request.size());
+        if (end > at)
+            PostLogMessage(OutsideTextFromBytes(std::string_view(request).substr(at, end - at)));
+        at = end + 1;
+    }
 }
 }
 
@@ -138,8 +146,8 @@ bool MyUpdateWebClient::PostCheckLogin(const wxString& host, const wxString& use
     const std::string before = head + MakeLoginForm(user, password) + "Content-Length: ";
     const std::string request = before + std::to_string(before.size()) + "\n" + kFormType + "\n";
     // The logged copy leaves out the password and the length, which would tell the password's.
-    PostLogMessage(FromBytes(head + LoginForm(FormEncode(user), kLeftOut) + "Content-Length: " + kLeftOut + "\n" +
-                             kFormType + "\n"));
+    PostRequestLines(head + LoginForm(FormEncode(user), kLeftOut) + "Content-Length: " + kLeftOut + "\n" + kFormType +
+                     "\n");
     if (!Write(request))
         return false;
     std::string bytes;

@@ -84,6 +84,9 @@ void MySerialPort::OnOK(wxCommandEvent& event)
         PostLogMessage("Invalid port number.");
     m_baud = LeadingNumber(m_pBaudChoice->GetStringSelection());
     m_cameraCount = WholeNumber(m_pCountText->GetValue());
+    // More than 15 is cut down, with its own line, when the cameras are added.
+    if (m_cameraCount < 1)
+        PostLogMessage("Num. Camera takes a whole number of cameras on the line, 1 to 15.");
     event.Skip();
 }
 

@@ -8,6 +8,7 @@
 
 #include "Common/DebugTrace.h"
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 #include "Layout/Video/MyTileVideo.h"
 
 namespace {
@@ -66,10 +67,11 @@ const NDIlib_source_t* CNDIRcvThread::Search(NDIlib_find_instance_t finder)
         const NDIlib_source_t* byName = nullptr;
         for (uint32_t i = 0; i < count && sources && !TestDestroy(); ++i)
         {
-            if (sources[i].p_url_address && wxString::Format("%s", sources[i].p_url_address) == m_address)
+            // The record holds the texts as discovery showed them.
+            if (sources[i].p_url_address && OutsideTextFromBytes(sources[i].p_url_address) == m_address)
                 return &sources[i];
             if (!byName && !m_name.empty() && sources[i].p_ndi_name &&
-                wxString::FromUTF8(sources[i].p_ndi_name) == m_name)
+                OutsideTextFromBytes(sources[i].p_ndi_name) == m_name)
                 byName = &sources[i];
         }
         if (byName && !TestDestroy())

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
 
+#include "Common/OutsideText.h"
 #include "Platform/Ndi/NdiLog.h"
 
 namespace {
@@ -55,65 +57,6 @@ bool ParseSubnet(const std::string& text, NdiConfig::Subnet* out)
 // Paths come from the environment: quoted longer than a line's text, still bounded.
 constexpr size_t kQuotedPathChars = 200;
 
-// The length of the UTF-8 sequence at text[at], or 0 when none starts there.
-size_t Utf8Length(const std::string& text, size_t at)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    size_t length = 0;
-    uint32_t lowest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, lowest = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, lowest = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, lowest = 0x10000;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    uint32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (byte(at + i) & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-std::string PrintableText(const std::string& text, size_t maxChars)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    size_t chars = 0;
-    for (size_t at = 0; at < text.size(); ++chars)
-    {
-        if (chars == maxChars)
-            return out + "...";
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        const size_t sequence = c < 0x80 ? 0 : Utf8Length(text, at);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c >= 0x20 && c < 0x7F)
-            out += static_cast<char>(c);
-        else if (sequence > 0)
-        {
-            out.append(text, at, sequence);
-            at += sequence;
-            continue;
-        }
-        else
-        {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-        ++at;
-    }
-    return out;
-}
-
 void KeptLine(const std::string& name, const char* what, size_t listed, size_t kept)
 {
     if (listed > kept)
@@ -121,19 +64,28 @@ void KeptLine(const std::string& name, const char* what, size_t listed, size_t k
                " kept");
 }
 
-// False when the file holds more than limit bytes.
-bool ReadAtMost(int fd, size_t limit, std::string* text)
+enum class ReadResult
+{
+    kWhole,
+    kTooLarge,
+    kFailed,
+};
+
+// On kFailed, errno tells why.
+ReadResult ReadAtMost(int fd, size_t limit, const NdiConfig::Reader& read, std::string* text)
 {
     char buffer[65536];
     for (;;)
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const long n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return true;
+        if (n < 0)
+            return ReadResult::kFailed;
+        if (n == 0)
+            return ReadResult::kWhole;
         if (text->size() + size_t(n) > limit)
-            return false;
+            return ReadResult::kTooLarge;
         text->append(buffer, size_t(n));
     }
 }
@@ -173,7 +125,22 @@ LoadedFile& LastLoaded()
 
 std::string NdiConfig::Printable(const std::string& text, size_t maxChars)
 {
-    return PrintableText(text, maxChars);
+    std::string out;
+    size_t chars = 0;
+    for (size_t at = 0; at < text.size(); ++chars)
+    {
+        if (chars == maxChars)
+            return out + "...";
+        // Doubled, a backslash of the file is never taken for an escape.
+        if (text[at] == '\\')
+        {
+            out += "\\\\";
+            ++at;
+        }
+        else
+            at = AppendOutsideChar(text, at, &out);
+    }
+    return out;
 }
 
 uint32_t NdiConfig::Subnet::Broadcast() const
@@ -256,6 +223,11 @@ NdiConfig NdiConfig::Parse(const std::string& text, const std::string& origin)
 
 NdiConfig NdiConfig::Load(const std::string& path)
 {
+    return Load(path, [](int fd, char* buffer, size_t size) { return long(::read(fd, buffer, size)); });
+}
+
+NdiConfig NdiConfig::Load(const std::string& path, const Reader& read)
+{
     std::lock_guard<std::mutex> hold(g_loadLock);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -279,10 +251,24 @@ NdiConfig NdiConfig::Load(const std::string& path)
     std::string text;
     if (!S_ISREG(st.st_mode))
         NdiLog(name + ": not a regular file; the defaults are used");
-    else if (!ReadAtMost(fd, kMaxFileBytes, &text))
-        NdiLog(name + ": larger than 1 MB; the defaults are used");
     else
-        config = Parse(text, path);
+    {
+        switch (ReadAtMost(fd, kMaxFileBytes, read, &text))
+        {
+        case ReadResult::kWhole:
+            config = Parse(text, path);
+            break;
+        case ReadResult::kTooLarge:
+            NdiLog(name + ": larger than 1 MB; the defaults are used");
+            break;
+        case ReadResult::kFailed:
+            // What was read is only a part: a host or device missing from it
+            // would go unnoticed.
+            NdiLog(name + ": cannot be read (" + std::strerror(errno) + "); the defaults are used");
+            ::close(fd);
+            return config;
+        }
+    }
     ::close(fd);
     last.version = version;
     last.config = config;

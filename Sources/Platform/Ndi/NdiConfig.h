@@ -3,6 +3,7 @@
 // Addresses are IPv4 in host byte order.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,21 @@ struct NdiConfig
     // subnets and serial devices past their bounds are dropped with one line
     // naming how many were kept.
     static NdiConfig Parse(const std::string& text, const std::string& origin);
+    // Reads up to size bytes of the open file as read(2) does: the count, 0 at
+    // the end, or -1 with errno set.
+    using Reader = std::function<long(int fd, char* buffer, size_t size)>;
+
     // The defaults when the file does not exist; also, with one log line, when
-    // it is not a regular file or is larger than kMaxFileBytes. The same file,
-    // unchanged, is read and parsed once: later loads give the same result and
-    // log nothing again.
+    // it is not a regular file, is larger than kMaxFileBytes or cannot be read
+    // to its end. The same file, unchanged, is read and parsed once: later
+    // loads give the same result and log nothing again (a read error is tried
+    // again).
     static NdiConfig Load(const std::string& path);
+    static NdiConfig Load(const std::string& path, const Reader& read);
     static std::string DefaultPath();
 
     // A text of the file as a log line may show it: at most maxChars
-    // characters (then "..."), control characters and bytes that are no UTF-8
-    // as \xNN, a backslash doubled.
+    // characters (then "..."), escaped as Common/OutsideText.h says, a
+    // backslash doubled.
     static std::string Printable(const std::string& text, size_t maxChars = kQuotedChars);
 };

@@ -12,11 +12,14 @@
 NdiDiscoveryClient::NdiDiscoveryClient(const NdiConfig& config)
     : m_config(config), m_directory(std::make_shared<NdiSourceDirectory>())
 {
-    m_targets.push_back(INADDR_LOOPBACK);
+    const Clock::time_point now = Clock::now();
+    m_targets.push_back({INADDR_LOOPBACK, ~uint32_t(0), now});
     for (uint32_t host : config.hosts)
-        m_targets.push_back(host);
+        m_targets.push_back({host, ~uint32_t(0), now});
     for (const NdiConfig::Subnet& subnet : config.subnets)
-        m_targets.push_back(subnet.Broadcast());
+        m_targets.push_back({subnet.Broadcast(), ~(~uint32_t(0) >> subnet.prefix), now});
+    m_budgetAt = now;
+    m_budget = kMaxQueriesPerSecond * kTickMs / 1000.0;
 
     NdiWire::Datagram query;
     query.kind = NdiWire::kQuery;
@@ -51,12 +54,15 @@ void NdiDiscoveryClient::Run()
 {
     if (!m_socket.Valid())
         return;
-    Clock::time_point nextQuery = Clock::now();
+    Clock::time_point nextTick = Clock::now();
     while (true)
     {
         Clock::time_point now = Clock::now();
-        if (now >= nextQuery)
-            nextQuery = now + SendQueries();
+        if (now >= nextTick)
+        {
+            SendQueries(now);
+            nextTick = now + std::chrono::milliseconds(kTickMs);
+        }
         const size_t before = m_responders.size();
         m_responders.erase(std::remove_if(m_responders.begin(), m_responders.end(),
                                           [&](const Responder& r) {
@@ -66,7 +72,7 @@ void NdiDiscoveryClient::Run()
         if (m_responders.size() != before)
             Publish();
 
-        Clock::time_point wake = nextQuery;
+        Clock::time_point wake = nextTick;
         for (const Responder& r : m_responders)
             wake = std::min(wake, r.lastHeard + std::chrono::milliseconds(kExpiryMs + 1));
         const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
@@ -83,33 +89,100 @@ void NdiDiscoveryClient::Run()
     }
 }
 
-std::chrono::milliseconds NdiDiscoveryClient::SendQueries()
+int NdiDiscoveryClient::Target::LowPorts(Clock::time_point now) const
 {
-    // A long host list is spread over the interval, never sent in one burst.
-    const size_t perSlice = (m_targets.size() + kQuerySlices - 1) / kQuerySlices;
-    const size_t slices = (m_targets.size() + perSlice - 1) / perSlice;
-    for (size_t sent = 0; sent < perSlice && m_nextTarget < m_targets.size(); ++sent)
+    int highest = -1;
+    for (int i = 0; i < NdiWire::kDiscoveryPorts; ++i)
+        if (heard[size_t(i)] != Clock::time_point() && now - heard[size_t(i)] <= std::chrono::milliseconds(kExpiryMs))
+            highest = i;
+    return std::min(highest + 1 + kSparePorts, NdiWire::kDiscoveryPorts);
+}
+
+void NdiDiscoveryClient::SendQueries(Clock::time_point now)
+{
+    // At most a tick's share of the budget saved up: no burst beyond it.
+    const double perMs = kMaxQueriesPerSecond / 1000.0;
+    m_budget = std::min(m_budget + perMs * double(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                    now - m_budgetAt).count()) / 1000.0,
+                        perMs * kTickMs);
+    m_budgetAt = now;
+    // The targets that are due, in turn, each asked on its low ports.
+    for (size_t looked = 0; looked < m_targets.size(); ++looked)
     {
-        const uint32_t target = m_targets[m_nextTarget++];
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(target);
-        for (int i = 0; i < NdiWire::kDiscoveryPorts; ++i)
+        Target& target = m_targets[m_nextDue];
+        if (target.due > now)
         {
-            to.sin_port = htons(uint16_t(NdiWire::kDiscoveryFirstPort + i));
-            ::sendto(m_socket.Fd(), m_query.data(), m_query.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to),
-                     sizeof to);
+            m_nextDue = (m_nextDue + 1) % m_targets.size();
+            continue;
         }
+        // A target with more low ports than a tick's share borrows from the ticks after.
+        const int ports = target.LowPorts(now);
+        if (m_budget <= 0)
+            return;
+        for (int i = 0; i < ports; ++i)
+            Query(target.address, i);
+        m_budget -= ports;
+        target.due = now + std::chrono::milliseconds(kQueryIntervalMs);
+        m_nextDue = (m_nextDue + 1) % m_targets.size();
     }
-    if (m_nextTarget >= m_targets.size())
-        m_nextTarget = 0;
-    return std::chrono::milliseconds(kQueryIntervalMs / int(slices));
+    // Nothing due: the rest goes to the sweep of the higher ports.
+    for (size_t passed = 0; passed <= m_targets.size() && m_budget >= 1;)
+    {
+        const Target& target = m_targets[m_sweepTarget];
+        m_sweepPort = std::max(m_sweepPort, target.LowPorts(now));
+        if (m_sweepPort >= NdiWire::kDiscoveryPorts)
+        {
+            m_sweepPort = 0;
+            m_sweepTarget = (m_sweepTarget + 1) % m_targets.size();
+            ++passed;
+            continue;
+        }
+        Query(target.address, m_sweepPort++);
+        m_budget -= 1;
+    }
+}
+
+void NdiDiscoveryClient::Query(uint32_t address, int port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(address);
+    to.sin_port = htons(uint16_t(NdiWire::kDiscoveryFirstPort + port));
+    ::sendto(m_socket.Fd(), m_query.data(), m_query.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to),
+             sizeof to);
+}
+
+void NdiDiscoveryClient::Heard(const sockaddr_in& from, Clock::time_point now)
+{
+    const int port = int(ntohs(from.sin_port)) - NdiWire::kDiscoveryFirstPort;
+    if (port < 0 || port >= NdiWire::kDiscoveryPorts)
+        return;
+    const uint32_t address = ntohl(from.sin_addr.s_addr);
+    // Every loopback address is this machine, and its responders answer
+    // from 127.0.0.1 whichever of them was asked.
+    const auto loopback = [](uint32_t a) { return a >> 24 == 127; };
+    for (Target& target : m_targets)
+    {
+        const bool same = loopback(address) ? loopback(target.address)
+                                            : (address & target.mask) == (target.address & target.mask);
+        if (!same)
+            continue;
+        const int before = target.LowPorts(now);
+        target.heard[size_t(port)] = now;
+        // The ports past it may hold more responders: asked at the next tick.
+        if (target.LowPorts(now) > before)
+            target.due = now;
+    }
 }
 
 void NdiDiscoveryClient::ReceiveAll()
 {
     ReceiveDatagrams(m_socket, m_badLog, [this](const sockaddr_in& from, NdiWire::Datagram&& datagram) {
-        if (datagram.kind == NdiWire::kAnnounce && datagram.group == m_config.group)
+        if (datagram.kind != NdiWire::kAnnounce)
+            return;
+        // Responders of other groups hold ports too.
+        Heard(from, Clock::now());
+        if (datagram.group == m_config.group)
             Take(from, std::move(datagram));
     });
 }

@@ -1,12 +1,19 @@
 #pragma once
 // Finds the sources of other processes: queries loopback, the configured hosts
-// (unicast) and the configured subnets (broadcast into each) once a second on
-// every discovery port, the targets spread over the second in up to
-// kQuerySlices slices, and keeps what the responders announce. A responder
-// not heard of for kExpiryMs drops out with its sources. Runs while a finder
-// holds it.
+// (unicast) and the configured subnets (broadcast into each) and keeps what
+// the responders announce. A responder not heard of for kExpiryMs drops out
+// with its sources. Runs while a finder holds it.
+//
+// Responders take the first free discovery port of their host, so each target
+// is asked once a second on its low ports only: up to two past the highest
+// port heard from (the ports of the responders there and the next ones a new
+// responder takes). Answers on a new port widen that at once. What is left of
+// kMaxQueriesPerSecond sweeps the other ports of every target in turn, for a
+// responder behind ports held by other programs. However long the host list,
+// no second carries more than kMaxQueriesPerSecond queries.
 #include <netinet/in.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -25,7 +32,10 @@ class NdiDiscoveryClient
 {
 public:
     static constexpr int kQueryIntervalMs = 1000;
-    static constexpr size_t kQuerySlices = 50;
+    static constexpr int kMaxQueriesPerSecond = 900;
+    static constexpr int kTickMs = 20;
+    // Ports asked each second past the highest one heard from.
+    static constexpr int kSparePorts = 2;
     static constexpr int kExpiryMs = int(NdiSourceTimeoutMs);
     // Further responders are not heard until one drops out.
     static constexpr size_t kMaxResponders = 256;
@@ -45,9 +55,22 @@ private:
         Clock::time_point lastHeard;
     };
 
+    struct Target
+    {
+        uint32_t address; // host byte order
+        uint32_t mask;    // all ones for a host; a subnet's mask for its broadcast
+        Clock::time_point due;
+        // When each port last answered.
+        std::array<Clock::time_point, NdiWire::kDiscoveryPorts> heard{};
+        // Ports 0 .. LowPorts()-1 are asked each second.
+        int LowPorts(Clock::time_point now) const;
+    };
+
     void Run();
-    // The next slice of the targets; the time until the slice after it.
-    std::chrono::milliseconds SendQueries();
+    // Sends what is due and what the budget leaves for the sweep.
+    void SendQueries(Clock::time_point now);
+    void Query(uint32_t address, int port);
+    void Heard(const sockaddr_in& from, Clock::time_point now);
     void ReceiveAll();
     void Take(const sockaddr_in& from, NdiWire::Datagram&& datagram);
     void Publish();
@@ -56,8 +79,12 @@ private:
     std::shared_ptr<NdiSourceDirectory> m_directory;
     NdiSocket m_socket;
     NdiWakeup m_wakeup;
-    std::vector<uint32_t> m_targets; // host byte order
-    size_t m_nextTarget = 0;
+    std::vector<Target> m_targets;
+    double m_budget = 0; // queries that may be sent now
+    Clock::time_point m_budgetAt;
+    size_t m_nextDue = 0;
+    size_t m_sweepTarget = 0;
+    int m_sweepPort = 0;
     std::vector<uint8_t> m_query;
     std::vector<Responder> m_responders; // in the order first heard
     NdiLogThrottle m_badLog;

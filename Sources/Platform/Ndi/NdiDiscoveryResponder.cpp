@@ -58,17 +58,22 @@ void NdiDiscoveryResponder::Remove(const void* owner)
     AnnounceToQueriers();
 }
 
-void NdiDiscoveryResponder::Answer(const sockaddr_in& to)
+void NdiDiscoveryResponder::Answer(const sockaddr_in& to, bool ofThisGroup)
 {
     const bool fromLoopback = NdiSocket::IsLoopback(to);
     NdiWire::Datagram answer;
     answer.kind = NdiWire::kAnnounce;
     answer.instance = m_instance;
     answer.group = m_group;
+    bool offLoopback = false;
     for (const Source& s : m_sources)
-        if (fromLoopback || s.offLoopback)
+    {
+        offLoopback = offLoopback || s.offLoopback;
+        if (ofThisGroup && (fromLoopback || s.offLoopback))
             answer.entries.emplace_back(s.name, s.url);
-    if (!fromLoopback && answer.entries.empty())
+    }
+    // Off loopback, a responder with nothing to show there stays unknown.
+    if (!fromLoopback && (ofThisGroup ? answer.entries.empty() : !offLoopback))
         return;
     const std::vector<uint8_t> bytes = NdiWire::EncodeDatagram(answer);
     ::sendto(m_socket.Fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to),
@@ -82,7 +87,7 @@ void NdiDiscoveryResponder::AnnounceToQueriers()
     const Clock::time_point now = Clock::now();
     for (const Querier& q : m_queriers)
         if (now - q.lastHeard < std::chrono::milliseconds(kQuerierMemoryMs))
-            Answer(q.address);
+            Answer(q.address, true);
 }
 
 void NdiDiscoveryResponder::Run()
@@ -94,8 +99,14 @@ void NdiDiscoveryResponder::Run()
         if (fds[1].revents)
             m_wakeup.Drain();
         ReceiveDatagrams(m_socket, m_badLog, [this](const sockaddr_in& from, NdiWire::Datagram&& query) {
-            if (query.kind != NdiWire::kQuery || query.group != m_group)
+            if (query.kind != NdiWire::kQuery)
                 return;
+            if (query.group != m_group)
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                Answer(from, false);
+                return;
+            }
             const Clock::time_point now = Clock::now();
             std::lock_guard<std::mutex> hold(m_lock);
             auto known = std::find_if(m_queriers.begin(), m_queriers.end(), [&](const Querier& q) {
@@ -105,7 +116,7 @@ void NdiDiscoveryResponder::Run()
                 m_queriers.push_back({from, now});
             else if (known != m_queriers.end())
                 known->lastHeard = now;
-            Answer(from);
+            Answer(from, true);
         });
         std::lock_guard<std::mutex> hold(m_lock);
         const Clock::time_point now = Clock::now();

@@ -2,7 +2,10 @@
 // Answers discovery queries for the sources this process publishes, from a
 // free port of the discovery range, and tells recent queriers at once when
 // the list changes. A querier off loopback hears only of sources published on
-// an address off loopback, so by default nothing leaves this machine.
+// an address off loopback, so by default nothing leaves this machine. A query
+// of another group gets an announce of this group without sources (off
+// loopback only once a source is published there): finders learn that the
+// port is held and ask the ones after it.
 #include <netinet/in.h>
 
 #include <atomic>
@@ -50,7 +53,8 @@ private:
     };
 
     void Run();
-    void Answer(const sockaddr_in& to); // under m_lock
+    // A querier of another group hears of no source. Under m_lock.
+    void Answer(const sockaddr_in& to, bool ofThisGroup);
     void AnnounceToQueriers();          // under m_lock
 
     const uint64_t m_instance;

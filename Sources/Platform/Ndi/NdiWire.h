@@ -2,8 +2,10 @@
 // Our wire formats, little-endian throughout.
 //
 // Discovery, UDP. Sources are published by one responder per process, bound to
-// a free port of [kDiscoveryFirstPort, kDiscoveryFirstPort + kDiscoveryPorts);
-// finders query every port of that range on each host they look at.
+// a free port of [kDiscoveryFirstPort, kDiscoveryFirstPort + kDiscoveryPorts),
+// the first free one; finders query the ports of that range on each host they
+// look at (how often each: NdiDiscoveryClient.h). A query of another group is
+// answered by an announce without entries.
 //   "VNDS" u8 version=1, u8 kind (1 query, 2 announce), u16 entry count,
 //   u64 runtime instance, u8 group length, group,
 //   per entry: u16 name length, name (UTF-8), u8 URL length, URL ("host:port").

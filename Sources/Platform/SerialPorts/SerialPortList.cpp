@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 #include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Serial/SerialPort.h"
 
@@ -179,7 +180,8 @@ wxString DeviceName(const std::string& path)
 {
     const std::string dev = "/dev/";
     const std::string name = StartsWith(path, dev) ? path.substr(dev.size()) : path.substr(path.rfind('/') + 1);
-    return wxString::FromUTF8(name);
+    // Shown only: the device is opened by its number's registered path.
+    return OutsideTextFromBytes(name);
 }
 }
 

@@ -1,9 +1,13 @@
 // The program's own application object with network cameras found by the NDI
 // discovery: simulated cameras publish in a discovery group of this test's own.
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/bmpbuttn.h>
+#include <wx/textctrl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "App/MyApp.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
@@ -11,6 +15,7 @@
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "NdiTestSupport.h"
+#include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NetNdiBackend.h"
 #include "SimulatedCamera.h"
 #include "support/GuiHarness.h"
@@ -112,6 +117,75 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(15)));
     EXPECT_EQ(m_frame->GetSourceCount(), 1);
     EXPECT_FALSE(Listed("COM3:81"));
+}
+
+TEST_F(DiscoveryTest, NamesAndConfigurationTextsFromOutsideAreShownEscapedOneLogLineEach)
+{
+    ASSERT_TRUE(gui::PumpUntil([&] { return Listed(m_camera->Url()); }, std::chrono::seconds(30)));
+    struct Hostile
+    {
+        std::string name;
+        wxString shown;
+    };
+    const std::vector<Hostile> hostile{
+        {"EVIL2\n[26-12-16 00:00:00] RX: 90 51 ff", "EVIL2\\x0a[26-12-16 00:00:00] RX: 90 51 ff"},
+        {"SEP\xe2\x80\xa8[26-12-16 00:00:00] TX: 81 01", "SEP\\u{2028}[26-12-16 00:00:00] TX: 81 01"},
+        {"REV\xe2\x80\xae" "10.0.0.1", "REV\\u{202e}10.0.0.1"},
+        {"C1\xc2\x85next\xc2\x9b", "C1\\u{0085}next\\u{009b}"},
+        {"CAM-\xe9-latin1", "CAM-\\xe9-latin1"},
+    };
+    std::vector<std::unique_ptr<SimulatedCamera>> cameras;
+    for (const Hostile& h : hostile)
+    {
+        cameras.push_back(std::make_unique<SimulatedCamera>(
+            *m_file, std::vector<std::string>{"--name", h.name, "--size", "128x72", "--rate", "1"}));
+        ASSERT_FALSE(cameras.back()->Url().empty()) << h.shown;
+    }
+    for (const auto& camera : cameras)
+        EXPECT_TRUE(gui::PumpUntil([&] { return Listed(camera->Url()); }, std::chrono::seconds(20)))
+            << camera->Url();
+    const std::string badKey = "ho\rst\xe2\x80\xa8[26-12-16 00:00:00] RX: 90 \xe2\x80\xae\xc2\x85";
+    const TestNdiConfigFile config(m_config, badKey + " = 1\n");
+    NdiConfig::Load(config.Path());
+    // The runtime's own line about the outside text, one byte of it no UTF-8.
+    NdiLog("NDI: bad datagram from 127.0.0.1:29360 named CAM-\xe9-latin1 of forty-odd bytes; ignored");
+    const wxString badKeyShown = "ho\\x0dst\\u{2028}[26-12-16 00:00:00] RX: 90 \\u{202e}\\u{0085}";
+    gui::PumpUntil([&] { return m_frame->GetLogControl()->GetValue().Contains(badKeyShown); },
+                   std::chrono::seconds(5));
+
+    MyListCtrl* list = m_frame->GetCameraList();
+    MyListCtrl* properties = m_frame->GetPropertyList();
+    const wxString log = m_frame->GetLogControl()->GetValue();
+    for (size_t i = 0; i < hostile.size(); ++i)
+    {
+        const wxString url = cameras[i]->Url();
+        const int row = m_frame->FindSource(url);
+        EXPECT_GE(row, 0) << hostile[i].shown;
+        if (row < 0)
+            continue;
+        EXPECT_EQ(list->GetItemText(row, 1), hostile[i].shown);
+        m_frame->ShowSourceInfo(&m_frame->GetSource(row));
+        ASSERT_GE(properties->GetItemCount(), 1);
+        EXPECT_EQ(properties->GetItemText(0, 0), "Name");
+        EXPECT_EQ(properties->GetItemText(0, 1), hostile[i].shown);
+        EXPECT_TRUE(log.Contains("Found: " + hostile[i].shown + " IP address: " + url)) << hostile[i].shown;
+    }
+    EXPECT_TRUE(log.Contains("unknown setting: " + badKeyShown));
+    EXPECT_TRUE(log.Contains("] NDI: bad datagram from 127.0.0.1:29360 named CAM-\\xe9-latin1 of forty-odd bytes; ignored\n"));
+    // Every line of the colour log is one the program wrote: its own time stamp first, and no
+    // character that breaks or turns a line in it.
+    const wxArrayString lines = wxSplit(log.BeforeLast('\n'), '\n', '\0');
+    ASSERT_FALSE(lines.empty());
+    for (const wxString& line : lines)
+    {
+        EXPECT_TRUE(line.StartsWith("[") && line.length() > 19 && line[18] == ']' && line[19] == ' ')
+            << "[" << line << "]";
+        EXPECT_FALSE(line.StartsWith("[26-12-16 00:00:00]")) << line;
+        for (const wxUniChar c : line)
+            EXPECT_FALSE(c.GetValue() < 0x20 || (c.GetValue() >= 0x80 && c.GetValue() < 0xA0) ||
+                         c.GetValue() == 0x2028 || c.GetValue() == 0x202E)
+                << line;
+    }
 }
 
 } // namespace

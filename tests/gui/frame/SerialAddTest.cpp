@@ -109,6 +109,22 @@ TEST_F(SerialAddTest, NoCountNoCameras)
     EXPECT_EQ(m_frame->GetSourceCount(), 0);
 }
 
+TEST_F(SerialAddTest, ACountThatIsNoWholeNumberSaysWhatTheFieldTakes)
+{
+    for (const char* count : {" 2x", "-1", "", "1e3", "0", "abc", "2.5"})
+    {
+        m_log.Clear();
+        AddThroughDialog("COM3", "9600", count);
+        EXPECT_EQ(m_log.Matching("Num. Camera").size(), 1u) << '"' << count << '"';
+        EXPECT_EQ(m_log.Matching("1 to 15").size(), 1u) << '"' << count << '"';
+        EXPECT_EQ(m_frame->GetSourceCount(), 0) << '"' << count << '"';
+    }
+    m_log.Clear();
+    AddThroughDialog("COM3", "9600", " 2 ");
+    EXPECT_TRUE(m_log.Matching("Num. Camera").empty());
+    EXPECT_EQ(m_frame->GetSourceCount(), 2);
+}
+
 TEST_F(SerialAddTest, OkWithoutAPortAddsNothing)
 {
     AddThroughDialog("", "9600", "3");

@@ -4,6 +4,11 @@
 #include <arpa/inet.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdlib>
@@ -158,6 +163,28 @@ TEST_F(HostileConfig, AFileOverOneMegabyteGivesTheDefaultsWithOneLine)
     EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path + ": larger than 1 MB; the defaults are used"}));
 }
 
+TEST_F(HostileConfig, AReadErrorIsNotTakenForTheEndAndGivesTheDefaultsWithOneLine)
+{
+    const std::string path = Write("failing.conf", "host = 10.1.2.3\nhost = 10.1.2.4\ngroup = studio\n");
+    // The first block reads, the second fails as a disk or network file system may.
+    int calls = 0;
+    const auto failSecond = [&calls](int fd, char* buffer, size_t size) -> long {
+        if (++calls == 1)
+            return long(::read(fd, buffer, std::min<size_t>(size, 16)));
+        errno = EIO;
+        return -1;
+    };
+    const NdiConfig config = NdiConfig::Load(path, failSecond);
+    EXPECT_TRUE(config.hosts.empty());
+    EXPECT_EQ(config.group, "public");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + path + ": cannot be read (" + std::strerror(EIO) +
+                                               "); the defaults are used"}));
+    m_log.clear();
+    EXPECT_EQ(NdiConfig::Load(path).hosts, (std::vector<uint32_t>{Ip("10.1.2.3"), Ip("10.1.2.4")}))
+        << "the same file read whole afterwards is used";
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEscaped)
 {
     const std::string longLine = "host = " + std::string(900 * 1024, 'x') + "\n";
@@ -175,6 +202,29 @@ TEST_F(HostileConfig, ComplaintsQuoteAFewDozenCharactersWithUndecodableBytesEsca
                              std::string(NdiConfig::kQuotedChars - 1, 'p') + "...",
                      }));
     ExpectPrintableLines(4);
+}
+
+TEST_F(HostileConfig, KeysAndFileNamesThatWouldBreakOrTurnTheLineAreEscaped)
+{
+    // A line feed can stand only in the file's name; within a line, a carriage
+    // return, separators, direction controls and C1 controls.
+    ASSERT_EQ(std::system(("mkdir -p '" + m_dir + "/a\nb'").c_str()), 0);
+    const std::string path = Write("a\nb/x.conf", "ho\rst\xe2\x80\xa8[26-12-16 00:00:00] RX: 90 = 1\n"
+                                                  "host\xe2\x80\xae = 10.0.0.1\n"
+                                                  "gr\xc2\x85oup\xc2\x9b = x\n"
+                                                  "serial = /dev/\xe2\x81\xa7tty\xe2\x80\x8f\n");
+    const NdiConfig config = NdiConfig::Load(path);
+    const std::string where = "NDI configuration " + m_dir + "/a\\x0ab/x.conf line ";
+    EXPECT_EQ(m_log, (std::vector<std::string>{
+                         where + "1: unknown setting: ho\\x0dst\\u{2028}[26-12-16 00:00:00] RX: 90",
+                         where + "2: unknown setting: host\\u{202e}",
+                         where + "3: unknown setting: gr\\u{0085}oup\\u{009b}",
+                     }));
+    for (const std::string& line : m_log)
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(NdiConfig::Printable("/dev/\xe2\x81\xa7tty\xe2\x80\x8f"), "/dev/\\u{2067}tty\\u{200f}");
+    EXPECT_EQ(config.serialDevices, (std::vector<std::string>{"/dev/\xe2\x81\xa7tty\xe2\x80\x8f"}))
+        << "the device keeps its name; only what is shown is escaped";
 }
 
 TEST_F(HostileConfig, ManyBadLinesGiveABoundedNumberOfComplaints)

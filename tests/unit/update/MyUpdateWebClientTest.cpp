@@ -10,6 +10,9 @@
 #include "support/update/UdpSocket.h"
 
 namespace {
+// The logged login request: a log line for each of its lines, the empty one that ends it left out.
+constexpr size_t kLoggedLoginLines = 6;
+
 using Reply = HttpRecorder::Reply;
 const char kHost[] = "127.0.0.1";
 const std::string kOk = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html>done</html>";
@@ -137,10 +140,12 @@ TEST(WebClient, PasswordIsNeverLoggedInAnyForm)
         EXPECT_EQ(line.Find(encoded), wxNOT_FOUND) << line;
         EXPECT_EQ(line.Find("s3cr"), wxNOT_FOUND) << line;
     }
-    // The logged request shows the user and says what it leaves out.
-    EXPECT_EQ(lines[0], "POST /checklogin.cgi HTTP/1.0\nHost: 127.0.0.1\nUser-Agent: Quarnell.Manager/1.0\n"
-                        "username=bob&password=<left out>&login=Login\nContent-Length: <left out>\n"
-                        "Content-Type: application/x-www-form-urlencoded\n\n");
+    // The logged request shows the user and says what it leaves out, a log line for each of its lines.
+    ASSERT_GE(lines.size(), kLoggedLoginLines);
+    EXPECT_EQ(std::vector<wxString>(lines.begin(), lines.begin() + kLoggedLoginLines),
+              (std::vector<wxString>{"POST /checklogin.cgi HTTP/1.0", "Host: 127.0.0.1",
+                                     "User-Agent: Quarnell.Manager/1.0", "username=bob&password=<left out>&login=Login",
+                                     "Content-Length: <left out>", "Content-Type: application/x-www-form-urlencoded"}));
 }
 
 TEST(WebClient, LoggedLoginRequestIsWhatWasSentSaveWhatItSaysItLeavesOut)
@@ -153,7 +158,8 @@ TEST(WebClient, LoggedLoginRequestIsWhatWasSentSaveWhatItSaysItLeavesOut)
     ASSERT_TRUE(server.WaitForEnded(passwords.size(), 10000));
     const auto sent = server.Connections();
     const auto lines = w.colourLog.Lines();
-    ASSERT_EQ(lines.size(), passwords.size());
+    ASSERT_EQ(lines.size(), passwords.size() * kLoggedLoginLines);
+    std::vector<wxString> logged[2];
     for (size_t i = 0; i < passwords.size(); ++i)
     {
         std::string expected = sent[i];
@@ -162,10 +168,14 @@ TEST(WebClient, LoggedLoginRequestIsWhatWasSentSaveWhatItSaysItLeavesOut)
         expected.replace(value, expected.find("&login=", value) - value, "<left out>");
         const size_t number = expected.find("Content-Length: ") + 16;
         expected.replace(number, expected.find('\n', number) - number, "<left out>");
-        EXPECT_EQ(lines[i], wxString::FromUTF8(expected));
+        logged[i].assign(lines.begin() + long(i * kLoggedLoginLines), lines.begin() + long((i + 1) * kLoggedLoginLines));
+        wxString joined;
+        for (const wxString& line : logged[i])
+            joined += line + "\n";
+        EXPECT_EQ(joined + "\n", wxString::FromUTF8(expected));
     }
     // Nothing in the copy tells how long the password is.
-    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(logged[0], logged[1]);
 }
 
 struct LoginCase
@@ -255,7 +265,8 @@ TEST_P(WebLoginAnswer, ARefusalInterimOrForeignAnswerIsNoLogin)
     EXPECT_EQ(w.client.PostCheckLogin(kHost, "bob", "pw", server.Port()), c.taken);
     const auto lines = w.colourLog.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(std::vector<wxString>(lines.begin() + 1, lines.end()), c.colourLog);
+    ASSERT_GE(lines.size(), kLoggedLoginLines);
+    EXPECT_EQ(std::vector<wxString>(lines.begin() + kLoggedLoginLines, lines.end()), c.colourLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
