@@ -7,9 +7,9 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 
 #include "Advanced/OperationGuard.h"
