@@ -1,5 +1,8 @@
 #include "Layout/Pages/MyEngineTab.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -14,7 +17,7 @@ namespace
 {
 const wxColour kBoxBackground(120, 120, 120);
 constexpr int kComboLabelWidth = 110;
-constexpr int kLabelSlack = 2;
+constexpr int kLabelSlack = 2; // clear pixels after the longest label
 } // namespace
 
 wxArrayString PageChoices(std::initializer_list<const char*> texts)
@@ -37,7 +40,8 @@ void MyEngineTab::StartEngine(PageTable table, Events events)
 {
     m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
-    if (FitValueBoxes(*this, m_engine->Table(), m_idOffset, BoxFit::OneWidth))
+    const bool boxes = FitValueBoxes(*this, m_engine->Table(), m_idOffset, BoxFit::OneWidth);
+    if (FitComboLabels() || boxes)
         FinishLayout();
     BindLabelClicks();
     Bind(MYEVT_SLIDER, &MyEngineTab::OnSliderChanged, this);
@@ -55,10 +59,6 @@ MyCombo* MyEngineTab::AddComboRow(wxSizer* sizer, int id, const wxString& label,
                                   "staticText");
     text->SetForegroundColour(kLabelText);
     text->SetFont(labelFont);
-    // A label longer than the column widens its row rather than being cut.
-    const int needed = text->GetTextExtent(label).x + kLabelSlack;
-    if (needed > kComboLabelWidth)
-        text->SetInitialSize(wxSize(needed, 24));
     row->Add(text, 0, wxLEFT, 4);
     auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(152, 20), choices,
                               wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
@@ -75,6 +75,23 @@ void MyEngineTab::SelectSwitch(int rowId, int index)
 {
     if (auto* button = dynamic_cast<MyButton*>(FindControl(rowId + m_idOffset + 1 + index)))
         button->Select();
+}
+
+bool MyEngineTab::FitComboLabels()
+{
+    std::vector<wxWindow*> labels;
+    int width = kComboLabelWidth;
+    for (const SettingRow& row : m_engine->Table().rows)
+        if (wxWindow* label = row.kind == RowKind::Combo ? FindControl(row.id - 1 + m_idOffset) : nullptr)
+        {
+            labels.push_back(label);
+            width = std::max(width, label->GetTextExtent(label->GetLabel()).x + kLabelSlack);
+        }
+    if (width == kComboLabelWidth)
+        return false;
+    for (wxWindow* label : labels)
+        label->SetInitialSize(wxSize(width, label->GetMinSize().y));
+    return true;
 }
 
 void MyEngineTab::BindLabelClicks()

@@ -37,12 +37,12 @@ protected:
     };
 
     // After the controls are built: runs the table on them, gives the value
-    // boxes one width that fits every text, registers its reset labels, binds the
+    // boxes one width that fits every text and the combo rows' labels one
+    // width that fits the longest (110 at least), registers its reset labels, binds the
     // clickable labels and the page's events.
     void StartEngine(PageTable table, Events events);
 
-    // A label (id - 1, 110 x 24, wider when its text needs it) and a read-only
-    // box (id, 152 x 20) in one row;
+    // A label (id - 1, 110 x 24) and a read-only box (id, 152 x 20) in one row;
     // boxFont wxNullFont keeps the system's control font.
     MyCombo* AddComboRow(wxSizer* sizer, int id, const wxString& label, const wxArrayString& choices,
                          const wxString& initial, const wxFont& labelFont, const wxFont& boxFont);
@@ -52,6 +52,8 @@ protected:
     void OnRevert() override;
 
 private:
+    // True when the labels were widened.
+    bool FitComboLabels();
     void BindLabelClicks();
     void OnSliderChanged(wxCommandEvent& event);
     void OnComboSelected(wxCommandEvent& event);

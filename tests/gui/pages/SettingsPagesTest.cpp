@@ -352,7 +352,7 @@ TEST_F(SettingsPagesTest, EverySettingOfTheSimulatorAsItStartsIsShown)
 }
 
 // Every slider row's widest text for any camera, "Over Inf" and "240/sec"
-// among them, read back from the screen: whole, and clear of its box's edge.
+// among them, read back from the screen: whole, and clear of its box's edges.
 TEST_F(SettingsPagesTest, EveryValueTextShowsWholeInItsBox)
 {
     Start({"set nearLimit 0x1000"});
@@ -367,7 +367,8 @@ TEST_F(SettingsPagesTest, EveryValueTextShowsWholeInItsBox)
         MyEngineTab* page = OpenTab(tab, index);
         ASSERT_NE(page, nullptr);
         const std::vector<wxString> checked =
-            valuebox::ExpectWidestTextsShowWhole(page, 0, page->Engine().Table().rows, records, page, page);
+            valuebox::ExpectWidestTextsShowWhole(page, 0, page->Engine().Table().rows, records, page, page,
+                                                 valuebox::ClearOf::BothEdges);
         shown.insert(shown.end(), checked.begin(), checked.end());
         page->Scroll(0, 0);
     }

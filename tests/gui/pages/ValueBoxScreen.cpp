@@ -166,7 +166,7 @@ std::vector<CameraInfo> ModelVariants(const CameraInfo& record)
     return records;
 }
 
-testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
+testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text, ClearOf clear)
 {
     box->Enable();
     box->ChangeValue(wxString());
@@ -181,7 +181,8 @@ testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
     const int width = shown.GetWidth();
     const int inked = last - first + 1;
     const int alone = InkWidthAlone(box, text);
-    if (first < kClear || last > width - 1 - kClear || inked + 1 < alone)
+    const int firstAllowed = clear == ClearOf::BothEdges ? kClear : 0;
+    if (first < firstAllowed || last > width - 1 - kClear || inked + 1 < alone)
         return testing::AssertionFailure() << "\"" << text << "\" inks columns " << first << ".." << last << " of 0.."
                                            << width - 1 << " (" << alone << " on its own)";
     return testing::AssertionSuccess();
@@ -189,7 +190,7 @@ testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text)
 
 std::vector<wxString> ExpectWidestTextsShowWhole(wxWindow* parent, int idBase, const std::vector<SettingRow>& rows,
                                                  const std::vector<CameraInfo>& records, wxScrollHelper* scrolled,
-                                                 wxWindow* view)
+                                                 wxWindow* view, ClearOf clear)
 {
     std::vector<wxString> checked;
     for (const SettingRow& row : rows)
@@ -202,7 +203,7 @@ std::vector<wxString> ExpectWidestTextsShowWhole(wxWindow* parent, int idBase, c
         const wxString widest = WidestText(box, row, records);
         checked.push_back(widest);
         ScrollIntoView(scrolled, view, box);
-        EXPECT_TRUE(ShowsWhole(box, widest)) << row.name;
+        EXPECT_TRUE(ShowsWhole(box, widest, clear)) << row.name;
     }
     return checked;
 }

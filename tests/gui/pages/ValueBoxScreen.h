@@ -20,10 +20,17 @@ namespace valuebox {
 // near-limit scale follows the series, the colour rows the colour flag).
 std::vector<CameraInfo> ModelVariants(const CameraInfo& record);
 
+// Which edges of a box must have clear pixels between them and the text.
+enum class ClearOf
+{
+    RightEdge,
+    BothEdges, // a padded box
+};
+
 // Shows text in the box (enabled) and checks the screen: every column the text
 // inks where the empty box was plain, as many as the font inks for it on its
-// own, and clear pixels between it and either edge of the box.
-testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text);
+// own, and clear pixels between it and the box's right edge (and left edge).
+testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text, ClearOf clear = ClearOf::RightEdge);
 
 // For each slider row, its widest text for the records (as its box's font
 // measures it) checked with ShowsWhole in its box, the text box at row id +
@@ -31,6 +38,6 @@ testing::AssertionResult ShowsWhole(wxTextCtrl* box, const wxString& text);
 // Returns the texts checked.
 std::vector<wxString> ExpectWidestTextsShowWhole(wxWindow* parent, int idBase, const std::vector<SettingRow>& rows,
                                                  const std::vector<CameraInfo>& records, wxScrollHelper* scrolled,
-                                                 wxWindow* view);
+                                                 wxWindow* view, ClearOf clear = ClearOf::RightEdge);
 
 } // namespace valuebox
