@@ -37,7 +37,7 @@ void MyColourLog::AppendText(const wxString& text, LogRgb colour)
     const size_t countBefore = m_lines.Count();
     const size_t gone = m_lines.Append(text.utf8_string(), colour);
     for (size_t index = countBefore > gone ? countBefore - gone : 0; index < m_lines.Count(); ++index)
-        m_widest = std::max(m_widest, GetTextExtent(wxString::FromUTF8(m_lines.At(index).text)).x);
+        m_widest = std::max(m_widest, TextWidth(m_lines.At(index).text));
     const size_t before = m_top;
     m_top = m_following ? LastTop() : (m_top > gone ? m_top - gone : 0);
     if (m_hasSelection)
@@ -80,6 +80,28 @@ void MyColourLog::ScrollToLine(size_t top)
     m_following = m_top == last;
     ShowScrollPosition();
     Refresh();
+}
+
+bool MyColourLog::SetFont(const wxFont& font)
+{
+    m_asciiWidths.fill(0);
+    return wxWindow::SetFont(font);
+}
+
+int MyColourLog::TextWidth(const std::string& utf8)
+{
+    if (m_asciiWidths[' '] == 0)
+        for (char c = ' '; c < 127; ++c)
+            m_asciiWidths[static_cast<size_t>(c)] = GetTextExtent(wxString(c)).x;
+    int width = 0;
+    for (const char c : utf8)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte >= 127)
+            return GetTextExtent(wxString::FromUTF8(utf8)).x;
+        width += m_asciiWidths[byte];
+    }
+    return width;
 }
 
 int MyColourLog::LastLeft() const

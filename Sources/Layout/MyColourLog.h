@@ -13,7 +13,9 @@
 // the lines it shows until the oldest of them go.
 #include <wx/window.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "Common/ColourLogLines.h"
 
@@ -47,9 +49,14 @@ public:
     // Puts the selected lines on the clipboard.
     void Copy() const;
 
+    bool SetFont(const wxFont& font) override;
+
 private:
     size_t LastTop() const;
     int LastLeft() const;
+    // A line's drawn width; plain ASCII from a table of the font's glyph
+    // widths, so an append measures no text.
+    int TextWidth(const std::string& utf8);
     void ScrollSideways(int left);
     // The index of the line drawn at that height, clamped to the lines held.
     size_t LineAtY(int y) const;
@@ -72,6 +79,7 @@ private:
     // Pixels: the widest line appended so far, and how far the view is scrolled sideways.
     int m_widest = 0;
     int m_left = 0;
+    std::array<int, 128> m_asciiWidths{}; // all 0 until first needed
     // The selection by line numbers (ColourLogLines::Dropped() + index), so
     // it stays on its lines while the oldest go.
     bool m_hasSelection = false;
