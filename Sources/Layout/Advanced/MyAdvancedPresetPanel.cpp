@@ -132,9 +132,11 @@ void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPre
     m_comparing = other->m_comparing = true;
     m_pPeer = other;
     other->m_pPeer = this;
-    // The column whose COMPARE was pressed keeps the rows it shows; this one
-    // comes to them, contents and bar together.
-    Scroll(other->GetViewStart());
+    // Both bars start over from the top while each column keeps the rows it
+    // shows, so the operator's place is not lost; the next scroll of either
+    // brings the other along (OnScroll).
+    SetScrollPos(wxVERTICAL, 0);
+    other->SetScrollPos(wxVERTICAL, 0);
     const std::vector<int> differing = DifferingRows(*m_pLive, otherRecord);
     m_pEditor->PaintCompared(differing, true);
     other->m_pEditor->PaintCompared(differing, true);
