@@ -47,7 +47,7 @@ public:
         if (!ReadPanTilt() || !ReadLens(VISCA_INQ_ZOOM_POSITION, m_live.m_zoomPos) ||
             !ReadLens(VISCA_INQ_FOCUS_POSITION, m_live.m_focusPos))
             return false;
-        return ReadBlock(VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock) &&
+        return ReadBlock(VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock) && ReadExpCompMode() &&
                ReadBlock(VISCA_INQ_BLOCK_3, &CameraInfo::DecodeColorGainBlock) &&
                ReadBlock(VISCA_INQ_BLOCK_4, &CameraInfo::DecodeColorHueBlock) && ReadPresetSpeed();
     }
@@ -123,6 +123,20 @@ private:
             return payload != nullptr && (m_live.*decode)(payload, length);
         }
         return false;
+    }
+
+    // Without an answer the level from block 1 stands, as on the PICTURE page.
+    bool ReadExpCompMode()
+    {
+        if (CameraGone())
+            return false;
+        int length = 0;
+        const unsigned char* payload = Inquire(VISCA_INQ_EXP_COMP_MODE, length);
+        if (CameraGone())
+            return false;
+        if (payload != nullptr)
+            m_live.DecodeExpCompMode(payload, length);
+        return true;
     }
 
     bool ReadPresetSpeed()

@@ -26,7 +26,6 @@ constexpr int kSocketTimeoutSeconds = 1;
 constexpr int kDrainLimit = 32; // a flood must not hold the exchange forever
 constexpr int kReplyTypeByte = 9; // after the header and the address byte
 constexpr long kVersionPauseMs = 50;
-constexpr unsigned char kExpCompOffReply = 0x03; // 90 50 03 ff: EXP. COMP. off
 // How often an awaited version reply is looked for, and a busy sender asked again.
 constexpr long kAwaitPollMs = 10;
 constexpr wxSocketEventFlags kListenEvents =
@@ -885,8 +884,8 @@ bool CameraControl::InquirePictureBlock(CameraInfo* record)
         return true;
     int length = 0;
     const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
-    if (payload != nullptr && length >= 3 && payload[1] == 0x50 && payload[2] == kExpCompOffReply)
-        record->m_expComp = -1;
+    if (payload != nullptr)
+        record->DecodeExpCompMode(payload, length);
     return true;
 }
 

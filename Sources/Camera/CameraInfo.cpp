@@ -122,6 +122,17 @@ bool CameraInfo::DecodeBasicBlock(const unsigned char* p, int length)
     return true;
 }
 
+bool CameraInfo::DecodeExpCompMode(const unsigned char* p, int length)
+{
+    constexpr unsigned char kOn = 0x02;
+    constexpr unsigned char kOff = 0x03;
+    if (length != 4 || p[1] != 0x50 || p[3] != 0xFF || (p[2] != kOn && p[2] != kOff))
+        return false;
+    if (p[2] == kOff)
+        m_expComp = -1;
+    return true;
+}
+
 bool CameraInfo::DecodePictureBlock(const unsigned char* p, int length)
 {
     if (!IsBlock(p, length))

@@ -46,6 +46,11 @@ public:
     bool DecodeAdvancedBlock(const unsigned char* payload, int length); // block 2
     bool DecodeColorGainBlock(const unsigned char* payload, int length); // block 3
     bool DecodeColorHueBlock(const unsigned char* payload, int length);  // block 4
+    // Block 1 carries EXP. COMP.'s level without its on flag; the mode
+    // inquiry's answer (y0 50 02/03 FF) gives it, so the field means the same
+    // whichever block it came from. False, with the record unchanged, for any
+    // other answer.
+    bool DecodeExpCompMode(const unsigned char* payload, int length);
 
     int m_type = 0; // CAMERA_TYPE_IP, CAMERA_TYPE_SERIAL, 0 in a free slot
     wxString m_address; // empty in a free slot

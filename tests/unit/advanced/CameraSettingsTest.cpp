@@ -159,8 +159,27 @@ TEST_F(ColumnCamera, ReadTakesPositionsPictureColoursAndPresetSpeed)
     EXPECT_EQ(m_live->m_colorHue[6], 0x3C);
     EXPECT_EQ(m_live->m_presetSpeed, 0x7D);
     EXPECT_EQ(PacketsSince(mark), (std::vector<std::string>{"81 09 06 12 ff", "81 09 04 47 ff", "81 09 04 48 ff",
-                                                            "81 19 7e 7e 01 ff", "81 19 7e 7e 03 ff",
-                                                            "81 19 7e 7e 04 ff", "81 19 04 08 ff"}));
+                                                            "81 19 7e 7e 01 ff", "81 09 04 3e ff",
+                                                            "81 19 7e 7e 03 ff", "81 19 7e 7e 04 ff",
+                                                            "81 19 04 08 ff"}));
+}
+
+// Block 1 gives the level alone; the record must mean what block 0 would say.
+TEST_F(ColumnCamera, ReadExposureCompensationMeansWhatTheCameraHolds)
+{
+    struct Case
+    {
+        int on;
+        int expected;
+    };
+    for (const Case c : {Case{0x03, -1}, Case{0x02, 0x07}})
+    {
+        Set("expCompOn", c.on);
+        Set("expComp", 0x07);
+        m_live->m_expComp = 0x55;
+        EXPECT_TRUE(Read(*m_live));
+        EXPECT_EQ(m_live->m_expComp, c.expected) << c.on;
+    }
 }
 
 TEST_F(ColumnCamera, UnansweredPictureBlockIsTriedElevenTimesAndKeepsThePositions)
@@ -282,6 +301,8 @@ class ColumnCameraApply : public ColumnCamera, public ::testing::WithParamInterf
 TEST_P(ColumnCameraApply, SendsWhatTheRowCanCarry)
 {
     const ApplyCase& c = GetParam();
+    // Compensation on, so that turning it off is a change.
+    Set("expCompOn", 0x02);
     Set("focus", 0x0ABC);
     Set("zoom", 0x1234);
     ASSERT_TRUE(Read(*m_live));
