@@ -10,7 +10,9 @@
 // responder takes). Answers on a new port widen that at once. What is left of
 // kMaxQueriesPerSecond sweeps the other ports of every target in turn, for a
 // responder behind ports held by other programs. However long the host list,
-// no second carries more than kMaxQueriesPerSecond queries.
+// queries go out at kMaxQueriesPerSecond at most (one target's low ports may
+// run ahead of it and are paid back by the ticks after): with kMaxHosts hosts
+// a second carries well under 1000 datagrams.
 #include <netinet/in.h>
 
 #include <array>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/socket.h>
@@ -149,11 +151,11 @@ TEST_F(UpdateWeb, AcceptedLoginIsAnnouncedAndThePasswordStaysOutOfTheLog)
     ASSERT_TRUE(server.WaitForEnded(1, 10000));
     EXPECT_NE(server.Connections()[0].find("username=admin&password=hunter+2%26&login=Login\n"),
               std::string::npos);
-    for (const wxString& line : colourLog.Lines())
-    {
+    const auto lines = colourLog.Lines();
+    for (const wxString& line : lines)
         EXPECT_EQ(line.Find("hunter"), wxNOT_FOUND) << line;
-        EXPECT_NE(line.Find("username=admin&password=<left out>&login=Login"), wxNOT_FOUND) << line;
-    }
+    // The logged request, a log line for each of its lines.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "username=admin&password=<left out>&login=Login"), 1);
 }
 
 TEST_F(UpdateWeb, RefusedLoginIsLoggedAndNotAnnounced)
@@ -165,7 +167,9 @@ TEST_F(UpdateWeb, RefusedLoginIsLoggedAndNotAnnounced)
     ClickLogin();
     EXPECT_FALSE(gui::PumpUntil([&] { return !sink->events.empty(); }, std::chrono::milliseconds(300)));
     const auto lines = colourLog.Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "Check the User ID and Password.");
-    EXPECT_EQ(lines[2], "ERR: Login failed.");
+    // The six lines of the logged request come first.
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "POST /checklogin.cgi HTTP/1.0");
+    EXPECT_EQ(lines[6], "Check the User ID and Password.");
+    EXPECT_EQ(lines[7], "ERR: Login failed.");
 }
