@@ -13,6 +13,7 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
+#include "Layout/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "NdiTestSupport.h"
 #include "Platform/Ndi/NdiLog.h"
@@ -150,12 +151,12 @@ TEST_F(DiscoveryTest, NamesAndConfigurationTextsFromOutsideAreShownEscapedOneLog
     // The runtime's own line about the outside text, one byte of it no UTF-8.
     NdiLog("NDI: bad datagram from 127.0.0.1:29360 named CAM-\xe9-latin1 of forty-odd bytes; ignored");
     const wxString badKeyShown = "ho\\x0dst\\u{2028}[26-12-16 00:00:00] RX: 90 \\u{202e}\\u{0085}";
-    gui::PumpUntil([&] { return m_frame->GetLogControl()->GetValue().Contains(badKeyShown); },
+    gui::PumpUntil([&] { return wxString::FromUTF8(m_frame->GetLogControl()->Lines().Text()).Contains(badKeyShown); },
                    std::chrono::seconds(5));
 
     MyListCtrl* list = m_frame->GetCameraList();
     MyListCtrl* properties = m_frame->GetPropertyList();
-    const wxString log = m_frame->GetLogControl()->GetValue();
+    const wxString log = wxString::FromUTF8(m_frame->GetLogControl()->Lines().Text());
     for (size_t i = 0; i < hostile.size(); ++i)
     {
         const wxString url = cameras[i]->Url();
