@@ -27,7 +27,9 @@ TEST(MyCameraSource, ACopySharesThePortAndClearingEitherOnlyForgetsIt)
     EXPECT_EQ(copy.m_type, CAMERA_TYPE_IP);
     EXPECT_EQ(serial.m_comHandle, kOpenPort);
 
-    assigned = assigned;
+    // Through a reference, so no compiler takes the self-assignment for a slip.
+    const MyCameraSource& same = assigned;
+    assigned = same;
     EXPECT_EQ(assigned.m_comHandle, kOpenPort);
     EXPECT_EQ(assigned.m_name, "COM3:81");
 }
