@@ -6,7 +6,9 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "Common/Events.h"
 #include "FrameFixture.h"
 #include "Layout/Keypad/KeypadControls.h"
+#include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -33,18 +36,39 @@ constexpr int kCom = 4;
 const char* const kNetwork = "127.0.0.1:5961";
 const char* const kSerial = "COM4:82";
 
+class InputOrder;
+
 struct OrderCase
 {
     const char* name;
-    bool set;   // the keypad's SET pressed: the keys store presets (held by the guard) instead of recalling
-    int first;  // the keypad key pressed with the serial camera selected
-    int second; // the key pressed after the network camera's tile
+    // Readies the panel with the serial camera selected.
+    std::function<void(InputOrder&)> prepare;
+    // What is clicked with the serial camera selected, and after the network camera's tile.
+    std::function<wxWindow*(InputOrder&)> first;
+    std::function<wxWindow*(InputOrder&)> second;
     std::string firstOnTheLine;
     std::string secondOverTheNetwork;
 };
 
 class InputOrder : public FrameFixture, public testing::WithParamInterface<OrderCase>
 {
+public:
+    KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
+    MyControlTabBase* BasicPage() const
+    {
+        return m_frame->GetSimpleWindow()->GetProperties()->Page(MyProperties::kPageBasic);
+    }
+    wxWindow* BasicPageControl(int id) const { return BasicPage()->FindControl(id); }
+    // Scrolls the BASIC page so the control stands in view.
+    void Reveal(int id)
+    {
+        wxWindow* control = BasicPageControl(id);
+        int x = 0, y = 0;
+        BasicPage()->CalcUnscrolledPosition(control->GetPosition().x, control->GetPosition().y, &x, &y);
+        BasicPage()->Scroll(-1, std::max(0, y / 10 - 2));
+        BasicPage()->Refresh();
+    }
+
 protected:
     void SetUp() override
     {
@@ -93,8 +117,6 @@ protected:
     {
         return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
     }
-    KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
-
     static wxPoint CentreOnScreen(wxWindow* window)
     {
         return widgettest::ScreenOrigin(window) + window->GetClientSize() / 2;
@@ -142,18 +164,20 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     gui::PumpPending();
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
     ASSERT_EQ(table->m_address, kSerial);
-    Keypad().Logic().OnPresetMode();
-    if (c.set)
-        Keypad().Logic().OnSetToggle();
+    c.prepare(*this);
     widgettest::Settle();
+    wxWindow* firstControl = c.first(*this);
+    wxWindow* secondControl = c.second(*this);
+    ASSERT_TRUE(firstControl && secondControl);
+    ASSERT_TRUE(firstControl->IsShownOnScreen() && secondControl->IsShownOnScreen());
     ASSERT_EQ(m_line->MustControl("set reply-delay 500"), "");
     Mark();
 
-    // The first key's exchange holds the loop for some 600 ms, past its one
-    // pass of the loop; the tile and the second key come meanwhile.
-    const wxPoint first = CentreOnScreen(Keypad().Key(c.first));
+    // The first input's exchange holds the loop for some 600 ms, past its one
+    // pass of the loop; the tile and the second input come meanwhile.
+    const wxPoint first = CentreOnScreen(firstControl);
     const wxPoint tile = CentreOnScreen(networkTile);
-    const wxPoint second = CentreOnScreen(Keypad().Key(c.second));
+    const wxPoint second = CentreOnScreen(secondControl);
     const wxString script = wxString::Format(
         "xdotool mousemove %d %d click 1 sleep 0.25 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
         first.x, first.y, tile.x, tile.y, second.x, second.y);
@@ -167,11 +191,30 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     EXPECT_EQ(table->m_address, kNetwork);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keypad, InputOrder,
-                         testing::Values(OrderCase{"PresetRecalls", false, 1, 2, "82 01 04 3f 02 00 ff",
-                                                   "81 01 04 3f 02 01 ff"},
-                                         OrderCase{"PresetStores", true, 1, 2, "82 01 04 3f 01 00 ff",
-                                                   "81 01 04 3f 01 01 ff"}),
-                         [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+wxWindow* KeyOne(InputOrder& test)
+{
+    return test.Keypad().Key(1);
+}
+wxWindow* KeyTwo(InputOrder& test)
+{
+    return test.Keypad().Key(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputOrder,
+    testing::Values(OrderCase{"PresetRecalls", [](InputOrder& t) { t.Keypad().Logic().OnPresetMode(); }, KeyOne,
+                              KeyTwo, "82 01 04 3f 02 00 ff", "81 01 04 3f 02 01 ff"},
+                    // Stores are held by the one-in-flight guard, recalls are not.
+                    OrderCase{"PresetStores",
+                              [](InputOrder& t) {
+                                  t.Keypad().Logic().OnPresetMode();
+                                  t.Keypad().Logic().OnSetToggle();
+                              },
+                              KeyOne, KeyTwo, "82 01 04 3f 01 00 ff", "81 01 04 3f 01 01 ff"},
+                    OrderCase{"PageSwitches", [](InputOrder& t) { t.Reveal(9128); },
+                              [](InputOrder& t) { return t.BasicPageControl(9128); }, // D-ZOOM ON
+                              [](InputOrder& t) { return t.BasicPageControl(9129); }, // D-ZOOM OFF
+                              "82 01 04 06 02 ff", "81 01 04 06 03 ff"}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
