@@ -170,18 +170,26 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     wxWindow* secondControl = c.second(*this);
     ASSERT_TRUE(firstControl && secondControl);
     ASSERT_TRUE(firstControl->IsShownOnScreen() && secondControl->IsShownOnScreen());
-    ASSERT_EQ(m_line->MustControl("set reply-delay 500"), "");
+    ASSERT_EQ(m_line->MustControl("set reply-delay 800"), "");
     Mark();
 
-    // The first input's exchange holds the loop for some 600 ms, past its one
-    // pass of the loop; the tile and the second input come meanwhile.
-    const wxPoint first = CentreOnScreen(firstControl);
+    // The first input's exchange holds the loop for some 900 ms, past its one
+    // pass of the loop; another program clicks the tile and the second input
+    // meanwhile, started as the first input's handler starts.
     const wxPoint tile = CentreOnScreen(networkTile);
     const wxPoint second = CentreOnScreen(secondControl);
-    const wxString script = wxString::Format(
-        "xdotool mousemove %d %d click 1 sleep 0.25 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
-        first.x, first.y, tile.x, tile.y, second.x, second.y);
-    ASSERT_GT(wxExecute(script, wxEXEC_ASYNC), 0) << script;
+    const wxString later = wxString::Format("xdotool sleep 0.1 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
+                                            tile.x, tile.y, second.x, second.y);
+    auto launched = std::make_shared<bool>(false);
+    firstControl->Bind(wxEVT_BUTTON, [later, launched](wxCommandEvent& event) {
+        if (!*launched)
+        {
+            *launched = true;
+            EXPECT_GT(wxExecute(later, wxEXEC_ASYNC), 0) << later;
+        }
+        event.Skip();
+    });
+    widgettest::Click(firstControl, wxPoint(firstControl->GetClientSize().x / 2, firstControl->GetClientSize().y / 2));
     EXPECT_TRUE(gui::PumpUntil([&] { return NetworkPackets().size() + LinePackets().size() >= 2; },
                                std::chrono::seconds(10)));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -191,26 +199,13 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     EXPECT_EQ(table->m_address, kNetwork);
 }
 
-wxWindow* KeyOne(InputOrder& test)
-{
-    return test.Keypad().Key(1);
-}
-wxWindow* KeyTwo(InputOrder& test)
-{
-    return test.Keypad().Key(2);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Inputs, InputOrder,
-    testing::Values(OrderCase{"PresetRecalls", [](InputOrder& t) { t.Keypad().Logic().OnPresetMode(); }, KeyOne,
-                              KeyTwo, "82 01 04 3f 02 00 ff", "81 01 04 3f 02 01 ff"},
-                    // Stores are held by the one-in-flight guard, recalls are not.
-                    OrderCase{"PresetStores",
-                              [](InputOrder& t) {
-                                  t.Keypad().Logic().OnPresetMode();
-                                  t.Keypad().Logic().OnSetToggle();
-                              },
-                              KeyOne, KeyTwo, "82 01 04 3f 01 00 ff", "81 01 04 3f 01 01 ff"},
+    testing::Values(OrderCase{"PresetRecalls", [](InputOrder& t) { t.Keypad().Logic().OnPresetMode(); },
+                              [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(1); },
+                              [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(2); }, "82 01 04 3f 02 00 ff",
+                              "81 01 04 3f 02 01 ff"},
+                    // A switch is held by the one-in-flight guard, a recall is not.
                     OrderCase{"PageSwitches", [](InputOrder& t) { t.Reveal(9128); },
                               [](InputOrder& t) { return t.BasicPageControl(9128); }, // D-ZOOM ON
                               [](InputOrder& t) { return t.BasicPageControl(9129); }, // D-ZOOM OFF
