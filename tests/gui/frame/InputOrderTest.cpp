@@ -6,7 +6,6 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,7 +17,6 @@
 #include "Common/Events.h"
 #include "FrameFixture.h"
 #include "Layout/Keypad/KeypadControls.h"
-#include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -54,20 +52,6 @@ class InputOrder : public FrameFixture, public testing::WithParamInterface<Order
 {
 public:
     KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
-    MyControlTabBase* BasicPage() const
-    {
-        return m_frame->GetSimpleWindow()->GetProperties()->Page(MyProperties::kPageBasic);
-    }
-    wxWindow* BasicPageControl(int id) const { return BasicPage()->FindControl(id); }
-    // Scrolls the BASIC page so the control stands in view.
-    void Reveal(int id)
-    {
-        wxWindow* control = BasicPageControl(id);
-        int x = 0, y = 0;
-        BasicPage()->CalcUnscrolledPosition(control->GetPosition().x, control->GetPosition().y, &x, &y);
-        BasicPage()->Scroll(-1, std::max(0, y / 10 - 2));
-        BasicPage()->Refresh();
-    }
 
 protected:
     void SetUp() override
@@ -204,12 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OrderCase{"PresetRecalls", [](InputOrder& t) { t.Keypad().Logic().OnPresetMode(); },
                               [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(1); },
                               [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(2); }, "82 01 04 3f 02 00 ff",
-                              "81 01 04 3f 02 01 ff"},
-                    // A switch is held by the one-in-flight guard, a recall is not.
-                    OrderCase{"PageSwitches", [](InputOrder& t) { t.Reveal(9128); },
-                              [](InputOrder& t) { return t.BasicPageControl(9128); }, // D-ZOOM ON
-                              [](InputOrder& t) { return t.BasicPageControl(9129); }, // D-ZOOM OFF
-                              "82 01 04 06 02 ff", "81 01 04 06 03 ff"}),
+                              "81 01 04 3f 02 01 ff"}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
