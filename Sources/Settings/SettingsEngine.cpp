@@ -272,7 +272,8 @@ void SettingsEngine::Change(const SettingRow& row, int code)
         if (ok)
             row.field.Set(*Record(), code);
     }
-    // The operator would otherwise see a value the camera never got.
+    // Nothing reached the camera: the operator is told, and the control goes
+    // back to the record below (the section refresh does it for most rows).
     const bool turnedAway = !ok && m_turnedAway;
     if (turnedAway)
         m_services.Log(wxString::Format("The command for %s was not sent: another exchange was running.",

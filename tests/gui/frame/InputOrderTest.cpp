@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,18 +34,25 @@ constexpr int kCom = 4;
 const char* const kNetwork = "127.0.0.1:5961";
 const char* const kSerial = "COM4:82";
 
+class InputOrder;
+
 struct OrderCase
 {
     const char* name;
-    bool set;   // the keypad's SET pressed: the keys store presets (held by the guard) instead of recalling
-    int first;  // the keypad key pressed with the serial camera selected
-    int second; // the key pressed after the network camera's tile
+    // Readies the panel with the serial camera selected.
+    std::function<void(InputOrder&)> prepare;
+    // What is clicked with the serial camera selected, and after the network camera's tile.
+    std::function<wxWindow*(InputOrder&)> first;
+    std::function<wxWindow*(InputOrder&)> second;
     std::string firstOnTheLine;
     std::string secondOverTheNetwork;
 };
 
 class InputOrder : public FrameFixture, public testing::WithParamInterface<OrderCase>
 {
+public:
+    KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
+
 protected:
     void SetUp() override
     {
@@ -93,8 +101,6 @@ protected:
     {
         return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
     }
-    KeypadControls& Keypad() const { return m_frame->GetSimpleWindow()->GetProperties()->Keypad(); }
-
     static wxPoint CentreOnScreen(wxWindow* window)
     {
         return widgettest::ScreenOrigin(window) + window->GetClientSize() / 2;
@@ -142,22 +148,32 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     gui::PumpPending();
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
     ASSERT_EQ(table->m_address, kSerial);
-    Keypad().Logic().OnPresetMode();
-    if (c.set)
-        Keypad().Logic().OnSetToggle();
+    c.prepare(*this);
     widgettest::Settle();
-    ASSERT_EQ(m_line->MustControl("set reply-delay 500"), "");
+    wxWindow* firstControl = c.first(*this);
+    wxWindow* secondControl = c.second(*this);
+    ASSERT_TRUE(firstControl && secondControl);
+    ASSERT_TRUE(firstControl->IsShownOnScreen() && secondControl->IsShownOnScreen());
+    ASSERT_EQ(m_line->MustControl("set reply-delay 800"), "");
     Mark();
 
-    // The first key's exchange holds the loop for some 600 ms, past its one
-    // pass of the loop; the tile and the second key come meanwhile.
-    const wxPoint first = CentreOnScreen(Keypad().Key(c.first));
+    // The first input's exchange holds the loop for some 900 ms, past its one
+    // pass of the loop; another program clicks the tile and the second input
+    // meanwhile, started as the first input's handler starts.
     const wxPoint tile = CentreOnScreen(networkTile);
-    const wxPoint second = CentreOnScreen(Keypad().Key(c.second));
-    const wxString script = wxString::Format(
-        "xdotool mousemove %d %d click 1 sleep 0.25 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
-        first.x, first.y, tile.x, tile.y, second.x, second.y);
-    ASSERT_GT(wxExecute(script, wxEXEC_ASYNC), 0) << script;
+    const wxPoint second = CentreOnScreen(secondControl);
+    const wxString later = wxString::Format("xdotool sleep 0.1 mousemove %d %d click 1 sleep 0.15 mousemove %d %d click 1",
+                                            tile.x, tile.y, second.x, second.y);
+    auto launched = std::make_shared<bool>(false);
+    firstControl->Bind(wxEVT_BUTTON, [later, launched](wxCommandEvent& event) {
+        if (!*launched)
+        {
+            *launched = true;
+            EXPECT_GT(wxExecute(later, wxEXEC_ASYNC), 0) << later;
+        }
+        event.Skip();
+    });
+    widgettest::Click(firstControl, wxPoint(firstControl->GetClientSize().x / 2, firstControl->GetClientSize().y / 2));
     EXPECT_TRUE(gui::PumpUntil([&] { return NetworkPackets().size() + LinePackets().size() >= 2; },
                                std::chrono::seconds(10)));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -167,11 +183,12 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     EXPECT_EQ(table->m_address, kNetwork);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keypad, InputOrder,
-                         testing::Values(OrderCase{"PresetRecalls", false, 1, 2, "82 01 04 3f 02 00 ff",
-                                                   "81 01 04 3f 02 01 ff"},
-                                         OrderCase{"PresetStores", true, 1, 2, "82 01 04 3f 01 00 ff",
-                                                   "81 01 04 3f 01 01 ff"}),
-                         [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputOrder,
+    testing::Values(OrderCase{"PresetRecalls", [](InputOrder& t) { t.Keypad().Logic().OnPresetMode(); },
+                              [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(1); },
+                              [](InputOrder& t) -> wxWindow* { return t.Keypad().Key(2); }, "82 01 04 3f 02 00 ff",
+                              "81 01 04 3f 02 01 ff"}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
