@@ -34,6 +34,9 @@ public:
     void AppendText(const wxString& text);
 
     const ColourLogLines& Lines() const { return m_lines; }
+    // Every line held, each with its line feed: what a reader of a window's
+    // text (accessibility, a test's probe) takes as this one's.
+    wxString GetLabel() const override { return wxString::FromUTF8(m_lines.Text()); }
     // Index of the line drawn at the top, and how many whole lines fit.
     size_t TopLine() const { return m_top; }
     size_t VisibleRows() const;

@@ -11,7 +11,7 @@
 //   row <list name> <index> checked=<0|1> rect=... text=<col 0>|<col 1>|...
 // for a choice its entries:
 //   choice <name> selection=<n> items=<a>|<b>|...
-// and for a text control its text, line feeds written as \n:
+// and for a text control, or the colour log, its text, line feeds written as \n:
 //   text <name> value=<text>
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -87,6 +87,9 @@ void Describe(wxWindow* window, FILE* out)
         auto* text = static_cast<wxTextCtrl*>(window);
         std::fprintf(out, "text %s value=%s\n", Escaped(text->GetName()).c_str(), Escaped(text->GetValue()).c_str());
     }
+    // The colour log draws its lines itself and gives them as its label.
+    else if (window->GetName() == "text")
+        std::fprintf(out, "text text value=%s\n", Escaped(window->GetLabel()).c_str());
     // Dialogs are children of the frame too: each is described once, as a top-level window.
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel())

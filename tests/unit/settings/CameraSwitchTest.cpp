@@ -349,6 +349,18 @@ void Select(CameraSwitch& t, CameraInfo* camera)
     t.Drain();
 }
 
+// Two changes on A, then a slowed REVERT during which B is selected.
+void RevertOnAWhileBIsSelected(CameraSwitch& t)
+{
+    ReadPicture(t, t.m_b);
+    ReadPicture(t, t.m_a);
+    t.m_engine->OnButton(kDZoomOn);
+    t.m_engine->OnCombo(kWbMode, "OUTDOOR");
+    t.Drain();
+    t.Sim("set reply-delay 300");
+    t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+}
+
 const LabelCase kLabelCases[] = {
     {"ChangeOnBThenASelected",
      SWITCH_DO({
@@ -379,25 +391,13 @@ const LabelCase kLabelCases[] = {
      &CameraSwitch::m_a, {}},
     {"RevertDuringWhichBIsSelected",
      SWITCH_DO({
-         ReadPicture(t, t.m_b);
-         ReadPicture(t, t.m_a);
-         t.m_engine->OnButton(kDZoomOn);
-         t.m_engine->OnCombo(kWbMode, "OUTDOOR");
-         t.Drain();
-         t.Sim("set reply-delay 300");
-         t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+         RevertOnAWhileBIsSelected(t);
          t.Drain();
      }),
      &CameraSwitch::m_b, {}},
     {"RevertedCameraSelectedAgain",
      SWITCH_DO({
-         ReadPicture(t, t.m_b);
-         ReadPicture(t, t.m_a);
-         t.m_engine->OnButton(kDZoomOn);
-         t.m_engine->OnCombo(kWbMode, "OUTDOOR");
-         t.Drain();
-         t.Sim("set reply-delay 300");
-         t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+         RevertOnAWhileBIsSelected(t);
          t.Sim("set reply-delay 0");
          Select(t, t.m_a);
      }),
