@@ -194,6 +194,11 @@ int CameraControl::SendCommand(MyVISCA* transport, int id, wxString address, int
     return result;
 }
 
+wxString CameraControl::TurnedAwayNotice(const wxString& address)
+{
+    return wxString::Format("The command for %s was not sent: another exchange was running.", address);
+}
+
 int CameraControl::ExchangeOverIp(MyVISCA& transport, int id, const wxString& address,
                                   const ViscaParams& p)
 {

@@ -91,6 +91,8 @@ public:
     // The last SendCommand to return was turned away because another exchange
     // was in flight: nothing went to the camera.
     bool LastSendTurnedAway() const { return m_lastSendTurnedAway; }
+    // The colour log's line for an operator's command turned away so.
+    static wxString TurnedAwayNotice(const wxString& address);
 
     // Logs a datagram that arrived outside an exchange, as "[2] RX: ".
     virtual void OnSocketEvent(wxSocketEvent& event);

@@ -276,8 +276,7 @@ void SettingsEngine::Change(const SettingRow& row, int code)
     // back to the record below (the section refresh does it for most rows).
     const bool turnedAway = !ok && m_turnedAway;
     if (turnedAway)
-        m_services.Log(wxString::Format("The command for %s was not sent: another exchange was running.",
-                                        Camera().Address()));
+        m_services.Log(CameraControl::TurnedAwayNotice(Camera().Address()));
     for (auto& hooks : m_table.hooks)
         hooks->AfterChange(*this, row, ok);
     switch (row.after)

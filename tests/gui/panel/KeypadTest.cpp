@@ -200,13 +200,14 @@ TEST_F(KeypadTest, MenuKeysShowTheirImagesAndTheDigitsComeBack)
     EXPECT_FALSE(k.m_pSetButton->IsPressed());
 }
 
-TEST_F(KeypadTest, ASecondKeyDuringANetworkWaitSendsNothing)
+TEST_F(KeypadTest, ASecondKeyDuringANetworkWaitSendsNothingAndSaysSo)
 {
     ASSERT_TRUE(SelectSimulatedCamera());
     ASSERT_TRUE(Step("PRESET"));
     ASSERT_EQ(m_camera->MustControl("set reply-delay 1000"), "");
     WaitForReceived(0);
     const size_t before = Received().size();
+    m_log.Clear();
     ClickFromOutsideDuring(Keys().Key(1), Keys().Key(2), 200);
     ASSERT_TRUE(Step("1"));
     WaitForReceived(before + 2, 2500);
@@ -214,6 +215,9 @@ TEST_F(KeypadTest, ASecondKeyDuringANetworkWaitSendsNothing)
     for (const std::vector<uint8_t>& bytes : ReceivedSince(before))
         sent.push_back(Hex(bytes));
     EXPECT_EQ(sent, std::vector<std::string>{"81 01 04 3F 02 00 FF"});
+    EXPECT_EQ(m_log.Matching("was not sent"),
+              std::vector<wxString>{wxString::Format(
+                  "The command for %s was not sent: another exchange was running.", CameraAddress())});
     // Afterwards the keys work as before.
     ASSERT_EQ(m_camera->MustControl("set reply-delay 0"), "");
     ASSERT_TRUE(Step("3"));
