@@ -9,8 +9,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/image.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -414,14 +412,6 @@ TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
     }
 }
 // Keeps a screenshot for the reports as well.
-void SaveReportShot(wxWindow* window, const wxString& name)
-{
-    const wxString path = gui::SaveScreenshot(window, name);
-    ASSERT_FALSE(path.empty());
-    wxFileName::Mkdir("/work/reports", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxCopyFile(path, "/work/reports/" + name + ".png");
-}
-
 wxColour PixelAt(const wxImage& image, const wxPoint& at)
 {
     return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
@@ -486,7 +476,7 @@ TEST_F(SettingsPagesTest, ColorOnACameraWithoutColourAdjustment)
     }
     page->Scroll(0, 0);
     Settle();
-    SaveReportShot(m_frame, "color-page");
+    EXPECT_FALSE(gui::SaveScreenshot(m_frame, "color-page").empty());
 }
 
 // On every page the value boxes share one width and end at one right edge
@@ -543,7 +533,9 @@ TEST_F(SettingsPagesTest, ValueBoxesOfAPageLineUp)
         EXPECT_GE(ends.size(), 3u);
         EXPECT_EQ(std::count(ends.begin(), ends.end(), ends.empty() ? -1 : ends[0]), static_cast<long>(ends.size()));
         if (index == MyProperties::kPagePicture)
-            SaveReportShot(m_frame, "value-boxes");
+        {
+            EXPECT_FALSE(gui::SaveScreenshot(m_frame, "value-boxes").empty());
+        }
     }
 }
 
