@@ -100,3 +100,18 @@ CameraControl* FrameFixture::WaitForTable()
     gui::PumpUntil([this] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; });
     return m_frame->GetSimpleWindow()->GetCameraTable();
 }
+
+void FrameFixture::SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimProcess>& network)
+{
+    using namespace veldran::test;
+    std::string error;
+    CamsimConfig config;
+    config.replyToSource = false;
+    network = CamsimProcess::Start(config, &error);
+    ASSERT_TRUE(network) << error;
+    m_cameraUdpPort = static_cast<unsigned short>(network->UdpPort());
+    FrameFixture::SetUp();
+    CameraControl* table = WaitForTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+}

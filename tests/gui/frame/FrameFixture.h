@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <wx/event.h>
 
+#include <memory>
 #include <vector>
 
+#include "CamsimProcess.h"
 #include "Layout/MyLayout2.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
@@ -41,6 +43,9 @@ protected:
     std::vector<wxString> ListColumn(int column) const;
     // Waits until the video area has made the camera table.
     CameraControl* WaitForTable();
+    // Starts a network camera simulator, then the frame with its camera
+    // table sending to it; the simulator answers the table's listening port.
+    void SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimProcess>& network);
 
     // Set before SetUp: the port the camera table sends network datagrams to
     // (it listens on a free one), and whether SetUp lets the frame's timers run.

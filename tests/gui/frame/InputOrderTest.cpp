@@ -57,10 +57,6 @@ protected:
     void SetUp() override
     {
         std::string error;
-        CamsimConfig network;
-        network.replyToSource = false;
-        m_network = CamsimProcess::Start(network, &error);
-        ASSERT_TRUE(m_network) << error;
         CamsimConfig serial;
         serial.udp = false;
         serial.pty = true;
@@ -69,11 +65,10 @@ protected:
         ASSERT_TRUE(m_line) << error;
         SerialPort::RegisterDevice(kCom, m_line->SerialPath());
 
-        m_cameraUdpPort = static_cast<unsigned short>(m_network->UdpPort());
-        FrameFixture::SetUp();
+        SetUpWithNetworkCamera(m_network);
+        if (HasFatalFailure())
+            return;
         CameraControl* table = WaitForTable();
-        ASSERT_TRUE(table);
-        ASSERT_EQ(m_network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
         // The application's part: a tile's press selects its camera.
         wxTheApp->Bind(MYEVT_SELECT_CAMERA, &InputOrder::OnSelect, this);
         AddNetworkSource("SIM A", kNetwork);

@@ -99,16 +99,9 @@ class TickTest : public FrameFixture
 protected:
     void SetUp() override
     {
-        std::string error;
-        CamsimConfig network;
-        network.replyToSource = false;
-        m_network = CamsimProcess::Start(network, &error);
-        ASSERT_TRUE(m_network) << error;
-        m_cameraUdpPort = static_cast<unsigned short>(m_network->UdpPort());
-        FrameFixture::SetUp();
-        CameraControl* table = WaitForTable();
-        ASSERT_TRUE(table);
-        ASSERT_EQ(m_network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+        SetUpWithNetworkCamera(m_network);
+        if (HasFatalFailure())
+            return;
         m_frame->SetBrowserLauncher(std::make_unique<RecordingLauncher>(m_urls));
     }
 
