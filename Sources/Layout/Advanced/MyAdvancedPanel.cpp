@@ -244,9 +244,11 @@ wxString MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& re
 {
     if (!target->Holder()->LiveRecord())
         return wxString();
+    // Named before the read: a camera released meanwhile takes its address along.
+    const wxString name = target->Name();
     // A camera that does not answer would only wait out every row's time-out.
     if (!target->Holder()->ReadFromCamera())
-        return target->Name() + " could not be read: nothing was copied to it.";
+        return name + " could not be read: nothing was copied to it.";
     return target->ApplyHere(record);
 }
 
@@ -275,9 +277,10 @@ void MyAdvancedPanel::OnCopyToMenu(wxCommandEvent& event)
     // record only identified since its camera came would give the targets
     // values this camera never held.
     const CameraInfo& source = *m_pHolder->LiveRecord();
+    const wxString name = Name();
     if (!source.m_settingsRead && !m_pHolder->ReadFromCamera())
     {
-        Notice(Name() + " could not be read: nothing was copied from it.");
+        Notice(name + " could not be read: nothing was copied from it.");
         return;
     }
     wxArrayString shortfalls;

@@ -184,14 +184,18 @@ protected:
     }
 
     // Answers the next file dialog with path.
-    void AnswerFileDialogs(gui::ModalCatcher& catcher, const wxString& path)
+    // afterChoosing runs once the file dialog has taken the path.
+    void AnswerFileDialogs(gui::ModalCatcher& catcher, const wxString& path,
+                           std::function<void()> afterChoosing = {})
     {
-        catcher.onDialog = [path](wxDialog* dialog) {
+        catcher.onDialog = [path, afterChoosing](wxDialog* dialog) {
             if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
             {
                 // The chooser takes the path in once it has read the folder.
                 files->SetPath(path);
                 EXPECT_TRUE(gui::PumpUntil([&] { return files->GetPath() == path; })) << files->GetPath();
+                if (afterChoosing)
+                    afterChoosing();
                 return int(wxID_OK);
             }
             return int(wxID_OK);
@@ -505,16 +509,7 @@ TEST_F(AdvancedWindowTest, SaveOverAReadOnlyFileKeepsItAndSaysWhy)
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
     const uid_t root = geteuid();
     gui::ModalCatcher catcher;
-    AnswerFileDialogs(catcher, path);
-    const auto choose = catcher.onDialog;
-    catcher.onDialog = [&](wxDialog* dialog) {
-        const int answer = choose(dialog);
-        if (dynamic_cast<wxFileDialog*>(dialog))
-        {
-            EXPECT_EQ(seteuid(65534), 0);
-        }
-        return answer;
-    };
+    AnswerFileDialogs(catcher, path, [] { EXPECT_EQ(seteuid(65534), 0); });
     Press(0, "SAVE PRESET");
     ASSERT_EQ(seteuid(root), 0);
     ASSERT_EQ(catcher.Seen().size(), 2u);
@@ -577,14 +572,7 @@ TEST_F(AdvancedWindowTest, OpenPresetOfAMissingFileSaysWhy)
     const wxString path = m_dir + "/gone.txt";
     ASSERT_TRUE(WritePresetFile(Live(0), path));
     gui::ModalCatcher catcher;
-    AnswerFileDialogs(catcher, path);
-    const auto choose = catcher.onDialog;
-    catcher.onDialog = [&](wxDialog* dialog) {
-        const int answer = choose(dialog);
-        if (dynamic_cast<wxFileDialog*>(dialog))
-            wxRemoveFile(path);
-        return answer;
-    };
+    AnswerFileDialogs(catcher, path, [path] { wxRemoveFile(path); });
     Press(0, "OPEN PRESET");
     ASSERT_EQ(catcher.Seen().size(), 2u);
     EXPECT_EQ(catcher.Seen()[1].title, "Notice");
