@@ -411,7 +411,6 @@ TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
         Sim("clear-faults");
     }
 }
-// Keeps a screenshot for the reports as well.
 wxColour PixelAt(const wxImage& image, const wxPoint& at)
 {
     return wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y));
@@ -431,6 +430,21 @@ int InkedColumns(const wxImage& box)
                 break;
             }
     return inked;
+}
+
+// A page just shown can reach the screen a frame after it settles: the grab
+// counts once the page's right edge shows its own colour at row y.
+wxImage PaintedScreen(wxWindow* page, const wxColour& background, int y)
+{
+    wxImage screen;
+    gui::PumpUntil(
+        [&] {
+            screen = gui::ScreenPixels(page);
+            return screen.IsOk() && y < screen.GetHeight() &&
+                   PixelAt(screen, wxPoint(screen.GetWidth() - 1, y)) == background;
+        },
+        3s);
+    return screen;
 }
 
 // A camera without colour adjustment reports 0x80 for every gain and hue,
@@ -514,7 +528,8 @@ TEST_F(SettingsPagesTest, ValueBoxesOfAPageLineUp)
             EXPECT_LT(ringRight, r.x - 1);
         }
         // Where each box ends on screen: the row's last column that is not the page's.
-        const wxImage screen = gui::ScreenPixels(page);
+        const wxPoint firstOnPage = page->ScreenToClient(rows[0].second->GetScreenPosition());
+        const wxImage screen = PaintedScreen(page, pageBackground, firstOnPage.y + rows[0].second->GetSize().y / 2);
         ASSERT_TRUE(screen.IsOk());
         std::vector<int> ends;
         for (const auto& [slider, box] : rows)
