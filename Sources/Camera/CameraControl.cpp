@@ -712,6 +712,8 @@ void CameraControl::ReleaseCamera(const wxString& address)
 {
     if (DeferRelease(false, address))
         return;
+    // A stop kept for the end of the last exchange has not gone out yet.
+    SendPendingStops();
     m_identifications.Drop(address);
     if (m_awaited && m_awaited->address == address)
         m_awaited.reset();
@@ -735,6 +737,7 @@ void CameraControl::ReleaseAllCameras()
 {
     if (DeferRelease(true, wxString()))
         return;
+    SendPendingStops();
     m_identifications.Clear();
     m_awaited.reset();
     for (CameraInfo& slot : m_cameras)

@@ -129,7 +129,8 @@ public:
     // Frees the camera's slot and deletes its transport (an untick) and drops
     // its identification; when it was the current camera, there is no current
     // record, transport and address any more until the next selection. While
-    // a send is under way, this waits until it has ended.
+    // a send is under way, this waits until it has ended; a stop still kept
+    // for a camera goes out first.
     void ReleaseCamera(const wxString& address);
     // Frees every slot (a rescan, the window closing), drops every
     // identification and forgets the current camera; waits like ReleaseCamera.

@@ -128,6 +128,35 @@ TEST_F(HeldControl, CameraUntickedDuringTheDriveIsStoppedBeforeItIsReleased)
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
 }
+// An untick, or a rescan or close, that comes after the drive's exchange has
+// ended but before the kept stop went out: the camera still gets its stop.
+class ReleasedRightAfterTheWait : public HeldControl, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ReleasedRightAfterTheWait, TheCameraIsStoppedFirst)
+{
+    StartWith({}, 300);
+    m_log.Clear();
+    OneShot release(100, [&] { Stop(); });
+    EXPECT_EQ(Drive(), 11);
+    ASSERT_TRUE(m_control->HasPendingStop(kAddress));
+    if (GetParam())
+        m_control->ReleaseAllCameras();
+    else
+        m_control->ReleaseCamera(kAddress);
+    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_FALSE(m_control->HasPendingStop(kAddress));
+    EXPECT_TRUE(m_log.Matching("was not sent").empty());
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 5s));
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleasedRightAfterTheWait, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "All" : "One");
+                         });
+
 // A stop asked for while a handler chains exchanges that each wait out their
 // time (the camera-menu button's inquiries to a camera that does not answer)
 // goes out before the chain's next exchange, however long the chain runs.
