@@ -877,23 +877,10 @@ bool CameraControl::InquireBasicBlock(CameraInfo* record)
 
 bool CameraControl::InquirePictureBlock(CameraInfo* record)
 {
-    if (record == nullptr)
-        return false;
-    MyVISCA* const transport = record->m_transport;
-    const wxString address = record->m_address;
     if (!InquireBlock(record, VISCA_INQ_BLOCK_1, &CameraInfo::DecodePictureBlock))
         return false;
-    // A release during a wait may have given the slot to another camera.
-    const auto stillHeld = [&] { return record->m_transport == transport && record->m_address == address; };
-    if (!stillHeld())
-        return true;
-    const int result = SendCommand(transport, VISCA_INQ_EXP_COMP_MODE, address, VISCA_UDP_PORT);
-    if (result <= 0 || !stillHeld())
-        return true;
-    int length = 0;
-    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
-    if (payload != nullptr)
-        record->DecodeExpCompMode(payload, length);
+    // The record is still this camera's: releases wait for the sends' end.
+    InquireBlock(record, VISCA_INQ_EXP_COMP_MODE, &CameraInfo::DecodeExpCompMode);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -57,6 +58,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartPanel(layout, state, serial, camera));
         ASSERT_TRUE(m_panel->Cameras().SelectCamera(m_record->m_address));
         Settle();
+    }
+
+    // Each settings page's tab and the page's index.
+    std::array<std::pair<MyButton*, int>, 4> EveryTab() const
+    {
+        return {{{m_panel->m_pBasicTab, MyProperties::kPageBasic},
+                 {m_panel->m_pPictureTab, MyProperties::kPagePicture},
+                 {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
+                 {m_panel->m_pColorTab, MyProperties::kPageColor}}};
     }
 
     // Opens a page by its tab, as the operator does, and waits for its read.
@@ -316,10 +326,7 @@ TEST_F(SettingsPagesTest, ColorReadChangeSaveRevert)
 TEST_F(SettingsPagesTest, EverySettingOfTheSimulatorAsItStartsIsShown)
 {
     Start({});
-    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
-                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
-                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
-                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    const auto tabs = EveryTab();
     for (const auto& [tab, index] : tabs)
     {
         MyEngineTab* page = OpenTab(tab, index);
@@ -355,10 +362,7 @@ TEST_F(SettingsPagesTest, EveryValueTextShowsWholeInItsBox)
 {
     Start({"set nearLimit 0x1000"});
     const std::vector<CameraInfo> records = valuebox::ModelVariants(*m_record);
-    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
-                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
-                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
-                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    const auto tabs = EveryTab();
     std::vector<wxString> shown;
     for (const auto& [tab, index] : tabs)
     {
@@ -499,10 +503,7 @@ TEST_F(SettingsPagesTest, ColorOnACameraWithoutColourAdjustment)
 TEST_F(SettingsPagesTest, ValueBoxesOfAPageLineUp)
 {
     Start({});
-    const std::pair<MyButton*, int> tabs[] = {{m_panel->m_pBasicTab, MyProperties::kPageBasic},
-                                              {m_panel->m_pPictureTab, MyProperties::kPagePicture},
-                                              {m_panel->m_pAdvancedTab, MyProperties::kPageAdvanced},
-                                              {m_panel->m_pColorTab, MyProperties::kPageColor}};
+    const auto tabs = EveryTab();
     const wxColour pageBackground(36, 36, 36);
     for (const auto& [tab, index] : tabs)
     {
