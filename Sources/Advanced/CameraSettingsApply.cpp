@@ -4,7 +4,8 @@
 
 #include "Advanced/ApplyPacing.h"
 #include "Advanced/SettingValues.h"
-#include "Camera/CameraControl.h"
+#include "Camera/CameraSender.h"
+#include "Camera/OperationCamera.h"
 #include "Camera/CameraInfo.h"
 
 namespace
@@ -88,19 +89,18 @@ const Choice kPictureEffects[] = {
 class SettingsApply
 {
 public:
-    SettingsApply(CameraControl& sender, CameraInfo& live, const CameraInfo& record, ApplyPacing& pacing)
+    SettingsApply(CameraSender& sender, CameraInfo& live, const CameraInfo& record, ApplyPacing& pacing)
         : m_sender(sender)
         , m_live(live)
         , m_record(record)
         , m_pacing(pacing)
-        , m_transport(live.m_transport)
-        , m_address(live.m_address)
+        , m_camera(&live)
     {
     }
 
     ApplyResult Run()
     {
-        if (m_transport == nullptr)
+        if (m_camera.Transport() == nullptr)
             return m_result;
         Pick(&CameraInfo::m_focusMode, kFocusModes);
         Progress(2);
@@ -157,7 +157,7 @@ private:
     static constexpr int kNoProgress = -1;
 
     // A release frees the slot between commands; a new camera may take it.
-    bool CameraGone() const { return m_live.m_transport != m_transport || m_live.m_address != m_address; }
+    bool CameraGone() const { return !m_camera.Holds(); }
 
     // One command, then the pause; store runs when the camera took it.
     void Send(ViscaCommandId id, const Parameters& params, const std::function<void()>& store,
@@ -169,7 +169,7 @@ private:
             return;
         }
         const unsigned char* p = params.p;
-        const int result = m_sender.SendCommand(m_transport, id, m_address, VISCA_UDP_PORT,
+        const int result = m_sender.SendCommand(m_camera.Transport(), id, m_camera.Address(), VISCA_UDP_PORT,
                                                 static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4],
                                                 p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13],
                                                 p[14], p[15], p[16], p[17]);
@@ -308,18 +308,17 @@ private:
         });
     }
 
-    CameraControl& m_sender;
+    CameraSender& m_sender;
     CameraInfo& m_live;
     // A copy: the record may be another slot, which a release can reset meanwhile.
     const CameraInfo m_record;
     ApplyPacing& m_pacing;
-    MyVISCA* const m_transport;
-    const wxString m_address;
+    const OperationCamera m_camera;
     ApplyResult m_result;
 };
 } // namespace
 
-ApplyResult ApplyCameraSettings(CameraControl& sender, CameraInfo& live, const CameraInfo& record,
+ApplyResult ApplyCameraSettings(CameraSender& sender, CameraInfo& live, const CameraInfo& record,
                                 ApplyPacing& pacing, const OperationGuard::Hold&)
 {
     return SettingsApply(sender, live, record, pacing).Run();

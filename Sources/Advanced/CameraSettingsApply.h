@@ -7,7 +7,7 @@
 #include "Advanced/OperationGuard.h"
 
 class ApplyPacing;
-class CameraControl;
+class CameraSender;
 class CameraInfo;
 
 struct ApplyResult
@@ -24,5 +24,5 @@ struct ApplyResult
 // parameter, a position that is not four nibbles) are skipped, as are the
 // colours, zoom speed and stabilizer, and the motion, audio and display
 // settings. Sends nothing to a live record without a transport.
-ApplyResult ApplyCameraSettings(CameraControl& sender, CameraInfo& live, const CameraInfo& record,
+ApplyResult ApplyCameraSettings(CameraSender& sender, CameraInfo& live, const CameraInfo& record,
                                 ApplyPacing& pacing, const OperationGuard::Hold& operation);

@@ -1,11 +1,14 @@
 #include "Advanced/CameraSettingsRead.h"
 
-#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "Advanced/SettingValues.h"
-#include "Camera/CameraControl.h"
+#include "Camera/BlockReads.h"
 #include "Camera/CameraInfo.h"
+#include "Camera/CameraSender.h"
 #include "Camera/MyVISCA.h"
+#include "Camera/OperationCamera.h"
 
 namespace
 {
@@ -32,17 +35,16 @@ int LowNibbles(const unsigned char* b)
 class SettingsRead
 {
 public:
-    SettingsRead(CameraControl& sender, CameraInfo& live)
+    SettingsRead(CameraSender& sender, CameraInfo& live)
         : m_sender(sender)
         , m_live(live)
-        , m_transport(live.m_transport)
-        , m_address(live.m_address)
+        , m_camera(&live)
     {
     }
 
     bool Run()
     {
-        if (!m_live.m_identified || m_transport == nullptr)
+        if (!m_live.m_identified || m_camera.Transport() == nullptr)
             return false;
         if (!ReadPanTilt() || !ReadLens(VISCA_INQ_ZOOM_POSITION, m_live.m_zoomPos) ||
             !ReadLens(VISCA_INQ_FOCUS_POSITION, m_live.m_focusPos))
@@ -56,16 +58,12 @@ private:
     using BlockDecoder = bool (CameraInfo::*)(const unsigned char*, int);
 
     // A release frees the slot between exchanges; a new camera may take it.
-    bool CameraGone() const { return m_live.m_transport != m_transport || m_live.m_address != m_address; }
+    bool CameraGone() const { return !m_camera.Holds(); }
 
-    // The reply's payload when the inquiry was answered, else null.
-    const unsigned char* Inquire(ViscaCommandId id, int& length)
-    {
-        const int result = m_sender.SendCommand(m_transport, id, m_address, VISCA_UDP_PORT);
-        if (result <= 0 || CameraGone())
-            return nullptr;
-        return m_transport->GetPayload(m_transport->m_buffer, result, &length);
-    }
+    using Payload = std::optional<std::vector<unsigned char>>;
+
+    // The reply's payload when the inquiry was answered and the camera is still this one.
+    Payload Inquire(ViscaCommandId id) { return InquireCamera(m_sender, m_camera, id); }
 
     // False only when the camera is gone: a missing position is no failure.
     // Position bytes that are not nibbles make no position either.
@@ -73,12 +71,13 @@ private:
     {
         if (CameraGone())
             return false;
-        int length = 0;
-        const unsigned char* payload = Inquire(VISCA_INQ_PT_POSITION, length);
-        if (payload == nullptr || length != kPanTiltReplyLength || IsErrorReply(payload))
+        const Payload payload = Inquire(VISCA_INQ_PT_POSITION);
+        if (CameraGone())
+            return false;
+        if (!payload || payload->size() != kPanTiltReplyLength || IsErrorReply(payload->data()))
             return true;
-        const int pan = BigEndian(payload + 2);
-        const int tilt = BigEndian(payload + 6);
+        const int pan = BigEndian(payload->data() + 2);
+        const int tilt = BigEndian(payload->data() + 6);
         if (IsFourNibbles(pan) && IsFourNibbles(tilt))
         {
             m_live.m_panPos = pan;
@@ -91,36 +90,28 @@ private:
     {
         if (CameraGone())
             return false;
-        const int result = m_sender.SendCommand(m_transport, id, m_address, VISCA_UDP_PORT);
+        const Payload payload = Inquire(id);
         if (CameraGone())
             return false;
-        if (result <= 0)
+        if (!payload)
             return true;
-        int length = 0;
-        const unsigned char* payload = m_transport->GetPayload(m_transport->m_buffer, result, &length);
-        position = payload != nullptr && length == kLensReplyLength && !IsErrorReply(payload)
-                       ? LowNibbles(payload + 2)
+        position = payload->size() == kLensReplyLength && !IsErrorReply(payload->data())
+                       ? LowNibbles(payload->data() + 2)
                        : -1;
         return true;
     }
 
     bool ReadBlock(ViscaCommandId id, BlockDecoder decode)
     {
-        if (CameraGone())
-            return false;
-        std::memset(m_transport->m_buffer, 0, sizeof m_transport->m_buffer);
         for (int attempt = 0; attempt < kBlockTries; ++attempt)
         {
             if (CameraGone())
                 return false;
-            const int result = m_sender.SendCommand(m_transport, id, m_address, VISCA_UDP_PORT);
-            if (result <= 0)
-                continue;
+            const Payload payload = Inquire(id);
             if (CameraGone())
                 return false;
-            int length = 0;
-            const unsigned char* payload = m_transport->GetPayload(m_transport->m_buffer, result, &length);
-            return payload != nullptr && (m_live.*decode)(payload, length);
+            if (payload)
+                return (m_live.*decode)(payload->data(), static_cast<int>(payload->size()));
         }
         return false;
     }
@@ -130,37 +121,28 @@ private:
     {
         if (CameraGone())
             return false;
-        int length = 0;
-        const unsigned char* payload = Inquire(VISCA_INQ_EXP_COMP_MODE, length);
-        if (CameraGone())
-            return false;
-        if (payload != nullptr)
-            m_live.DecodeExpCompMode(payload, length);
-        return true;
+        InquireExpCompMode(m_sender, m_camera);
+        return !CameraGone();
     }
 
     bool ReadPresetSpeed()
     {
         if (CameraGone())
             return false;
-        std::memset(m_transport->m_buffer, 0, sizeof m_transport->m_buffer);
-        int length = 0;
-        const unsigned char* payload = Inquire(VISCA_INQ_PRESET_SPEED, length);
-        // Byte 2 must be part of the reply, not whatever the buffer held.
-        if (payload == nullptr || length < 3)
+        const Payload payload = Inquire(VISCA_INQ_PRESET_SPEED);
+        if (!payload || payload->size() < 3)
             return false;
-        m_live.m_presetSpeed = static_cast<signed char>(payload[2]);
+        m_live.m_presetSpeed = static_cast<signed char>((*payload)[2]);
         return true;
     }
 
-    CameraControl& m_sender;
+    CameraSender& m_sender;
     CameraInfo& m_live;
-    MyVISCA* const m_transport;
-    const wxString m_address;
+    const OperationCamera m_camera;
 };
 } // namespace
 
-bool ReadCameraSettings(CameraControl& sender, CameraInfo& live, const OperationGuard::Hold&)
+bool ReadCameraSettings(CameraSender& sender, CameraInfo& live, const OperationGuard::Hold&)
 {
     if (!SettingsRead(sender, live).Run())
         return false;

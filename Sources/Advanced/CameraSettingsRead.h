@@ -4,7 +4,7 @@
 // block, the colour-gain and colour-hue blocks and the preset speed.
 #include "Advanced/OperationGuard.h"
 
-class CameraControl;
+class CameraSender;
 class CameraInfo;
 
 // True only when the picture block, both colour blocks and the preset speed
@@ -14,4 +14,4 @@ class CameraInfo;
 // A failure leaves what the steps before it stored. A record that is not
 // identified, or whose transport is gone (a camera released meanwhile), gets
 // nothing sent and false. A full read sets the record's m_settingsRead.
-bool ReadCameraSettings(CameraControl& sender, CameraInfo& live, const OperationGuard::Hold& operation);
+bool ReadCameraSettings(CameraSender& sender, CameraInfo& live, const OperationGuard::Hold& operation);

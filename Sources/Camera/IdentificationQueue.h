@@ -35,6 +35,7 @@ public:
     // Queues again, with their attempts anew, the cameras waiting for a line
     // for which lineBack holds; true when there was any.
     bool Resume(const std::function<bool(const wxString& address)>& lineBack);
+    bool WaitsForLine() const { return !m_waitingForLine.empty(); }
     // Forgets the camera (released), also one waiting for its line; true
     // when it was there.
     bool Drop(const wxString& address);

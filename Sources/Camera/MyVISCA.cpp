@@ -14,8 +14,7 @@ constexpr ViscaCommandId kLastInquiryTypeId = 0x100600;
 } // namespace
 
 MyVISCA::MyVISCA()
-    : m_pOwner(nullptr)
-    , m_type(-1)
+    : m_type(-1)
 {
     std::memset(m_buffer, 0, sizeof m_buffer);
 }

@@ -7,8 +7,6 @@
 #include "Camera/ViscaCommandId.h"
 #include "Camera/ViscaParams.h"
 
-class MyProperties;
-
 // The one VISCA-over-IP sequence counter of all cameras. Builds read its low
 // byte; only the command sender advances it, once for every request it sends,
 // so no two requests in flight carry the same number.
@@ -49,7 +47,6 @@ public:
     unsigned char* MakeCommand(ViscaCommandId id, int* length, const ViscaParams& params = {});
 
     wxString m_address;     // empty for a network camera; COM3:81 on a serial line
-    MyProperties* m_pOwner; // not owned; set once the camera has been identified
     int m_type;             // CAMERA_TYPE_IP or CAMERA_TYPE_SERIAL, -1 until set
     unsigned char m_buffer[BUFFER_SIZE]; // header and packet out, reply in
 };

@@ -1,6 +1,6 @@
 #include "Keypad/KeypadLogic.h"
 
-#include "Camera/CameraControl.h"
+#include "Camera/CameraSender.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/Log.h"
 #include "Keypad/KeypadView.h"
@@ -48,12 +48,8 @@ int KeypadLogic::Send(const KeypadTarget& target, int id, unsigned char p1, unsi
 {
     if (!target.CanSend())
         return -2;
-    const int result = target.sender->SendCommand(target.transport, id, target.address, VISCA_UDP_PORT,
-                                                  static_cast<signed char>(p1), 0, 0, 0, 0, 0, 0, 0, p9, p10);
-    // The key did nothing the operator could see: say why.
-    if (result < 0 && target.sender->LastSendTurnedAway())
-        PostLogMessage(CameraControl::TurnedAwayNotice(target.address));
-    return result;
+    return target.sender->SendCommand(target.transport, id, target.address, VISCA_UDP_PORT,
+                                      static_cast<signed char>(p1), 0, 0, 0, 0, 0, 0, 0, p9, p10);
 }
 
 int KeypadLogic::SendAnyway(const KeypadTarget& target, int id)

@@ -12,7 +12,7 @@
 
 #include <wx/string.h>
 
-class CameraControl;
+class CameraSender;
 class KeypadView;
 class MyVISCA;
 
@@ -31,7 +31,7 @@ enum KeypadMode
 // names the selected camera, a column keypad its column's camera.
 struct KeypadTarget
 {
-    CameraControl* sender = nullptr;
+    CameraSender* sender = nullptr;
     MyVISCA* transport = nullptr;
     wxString address;
     // A column keypad has a record once its column attached a camera; the

@@ -303,7 +303,7 @@ void MyLayout2::OnSourceUnchecked(wxListEvent& event)
 bool MyLayout2::ExchangeRuns() const
 {
     const CameraControl* table = CameraTable();
-    return (table && table->IsBusy()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+    return (table && !table->IsIdle()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
 }
 
 void MyLayout2::LookAgainIn(std::chrono::milliseconds delay)
@@ -480,7 +480,7 @@ void MyLayout2::OnFirmwareUpdate(wxCommandEvent&)
 void MyLayout2::OnWebPage(wxCommandEvent&)
 {
     CameraControl* table = CameraTable();
-    const CameraInfo* record = table ? table->m_pCurrent : nullptr;
+    const CameraInfo* record = table ? table->Current().Record() : nullptr;
     // The address came from the network: only a plain host makes a URL.
     const wxString url = record && record->m_type == CAMERA_TYPE_IP ? WebPageUrl(record->m_address) : wxString();
     if (url.empty())

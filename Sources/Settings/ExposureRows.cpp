@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Camera/CameraControl.h"
+#include "Camera/BlockReads.h"
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
 
@@ -112,9 +112,7 @@ public:
             return true;
         engine.Record()->m_expComp = level;
         // The level answers also while compensation is off.
-        int onOff = 0;
-        if (engine.Inquire(VISCA_INQ_EXP_COMP_MODE, ReplyDecode::Byte2, &onOff) && onOff == 0x03)
-            engine.Record()->m_expComp = kExpCompOff;
+        InquireExpCompMode(engine.Sender(), engine.Camera());
         engine.RefreshSection(m_section);
         return true;
     }

@@ -1,6 +1,6 @@
 #include "Settings/JogRows.h"
 
-#include "Camera/CameraControl.h"
+#include "Camera/CameraSender.h"
 #include "Settings/LocalSpeedRows.h"
 #include "Settings/SettingsEngine.h"
 
@@ -41,7 +41,7 @@ void JogRows::Drive(SettingsEngine& engine, Jog& jog, int position)
         return;
     // Dropped rather than refused: a thinned drag still steers, and a STOP
     // waiting for its turn must not be overtaken.
-    CameraControl& sender = engine.Sender();
+    CameraSender& sender = engine.Sender();
     const wxString& address = engine.Record()->m_address;
     if (sender.IsBusy() || sender.HasPendingStop(address))
         return;

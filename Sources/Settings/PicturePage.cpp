@@ -1,6 +1,5 @@
 #include "Settings/PicturePage.h"
 
-#include "Camera/CameraControl.h"
 #include "Settings/ExposureRows.h"
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"

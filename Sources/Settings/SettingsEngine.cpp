@@ -1,6 +1,7 @@
 #include "Settings/SettingsEngine.h"
 
-#include "Camera/CameraControl.h"
+#include "Camera/BlockReads.h"
+#include "Camera/CameraSender.h"
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCA.h"
 #include "Common/CameraTypes.h"
@@ -52,7 +53,7 @@ struct SettingsEngine::Operation
     CameraInfo standIn;
 };
 
-SettingsEngine::SettingsEngine(PageTable table, CameraControl& sender, SettingsView& view,
+SettingsEngine::SettingsEngine(PageTable table, CameraSender& sender, SettingsView& view,
                                PageServices& services, PageState state, int idBase)
     : m_table(std::move(table))
     , m_sender(&sender)
@@ -229,7 +230,7 @@ bool SettingsEngine::Inquire(ViscaCommandId inquiry, ReplyDecode decode, int* va
 bool SettingsEngine::ReadBasicBlock()
 {
     const OperationCamera camera = Camera();
-    return m_sender != nullptr && camera.Present() && m_sender->InquireBasicBlock(camera.Record());
+    return m_sender != nullptr && camera.Present() && InquireBasicBlock(*m_sender, camera.Record());
 }
 
 void SettingsEngine::PaintLabel(const SettingRow& row, LabelColour colour)
@@ -272,11 +273,9 @@ void SettingsEngine::Change(const SettingRow& row, int code)
         if (ok)
             row.field.Set(*Record(), code);
     }
-    // Nothing reached the camera: the operator is told, and the control goes
-    // back to the record below (the section refresh does it for most rows).
+    // Nothing reached the camera (the sender said why): the control goes back
+    // to the record below (the section refresh does it for most rows).
     const bool turnedAway = !ok && m_turnedAway;
-    if (turnedAway)
-        m_services.Log(CameraControl::TurnedAwayNotice(Camera().Address()));
     for (auto& hooks : m_table.hooks)
         hooks->AfterChange(*this, row, ok);
     switch (row.after)

@@ -25,12 +25,12 @@
 
 #include <wx/string.h>
 
-#include "Settings/OperationCamera.h"
+#include "Camera/OperationCamera.h"
 #include "Settings/PageServices.h"
 #include "Settings/PageTable.h"
 #include "Settings/SettingsView.h"
 
-class CameraControl;
+class CameraSender;
 class CameraInfo;
 
 // The page's binding to its camera, owned by the page: the attached record,
@@ -56,7 +56,7 @@ class SettingsEngine
 public:
     // idBase is added to every id of the table (0 on the pages; each column
     // of the advanced-mode editor passes its own).
-    SettingsEngine(PageTable table, CameraControl& sender, SettingsView& view,
+    SettingsEngine(PageTable table, CameraSender& sender, SettingsView& view,
                    PageServices& services, PageState state, int idBase = 0);
     // Without a sender yet (a column not tied to a camera core): it shows
     // records but every send fails until SetSender.
@@ -86,9 +86,9 @@ public:
 
     // What hooks use.
     const PageTable& Table() const { return m_table; }
-    CameraControl& Sender() { return *m_sender; }
+    CameraSender& Sender() { return *m_sender; }
     bool HasSender() const { return m_sender != nullptr; }
-    void SetSender(CameraControl* sender) { m_sender = sender; }
+    void SetSender(CameraSender* sender) { m_sender = sender; }
     // The controls while they show the operation's camera; otherwise a view
     // that keeps nothing, since they show another camera now.
     SettingsView& View();
@@ -147,7 +147,7 @@ private:
     const SettingRow* RowOfLabel(int labelId) const;
 
     PageTable m_table;
-    CameraControl* m_sender;
+    CameraSender* m_sender;
     SettingsView& m_view;
     PageServices& m_services;
     PageState m_state;

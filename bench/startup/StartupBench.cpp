@@ -262,7 +262,7 @@ int FirstEntryOnce(char** argv)
     source.m_portText = wxString::Format("COM%d:pty", kSerialCom);
     frame->AddCameraSource(&source, 1);
     frame->GetCameraList()->CheckItem(0, true);
-    if (!RunUntil([&] { return area->GetCameraTable()->m_cameras[0].m_identified; }, std::chrono::seconds(10)))
+    if (!RunUntil([&] { return area->GetCameraTable()->Slot(0).m_identified; }, std::chrono::seconds(10)))
     {
         std::fprintf(stderr, "startup bench: the simulated camera was not identified\n");
         return 2;

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
 #include "Layout/Pages/ValueBoxFit.h"

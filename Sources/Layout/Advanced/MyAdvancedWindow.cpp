@@ -80,7 +80,7 @@ void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[kColumnCount],
     BuildColumns();
     for (int i = 0; i < kColumnCount; ++i)
     {
-        CameraInfo* slot = table ? &table->m_cameras[i] : nullptr;
+        CameraInfo* slot = table ? &table->Slot(i) : nullptr;
         const bool identified = slot && slot->m_identified;
         m_borrowed[i] = identified ? tiles[i] : nullptr;
         m_columns[i].panel->Attach(i, slot, table, m_columns[i].tile);

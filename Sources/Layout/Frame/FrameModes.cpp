@@ -5,7 +5,10 @@
 #include <wx/msgdlg.h>
 
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCA.h"
@@ -130,25 +133,26 @@ void FrameModes::ToggleCameraMenu()
     CameraControl* table = m_video.GetCameraTable();
     if (!table)
         return;
-    CameraInfo* record = table->m_pCurrent;
+    CameraInfo* record = table->Current().Record();
     if (!record || record->m_address.empty() || !record->m_identified)
     {
         wxMessageBox("Select a camera.", "Notice", wxOK, &m_frame);
         return;
     }
     PendingSteps::OwnExchange exchange(m_pending);
-    int result = -1;
-    for (int send = 0; send < 6 && result <= 0; ++send)
-        result = table->SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, record->m_address, VISCA_UDP_PORT);
-    int length = 0;
-    const unsigned char* payload =
-        result > 0 ? record->m_transport->GetPayload(record->m_transport->m_buffer, result, &length) : nullptr;
-    if (payload && length > 2 && (payload[2] == 2 || payload[2] == 3))
+    // The inquiries wait with the event loop running: the camera is the one
+    // selected when the button was pressed, as long as its slot holds it.
+    const OperationCamera camera(record);
+    std::optional<std::vector<unsigned char>> payload;
+    for (int send = 0; send < 6 && !payload && camera.Holds(); ++send)
+        payload = InquireCamera(*table, camera, VISCA_INQ_MENU_STATE);
+    if (payload && payload->size() > 2 && ((*payload)[2] == 2 || (*payload)[2] == 3))
     {
         // Menu shown (2): close it; off (3): open it.
-        const bool shown = payload[2] == 2;
-        if (table->SendCommand(record->m_transport, shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, record->m_address,
-                               VISCA_UDP_PORT) > 0)
+        const bool shown = (*payload)[2] == 2;
+        if (table->SendCommand(camera.Transport(), shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, camera.Address(),
+                               VISCA_UDP_PORT) > 0 &&
+            camera.Holds())
         {
             MyProperties* panel = m_video.GetProperties();
             panel->Keypad().Logic().SetMode(shown ? KEYPAD_NONE : KEYPAD_MENU);

@@ -75,7 +75,7 @@ void FrameSourceView::RemoveTile(const wxString& address)
     if (m_pVideo->IsFullViewOf(address))
         m_pModes->CloseFullView();
     const CameraControl* table = CameraTable();
-    const bool wasCurrent = table && table->m_pCurrent && table->m_pCurrent->m_address == address;
+    const bool wasCurrent = table && table->Current().Address() == address;
     m_pVideo->RemoveSource(address);
     if (m_pVideo->m_pGrid->m_count == 0)
         m_pModes->CamerasGone();

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "Advanced/OperationGuard.h"
+#include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 
 namespace

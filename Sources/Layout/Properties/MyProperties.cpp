@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include "Camera/BlockReads.h"
 #include "Common/Log.h"
 #include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Pages/MyTabAdvanced.h"
@@ -46,7 +47,7 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
     SetSizer(sizer);
     m_pCameras = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
     CreateControls(sizer);
-    m_pCameras->SetPanel(this, this);
+    m_pCameras->SetPanel(this);
     if (size.GetWidth() > 0)
         SetMinSize(wxSize(size.GetWidth(), -1));
     Bind(wxEVT_PAINT, &MyProperties::OnPaint, this);
@@ -167,8 +168,8 @@ KeypadTarget MyProperties::KeypadTargetNow()
 {
     KeypadTarget target;
     target.sender = m_pCameras.get();
-    target.transport = m_pCameras->m_pVisca;
-    target.address = m_pCameras->m_address;
+    target.transport = m_pCameras->Current().Transport();
+    target.address = m_pCameras->Current().Address();
     return target;
 }
 
@@ -231,24 +232,24 @@ void MyProperties::ThawPanel()
 void MyProperties::OnTabBasic(wxCommandEvent&)
 {
     // Without a camera to read, BASIC keeps the page shown.
-    if (m_pCameras->m_pCurrent == nullptr || m_pCameras->m_pVisca == nullptr)
+    if (m_pCameras->Current().Record() == nullptr || m_pCameras->Current().Transport() == nullptr)
         return;
-    ShowPage(kPageBasic, m_pBasicTab, &CameraControl::InquireBasicBlock);
+    ShowPage(kPageBasic, m_pBasicTab, &InquireBasicBlock);
 }
 
 void MyProperties::OnTabPicture(wxCommandEvent&)
 {
-    ShowPage(kPagePicture, m_pPictureTab, &CameraControl::InquirePictureBlock);
+    ShowPage(kPagePicture, m_pPictureTab, &InquirePictureBlock);
 }
 
 void MyProperties::OnTabAdvanced(wxCommandEvent&)
 {
-    ShowPage(kPageAdvanced, m_pAdvancedTab, &CameraControl::InquireAdvancedBlock);
+    ShowPage(kPageAdvanced, m_pAdvancedTab, &InquireAdvancedBlock);
 }
 
 void MyProperties::OnTabColor(wxCommandEvent&)
 {
-    ShowPage(kPageColor, m_pColorTab, &CameraControl::InquireColorBlock);
+    ShowPage(kPageColor, m_pColorTab, &InquireColorBlock);
 }
 
 void MyProperties::ShowPage(int index, MyButton* tab, BlockRead read)
@@ -264,14 +265,14 @@ void MyProperties::ShowPage(int index, MyButton* tab, BlockRead read)
     // The page shown is the one a selection hands its record to.
     m_pSimpleBook->SetSelection(index);
     MyControlTabBase* page = m_pPages[index];
-    CameraInfo* record = m_pCameras->m_pCurrent;
+    CameraInfo* record = m_pCameras->Current().Record();
     if (record == nullptr)
         return;
     m_pReadingTab = tab;
-    const bool ok = (m_pCameras.get()->*read)(record);
+    const bool ok = read(*m_pCameras, record);
     m_pReadingTab = nullptr;
     // A selection or release meanwhile made another record current.
-    if (m_pCameras->m_pCurrent != record)
+    if (m_pCameras->Current().Record() != record)
         return;
     if (!ok)
     {

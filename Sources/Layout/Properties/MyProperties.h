@@ -71,7 +71,7 @@ public:
     wxSimplebook* m_pSimpleBook = nullptr;
 
 private:
-    using BlockRead = bool (CameraControl::*)(CameraInfo*);
+    using BlockRead = bool (*)(CameraSender&, CameraInfo*);
 
     void CreateControls(wxBoxSizer* sizer);
     void CreateTabs(wxBoxSizer* sizer, const wxFont& keypadFont);

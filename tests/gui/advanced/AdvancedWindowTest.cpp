@@ -83,7 +83,7 @@ protected:
             CameraInfo* record = nullptr;
             ASSERT_NO_FATAL_FAILURE(
                 veldran::test::AddSimCamera(*m_sims[i], false, noLine, *m_cameras, record, CameraAddress(i)));
-            ASSERT_EQ(record, &m_cameras->m_cameras[i]);
+            ASSERT_EQ(record, &m_cameras->Slot(i));
             ASSERT_TRUE(record->m_identified) << i;
         }
 
@@ -124,7 +124,7 @@ protected:
 
     void Sim(int i, const std::string& command) { ASSERT_EQ(m_sims[i]->MustControl(command), "") << command; }
     int SimValue(int i, const std::string& name) { return std::stoi(m_sims[i]->MustControl("get " + name)); }
-    CameraInfo& Live(int column) { return m_cameras->m_cameras[column]; }
+    CameraInfo& Live(int column) { return m_cameras->Slot(column); }
     MyAdvancedPanel* Column(int column) { return m_window->Column(column); }
 
     void Press(int column, const wxString& label)

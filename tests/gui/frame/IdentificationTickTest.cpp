@@ -200,7 +200,7 @@ TEST_P(IdentificationDropped, NothingMoreIsSentForTheDroppedCameras)
     case Action::Rescan:
         Press(m_frame->GetToolbar()->m_pRescanButton);
         ASSERT_TRUE(gui::PumpUntil([this] { return m_frame->GetSourceCount() == 0; }));
-        EXPECT_EQ(m_table->m_cameraCount, 0);
+        EXPECT_EQ(m_table->CameraCount(), 0);
         EXPECT_FALSE(m_table->IsIdentifying());
         break;
     case Action::Close:

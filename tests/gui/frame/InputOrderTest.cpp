@@ -142,7 +142,7 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     widgettest::Settle();
     gui::PumpPending();
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    ASSERT_EQ(table->m_address, kSerial);
+    ASSERT_EQ(table->Current().Address(), kSerial);
     c.prepare(*this);
     widgettest::Settle();
     wxWindow* firstControl = c.first(*this);
@@ -175,7 +175,7 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
 
     EXPECT_EQ(LinePackets(), std::vector<std::string>{c.firstOnTheLine});
     EXPECT_EQ(NetworkPackets(), std::vector<std::string>{c.secondOverTheNetwork});
-    EXPECT_EQ(table->m_address, kNetwork);
+    EXPECT_EQ(table->Current().Address(), kNetwork);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -150,10 +150,7 @@ protected:
 
     const CameraInfo* SlotOf(const wxString& address) const
     {
-        for (const CameraInfo& slot : m_frame->GetSimpleWindow()->GetCameraTable()->m_cameras)
-            if (slot.m_address == address)
-                return &slot;
-        return nullptr;
+        return m_frame->GetSimpleWindow()->GetCameraTable()->FindCamera(address);
     }
 
     bool IsTicked(long row) const { return m_frame->GetCameraList()->IsItemChecked(row); }
@@ -310,7 +307,7 @@ TEST_F(TickTest, RescanDuringIdentificationWaitsForItsEnd)
     gui::PumpUntil([this] { return m_frame->GetSourceCount() == 0; });
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     EXPECT_TRUE(PortIsFree(3));
-    EXPECT_EQ(m_frame->GetSimpleWindow()->GetCameraTable()->m_cameraCount, 0);
+    EXPECT_EQ(m_frame->GetSimpleWindow()->GetCameraTable()->CameraCount(), 0);
     gui::PumpPending();
     EXPECT_EQ(m_detectionRequests, (std::vector<wxEventType>{MYEVT_STOP_DETECTION, MYEVT_RESTART_DETECTION}));
 }
@@ -463,7 +460,7 @@ TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThr
     MyImagePanel* tile = TileOf("COM3:81");
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->m_pCameras, &panel->Cameras());
-    EXPECT_EQ(panel->CurrentPage()->m_pCamera, panel->Cameras().m_pCurrent);
+    EXPECT_EQ(panel->CurrentPage()->m_pCamera, panel->Cameras().Current().Record());
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "panel-beside-tiles").empty());
 
     Untick(0);
@@ -512,7 +509,7 @@ TEST_F(TickTest, FirstEntryShowsFullColumnsWithTheCameraTickedBefore)
 {
     SerialCamera(3);
     Tick(0);
-    CameraInfo& slot = m_frame->GetSimpleWindow()->GetCameraTable()->m_cameras[0];
+    CameraInfo& slot = m_frame->GetSimpleWindow()->GetCameraTable()->Slot(0);
     ASSERT_TRUE(gui::PumpUntil([&] { return slot.m_identified; }));
     slot.m_bright = 11;
     MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
@@ -634,7 +631,7 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
     // The selected camera unticked while another stays: nothing is current.
     Untick(0);
     CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    EXPECT_EQ(table->m_pCurrent, nullptr);
+    EXPECT_EQ(table->Current().Record(), nullptr);
     for (auto* button : selectionButtons)
         EXPECT_FALSE(button->IsEnabled());
 
@@ -644,13 +641,13 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
     Press(bar->m_pRescanButton);
     AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
     Tick(0);
-    EXPECT_EQ(table->m_pCurrent, nullptr);
+    EXPECT_EQ(table->Current().Record(), nullptr);
     EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled());
     EXPECT_FALSE(bar->m_pOsdButton->IsEnabled());
     EXPECT_FALSE(bar->m_pWebButton->IsEnabled());
     m_log.Clear();
     m_frame->CameraSelected(&m_frame->GetSource(0));
-    EXPECT_EQ(table->m_pCurrent, SlotOf("127.0.0.1:5961"));
+    EXPECT_EQ(table->Current().Record(), SlotOf("127.0.0.1:5961"));
     Press(bar->m_pFullViewButton);
     EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_FULL);
     EXPECT_FALSE(m_log.Contains("doesn't support VISCA over IP"));

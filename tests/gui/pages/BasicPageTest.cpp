@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), source));
     }
 
-    CameraInfo& Record() { return *m_panel->Cameras().m_pCurrent; }
+    CameraInfo& Record() { return *m_panel->Cameras().Current().Record(); }
 
     template <class T = wxWindow>
     T* Control(int id)

@@ -88,8 +88,6 @@ TEST_F(MyKeypadTest, WithTheColumnsRecordItDrivesThatCamera)
     m_keypad->m_pSender = &m_panel->Cameras();
     m_keypad->m_pCamera = record;
     m_keypad->m_address = record->m_address;
-    // The panel's own current camera plays no part.
-    m_panel->Cameras().m_pVisca = nullptr;
     WaitForReceived(0);
     size_t before = Received().size();
 

@@ -85,7 +85,7 @@ CameraInfo* PanelFixture::SelectSimulatedCamera()
     EXPECT_TRUE(AddAndIdentify(m_panel->Cameras(), source));
     EXPECT_TRUE(m_panel->Cameras().SelectCamera(source.m_address));
     widgettest::Settle();
-    return m_panel->Cameras().m_pCurrent;
+    return m_panel->Cameras().Current().Record();
 }
 
 std::vector<std::vector<uint8_t>> PanelFixture::Received() const

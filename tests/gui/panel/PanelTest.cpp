@@ -292,7 +292,7 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     second.m_type = CAMERA_TYPE_IP;
     second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
     ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), second));
-    ASSERT_EQ(m_panel->Cameras().m_pCurrent, record);
+    ASSERT_EQ(m_panel->Cameras().Current().Record(), record);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 700"), "");
     PaintLabelsRed();
     const size_t sent = Received().size();
@@ -301,7 +301,7 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     ClickCentre(m_panel->m_pAdvancedTab);
     ASSERT_TRUE(gui::PumpUntil([&] { return select.done; }));
     Settle();
-    CameraInfo* otherSlot = m_panel->Cameras().m_pCurrent;
+    CameraInfo* otherSlot = m_panel->Cameras().Current().Record();
     ASSERT_NE(otherSlot, record);
     EXPECT_EQ(otherSlot->m_address, second.m_address);
     EXPECT_EQ(m_panel->Page(2)->m_pCamera, otherSlot);

@@ -477,7 +477,7 @@ TEST_F(Steering, FirstKeyHoldAfterTheTickAndAClickDrivesTheCamera)
     const size_t mark = Commands(*m_serial).size();
     Click(tile, {10, 10});
     ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
-    ASSERT_EQ(Table()->m_pCurrent, nullptr) << "the selection is the application's, later";
+    ASSERT_EQ(Table()->Current().Record(), nullptr) << "the selection is the application's, later";
     KeyDown(WXK_LEFT);
     KeyUp(WXK_LEFT);
     EXPECT_EQ(WaitForCommands(*m_serial, mark, 2), (std::vector<std::string>{"81 01 06 01 09 09 01 03 ff", kKeyStop}));

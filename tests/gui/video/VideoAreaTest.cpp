@@ -353,7 +353,7 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
     ASSERT_TRUE(Grid()->AddCamera(camera));
     ASSERT_TRUE(veldran::test::AddAndIdentify(*m_area->GetCameraTable(), camera));
     ASSERT_TRUE(m_area->SelectCamera(&camera));
-    CameraInfo* current = m_area->GetCameraTable()->m_pCurrent;
+    CameraInfo* current = m_area->GetCameraTable()->Current().Record();
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tile(i)->m_bSelected, i == 1) << "tile " << i;
@@ -368,8 +368,8 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
 
     m_area->ClearAll();
     EXPECT_EQ(Tile(1)->Target().Record(), nullptr) << "a closed tile steers nothing";
-    EXPECT_EQ(m_area->GetCameraTable()->m_pCurrent, nullptr);
-    EXPECT_EQ(m_area->GetCameraTable()->m_cameraCount, 0);
+    EXPECT_EQ(m_area->GetCameraTable()->Current().Record(), nullptr);
+    EXPECT_EQ(m_area->GetCameraTable()->CameraCount(), 0);
 }
 
 } // namespace

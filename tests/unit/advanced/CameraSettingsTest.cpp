@@ -71,7 +71,7 @@ protected:
     {
         Start();
         ASSERT_TRUE(Add(kAddress));
-        m_live = &m_control->m_cameras[0];
+        m_live = &m_control->Slot(0);
         ASSERT_TRUE(m_live->m_identified);
     }
 
@@ -218,7 +218,7 @@ TEST_F(ColumnCamera, ReadWithoutATransportOrIdentitySendsNothing)
 TEST_F(ColumnCamera, EqualRecordSendsOnlyZoomAndPanTiltEachFollowedBy150Ms)
 {
     ASSERT_TRUE(Add("127.0.0.1:2"));
-    CameraInfo& source = m_control->m_cameras[1];
+    CameraInfo& source = m_control->Slot(1);
     Set("pan", 0x123);
     ASSERT_TRUE(Read(*m_live));
     ASSERT_TRUE(Read(source));
@@ -486,7 +486,7 @@ TEST_F(ColumnCamera, RecordCountsAsReadOnlyAfterAFullReadOfItsCamera)
     EXPECT_TRUE(m_live->m_settingsRead);
     m_control->ReleaseCamera(kAddress);
     ASSERT_TRUE(Add(kAddress));
-    EXPECT_EQ(&m_control->m_cameras[0], m_live);
+    EXPECT_EQ(&m_control->Slot(0), m_live);
     EXPECT_TRUE(m_live->m_identified);
     EXPECT_FALSE(m_live->m_settingsRead);
 }

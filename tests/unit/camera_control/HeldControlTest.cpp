@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Camera/ViscaCommandId.h"
+#include "Common/CameraTypes.h"
+#include "Discovery/MyCameraSource.h"
 #include "TableFixture.h"
 #include "UdpTestPeer.h"
 #include "support/ConsoleLoop.h"
@@ -22,6 +24,7 @@ namespace
 const std::string kAddress = "127.0.0.1:1";
 const std::string kPanLeft = "81 01 06 01 09 09 01 03 ff";
 const std::string kPanTiltStop = "81 01 06 01 01 01 03 03 ff";
+const std::string kZoomStop = "81 01 04 07 00 ff";
 const std::string kSecondAddress = "127.0.0.2:1";
 const std::string kMenuInquiry = "81 09 06 06 ff";
 
@@ -124,12 +127,14 @@ TEST_F(HeldControl, CameraUntickedDuringTheDriveIsStoppedBeforeItIsReleased)
         m_control->ReleaseCamera(kAddress); // waits for the send's end
     });
     EXPECT_EQ(Drive(), 11);
-    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameraCount == 0; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 10s));
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
 }
 // An untick, or a rescan or close, that comes after the drive's exchange has
-// ended but before the kept stop went out: the camera still gets its stop.
+// ended but before the kept stop went out: the camera still gets its stop,
+// which goes out as a step of its own: the release itself runs no exchange
+// (its wait would let other input change the tables under it).
 class ReleasedRightAfterTheWait : public HeldControl, public testing::WithParamInterface<bool>
 {
 };
@@ -145,10 +150,12 @@ TEST_P(ReleasedRightAfterTheWait, TheCameraIsStoppedFirst)
         m_control->ReleaseAllCameras();
     else
         m_control->ReleaseCamera(kAddress);
-    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_FALSE(m_control->IsIdle());
+    EXPECT_EQ(Packets(), std::vector<std::string>{kPanLeft}) << "no exchange inside the release";
+    ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 5s));
+    EXPECT_TRUE(m_control->IsIdle());
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
     EXPECT_TRUE(m_log.Matching("was not sent").empty());
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 5s));
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
 }
 
@@ -156,6 +163,39 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReleasedRightAfterTheWait, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "All" : "One");
                          });
+
+// A tick that comes while a release waits for its camera's kept stop would
+// find the slot still taken and lose it to the release right after.
+TEST_F(HeldControl, ACameraAddedWhileItsReleaseWaitsIsRefusedNotWipedAfterwards)
+{
+    StartWith({}, 300);
+    OneShot release(100, [&] { Stop(); });
+    EXPECT_EQ(Drive(), 11);
+    m_control->ReleaseAllCameras();
+    MyCameraSource again;
+    again.m_type = CAMERA_TYPE_IP;
+    again.m_address = kAddress;
+    EXPECT_FALSE(m_control->AddCamera(again));
+    EXPECT_EQ(m_log.Matching("is still being released").size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 5s));
+    EXPECT_TRUE(m_control->AddCamera(again));
+    EXPECT_NE(m_control->FindCamera(kAddress), nullptr);
+}
+
+// An arrow key and an overlay's zoom knob let go during one wait: the camera
+// gets both stops, not only the last.
+TEST_F(HeldControl, APanTiltStopAndAZoomStopKeptDuringOneWaitBothReachTheCamera)
+{
+    StartWith({}, 400);
+    OneShot release(100, [&] {
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(m_control->SendStop(kAddress, VISCA_ZOOM_STOP), 0);
+    });
+    EXPECT_EQ(Drive(), 11);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 3; }, 10s));
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop, kZoomStop}));
+    EXPECT_FALSE(m_control->HasPendingStop(kAddress));
+}
 
 // A stop asked for while a handler chains exchanges that each wait out their
 // time (the camera-menu button's inquiries to a camera that does not answer)

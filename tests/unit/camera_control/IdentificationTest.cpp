@@ -91,7 +91,7 @@ TEST_F(Identification, HeldControlOfAnIdentifiedCameraGoesOutBetweenASilentCamer
     ASSERT_TRUE(PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) == 2; }, 10s));
     const std::vector<CamsimLogRecord> silent = Payloads(*m_silent);
     EXPECT_LT(answering[mark + 1].tUs, silent[1].tUs);
-    EXPECT_FALSE(m_control->m_cameras[1].m_identified);
+    EXPECT_FALSE(m_control->Slot(1).m_identified);
 }
 
 TEST_F(Identification, CameraTickedAfterASilentOneIsIdentifiedWithoutWaitingForIt)
@@ -99,8 +99,8 @@ TEST_F(Identification, CameraTickedAfterASilentOneIsIdentifiedWithoutWaitingForI
     ASSERT_TRUE(Queue(kSilent));
     ASSERT_TRUE(Queue(kAnswering));
     EXPECT_TRUE(m_control->IsIdentifying(kAnswering));
-    ASSERT_TRUE(PumpUntil([&] { return m_control->m_cameras[1].m_identified; }, 5s));
-    EXPECT_EQ(m_control->m_cameras[1].m_model, "VP-601");
+    ASSERT_TRUE(PumpUntil([&] { return m_control->Slot(1).m_identified; }, 5s));
+    EXPECT_EQ(m_control->Slot(1).m_model, "VP-601");
     EXPECT_TRUE(m_control->IsIdentifying(kSilent));
     EXPECT_FALSE(m_control->IsIdentifying(kAnswering));
 
@@ -124,14 +124,14 @@ TEST_F(Identification, ReleaseDropsAQueuedAndAWaitingIdentification)
     m_control->ReleaseCamera(kAnswering); // still queued
     m_control->ReleaseCamera(kSilent);    // its inquiry waits for a reply
     EXPECT_FALSE(m_control->IsIdentifying());
-    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_EQ(m_control->CameraCount(), 0);
     // Nothing is sent for either afterwards, and a camera ticked again is
     // identified from the start.
     PumpUntil([] { return false; }, 2s);
     EXPECT_EQ(Received(*m_silent).size(), 1u);
     EXPECT_TRUE(Received(*m_camera).empty());
     ASSERT_TRUE(Add(kAnswering));
-    EXPECT_TRUE(m_control->m_cameras[0].m_identified);
+    EXPECT_TRUE(m_control->Slot(0).m_identified);
     EXPECT_EQ(Received(*m_silent).size(), 1u);
 }
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(SenderSerial, EveryExemptIdPassesAnyOtherIsRefusedAtOnce)
 TEST_F(SenderSerial, SerialCommandHoldsTheGuardWhileItWaits)
 {
     EXPECT_GT(SendSerial(VISCA_POWER_ON), 0);
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
     EXPECT_EQ(m_control->SendCommand(nullptr, VISCA_POWER_ON, "COM7:81", VISCA_UDP_PORT), -2);
 }
 } // namespace

@@ -87,9 +87,25 @@ TEST_F(Sender, AcknowledgeEndsTheExchangeAndTheCompletionIsLoggedLate)
     Start();
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
     EXPECT_EQ(m_log.Lines().size(), 3u);
+}
+
+// The completion of a command whose acknowledge ended its exchange comes in
+// while the next exchange waits: it is that command's late reply, not a
+// stranger's datagram.
+TEST_F(Sender, ACompletionDuringTheNextExchangeIsToldAsTheLateReplyOfItsCommand)
+{
+    CamsimConfig config;
+    config.faults = {"delay=600 match=09"};
+    Start(config);
+    ASSERT_EQ(m_cam->MustControl("set completion-delay 250"), "");
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_GT(Send(VISCA_INQ_ZOOM_POSITION), 0);
+    EXPECT_EQ(m_log.Matching("01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)").size(), 1u);
+    EXPECT_TRUE(m_log.Matching("Dropped a datagram").empty());
 }
 
 TEST_F(Sender, CompletionFirstLetsTheSecondDatagramDecide)
@@ -120,7 +136,7 @@ TEST_F(Sender, ErrorReplyFailsAndFreesTheGuard)
                                  "Error",
                              }));
     EXPECT_EQ(g_viscaSequence, 6);
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
 }
 
@@ -132,7 +148,7 @@ TEST_F(Sender, ReplyOfAnotherPayloadTypeGivesZeroAndTheNextCommandGoesOut)
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 0);
     EXPECT_EQ(g_viscaSequence, 6);
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
     EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
     EXPECT_EQ(g_viscaSequence, 7);
 }
@@ -175,7 +191,7 @@ TEST_F(Sender, SilentCameraFailsAfterTheWaitWithNothingLogged)
     EXPECT_GE(elapsed, 1500);
     EXPECT_LT(elapsed, 2500);
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "});
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
 }
 
 TEST_F(Sender, ReplyAfterATimeOutIsLoggedAsLateDatagram)
@@ -185,7 +201,7 @@ TEST_F(Sender, ReplyAfterATimeOutIsLoggedAsLateDatagram)
     Start(config);
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), -1);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 41 ff "));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 41 ff (a late reply from 127.0.0.1)"));
 }
 
 TEST_F(Sender, IdWithoutPacketSendsNothing)
@@ -194,7 +210,7 @@ TEST_F(Sender, IdWithoutPacketSendsNothing)
     EXPECT_EQ(Send(0x100500), -1);
     EXPECT_EQ(Send(2), -1);
     EXPECT_TRUE(m_log.Lines().empty());
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
 }
 
 TEST_F(Sender, NoTransportOrNoHostGivesMinusTwo)
@@ -204,7 +220,7 @@ TEST_F(Sender, NoTransportOrNoHostGivesMinusTwo)
     EXPECT_TRUE(m_log.Lines().empty());
     EXPECT_EQ(m_control->SendCommand(&m_transport, VISCA_POWER_ON, ":52381", VISCA_UDP_PORT), -2);
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Invalid address: "});
-    EXPECT_TRUE(m_control->m_commandQueue.empty());
+    EXPECT_TRUE(m_control->CommandInFlight() == false);
     EXPECT_TRUE(Received(*m_cam).empty());
 }
 
@@ -296,7 +312,7 @@ TEST_F(Sender, DatagramLeftInTheSocketIsNotTakenAsTheNextReply)
     m_log.Clear();
     EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
     EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
-                                 "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff ",
+                                 "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)",
                                  "[0] TX: 01 00 00 06 00 00 00 06 81 01 04 00 03 ff ",
                                  "[1] RX: 01 11 00 03 00 00 00 06 90 41 ff ",
                              }));
@@ -392,9 +408,9 @@ TEST_F(Sender, SocketEventOfADatagramAnExchangeReadLogsNoError)
     wxEventLoopBase::GetActive()->DispatchTimeout(5);
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
     PumpUntil([] { return false; }, 300ms);
-    EXPECT_EQ(m_log.Matching("[2] RX: 01 11 00 03 00 00 00 01 90 51 ff ").size(), 1u);
+    EXPECT_EQ(m_log.Matching("[2] RX: 01 11 00 03 00 00 00 01 90 51 ff (from 127.0.0.2)").size(), 1u);
     EXPECT_TRUE(m_log.Matching("ERROR").empty());
 }
 
@@ -444,7 +460,7 @@ TEST_F(Sender, LateDatagramIsReadIntoScratchNotTheReply)
     g_viscaSequence = 5;
     ASSERT_EQ(Send(VISCA_POWER_ON), 11);
     const std::vector<unsigned char> reply(m_transport.m_buffer, m_transport.m_buffer + 11);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff "));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
     EXPECT_EQ(std::vector<unsigned char>(m_transport.m_buffer, m_transport.m_buffer + 11), reply);
 }
 

@@ -12,6 +12,7 @@
 
 #include <wx/utils.h>
 
+#include "Camera/BlockReads.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
@@ -77,7 +78,7 @@ std::ostream& operator<<(std::ostream& os, const WhileAwaitedCase& c)
 const WhileAwaitedCase kWhileAwaitedCases[] = {
     // The version reply comes during the block read and before its reply.
     {"FirstEntrysBlockRead", 300, 0,
-     [](CameraControl& control, CameraInfo& first) { return control.InquireBasicBlock(&first); },
+     [](CameraControl& control, CameraInfo& first) { return InquireBasicBlock(control, &first); },
      "81 19 7e 7e 00 ff"},
     // The version reply came, but nothing has read it yet.
     {"SecondEntrysDriveWhileItsVersionReplyLiesUnread", 0, 100,
@@ -96,7 +97,7 @@ TEST_P(SharedHostWhileAwaited, EachExchangeGetsItsOwnReply)
     const WhileAwaitedCase& c = GetParam();
     StartOnSharedHost();
     ASSERT_TRUE(Add(kFirst));
-    CameraInfo& first = m_control->m_cameras[0];
+    CameraInfo& first = m_control->Slot(0);
     ASSERT_TRUE(first.m_identified);
     ASSERT_EQ(m_camera->MustControl("set reply-delay " + std::to_string(c.replyDelayMs)), "");
     ASSERT_TRUE(Queue(kSecond));
@@ -110,7 +111,7 @@ TEST_P(SharedHostWhileAwaited, EachExchangeGetsItsOwnReply)
     EXPECT_EQ(payloads[mark], c.payload);
 
     ASSERT_TRUE(PumpUntil([&] { return !m_control->IsIdentifying(); }, 10s));
-    const CameraInfo& second = m_control->m_cameras[1];
+    const CameraInfo& second = m_control->Slot(1);
     EXPECT_TRUE(second.m_identified);
     EXPECT_EQ(second.m_model, "VP-601");
     EXPECT_EQ(second.m_romVersion, "0100");

@@ -66,7 +66,6 @@ protected:
     };
     void AddWithElevenInquiries(const veldran::test::CamsimConfig& config, const TimedLog& timed, Inquiries& out);
     // The panel as the transports name it; the tests never dereference it.
-    MyProperties* Owner() const { return reinterpret_cast<MyProperties*>(const_cast<Table*>(this)); }
 
     RecordingLog m_log;
     RecordingView m_view;

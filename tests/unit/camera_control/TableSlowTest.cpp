@@ -28,8 +28,8 @@ TEST_F(Table, SilentCameraGetsElevenInquiriesPausedAfterEachWaitButTheLast)
     const auto tail = returned - sent.back();
     EXPECT_GE(tail, 1500ms);
     EXPECT_LT(tail, shortestGap - 25ms);
-    EXPECT_FALSE(m_control->m_cameras[0].m_identified);
+    EXPECT_FALSE(m_control->Slot(0).m_identified);
     EXPECT_EQ(timed.TimesOf("The camera 127.0.0.1:1 did not answer the version inquiry.").size(), 1u);
-    EXPECT_TRUE(m_control->m_cameras[0].m_model.empty());
+    EXPECT_TRUE(m_control->Slot(0).m_model.empty());
     EXPECT_EQ(m_view.busy, 0);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraPage.h"
 #include "Camera/CameraPanelView.h"
@@ -26,8 +27,8 @@ TEST_F(Table, AddedCameraIsIdentifiedWithItsBasicBlockAsTheBasicSnapshot)
     Start();
     ASSERT_EQ(m_camera->MustControl("set shutter 5"), "");
     EXPECT_TRUE(Add("127.0.0.1:1"));
-    CameraInfo& slot = m_control->m_cameras[0];
-    EXPECT_EQ(m_control->m_cameraCount, 1);
+    CameraInfo& slot = m_control->Slot(0);
+    EXPECT_EQ(m_control->CameraCount(), 1);
     EXPECT_TRUE(slot.m_identified);
     EXPECT_EQ(slot.m_type, CAMERA_TYPE_IP);
     EXPECT_EQ(slot.m_model, "VP-601");
@@ -35,7 +36,6 @@ TEST_F(Table, AddedCameraIsIdentifiedWithItsBasicBlockAsTheBasicSnapshot)
     EXPECT_EQ(slot.m_shutter, 5);
     ASSERT_NE(slot.m_transport, nullptr);
     EXPECT_EQ(slot.m_transport->m_type, CAMERA_TYPE_IP);
-    EXPECT_EQ(slot.m_transport->m_pOwner, Owner());
     EXPECT_EQ(m_view.basicShown, 1);
     EXPECT_EQ(m_view.CurrentPage(), &m_view.basicPage);
     EXPECT_EQ(m_view.basicPage.saved.m_shutter, 5);
@@ -43,9 +43,9 @@ TEST_F(Table, AddedCameraIsIdentifiedWithItsBasicBlockAsTheBasicSnapshot)
     // Identified in the background: no hourglass over a window that stays usable.
     EXPECT_EQ(m_view.busyCalls, 0);
     // Adding a camera does not make it current, nor its transport and address.
-    EXPECT_EQ(m_control->m_pCurrent, nullptr);
-    EXPECT_EQ(m_control->m_pVisca, nullptr);
-    EXPECT_EQ(m_control->m_address, "");
+    EXPECT_EQ(m_control->Current().Record(), nullptr);
+    EXPECT_EQ(m_control->Current().Transport(), nullptr);
+    EXPECT_EQ(m_control->Current().Address(), "");
     const std::vector<std::string> sent = Sent(*m_camera);
     EXPECT_EQ(sent, (std::vector<std::string>{"01 10 00 05 00 00 00 00 81 09 00 02 ff",
                                                "01 10 00 06 00 00 00 01 81 19 7e 7e 00 ff"}));
@@ -89,7 +89,7 @@ TEST_P(TableIdentity, VersionReplyGivesModelSeriesFlagsAndRom)
     config.rom = c.rom;
     Start(config);
     EXPECT_TRUE(Add("127.0.0.1:1"));
-    const CameraInfo& slot = m_control->m_cameras[0];
+    const CameraInfo& slot = m_control->Slot(0);
     EXPECT_TRUE(slot.m_identified);
     EXPECT_EQ(slot.m_model, c.modelName);
     EXPECT_EQ(slot.m_seriesName, c.series);
@@ -115,7 +115,7 @@ TEST_F(Table, RefusedVersionInquiryIsTriedElevenTimesWithPausesBetween)
     const auto ended = timed.TimesOf("did not answer the version inquiry.");
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_LT(ended[0] - sent.back(), 40ms);
-    const CameraInfo& slot = m_control->m_cameras[0];
+    const CameraInfo& slot = m_control->Slot(0);
     EXPECT_EQ(slot.m_address, "127.0.0.1:1");
     EXPECT_FALSE(slot.m_identified);
     EXPECT_NE(slot.m_transport, nullptr);
@@ -130,8 +130,8 @@ TEST_F(Table, UnusableAddressEndsTheAttemptsAtOnce)
     EXPECT_TRUE(Add(":1"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms); // a single attempt waits 1.5 s
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Invalid address: "});
-    EXPECT_EQ(m_control->m_cameraCount, 1);
-    EXPECT_FALSE(m_control->m_cameras[0].m_identified);
+    EXPECT_EQ(m_control->CameraCount(), 1);
+    EXPECT_FALSE(m_control->Slot(0).m_identified);
 }
 
 TEST_F(Table, KnownAddressIsNotAddedAgainAndNothingIsSent)
@@ -139,13 +139,13 @@ TEST_F(Table, KnownAddressIsNotAddedAgainAndNothingIsSent)
     Start();
     ASSERT_TRUE(Add("127.0.0.1:1"));
     const size_t before = Received(*m_camera).size();
-    MyVISCA* transport = m_control->m_cameras[0].m_transport;
+    MyVISCA* transport = m_control->Slot(0).m_transport;
     m_log.Clear();
     EXPECT_TRUE(Add("127.0.0.1:1"));
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Properties info exits."});
-    EXPECT_EQ(m_control->m_cameraCount, 1);
-    EXPECT_EQ(m_control->m_cameras[0].m_transport, transport);
-    EXPECT_TRUE(m_control->m_cameras[1].m_address.empty());
+    EXPECT_EQ(m_control->CameraCount(), 1);
+    EXPECT_EQ(m_control->Slot(0).m_transport, transport);
+    EXPECT_TRUE(m_control->Slot(1).m_address.empty());
     EXPECT_EQ(Received(*m_camera).size(), before);
 }
 
@@ -154,19 +154,19 @@ TEST_F(Table, FullTableRefusesAndAReleasedSlotIsTakenAgain)
     Start();
     for (int i = 0; i < CameraControl::MAX_CAMERAS; ++i)
         ASSERT_TRUE(Add("127.0.0.1:" + std::to_string(1000 + i)));
-    EXPECT_EQ(m_control->m_cameraCount, 32);
+    EXPECT_EQ(m_control->CameraCount(), 32);
     m_log.Clear();
     EXPECT_FALSE(Add("127.0.0.1:2000"));
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"No more camera"});
 
     m_control->ReleaseCamera("127.0.0.1:1005");
     m_control->ReleaseCamera("127.0.0.1:1009");
-    EXPECT_EQ(m_control->m_cameraCount, 30);
+    EXPECT_EQ(m_control->CameraCount(), 30);
     EXPECT_TRUE(Add("127.0.0.1:2000"));
-    EXPECT_EQ(m_control->m_cameras[5].m_address, "127.0.0.1:2000");
-    EXPECT_TRUE(m_control->m_cameras[5].m_identified);
-    EXPECT_TRUE(m_control->m_cameras[9].m_address.empty());
-    EXPECT_EQ(m_control->m_cameraCount, 31);
+    EXPECT_EQ(m_control->Slot(5).m_address, "127.0.0.1:2000");
+    EXPECT_TRUE(m_control->Slot(5).m_identified);
+    EXPECT_TRUE(m_control->Slot(9).m_address.empty());
+    EXPECT_EQ(m_control->CameraCount(), 31);
 }
 
 TEST_F(Table, ReleasingTheWholeTableEmptiesEverySlot)
@@ -175,16 +175,17 @@ TEST_F(Table, ReleasingTheWholeTableEmptiesEverySlot)
     ASSERT_TRUE(Add("127.0.0.1:1"));
     ASSERT_TRUE(Add("127.0.0.1:2"));
     ASSERT_TRUE(m_control->SelectCamera("127.0.0.1:2"));
-    m_control->m_cameras[1].m_ptSpeed = 17;
+    m_control->Slot(1).m_ptSpeed = 17;
     m_view.enabled = true;
 
     m_control->ReleaseAllCameras();
 
-    EXPECT_EQ(m_control->m_cameraCount, 0);
-    EXPECT_EQ(m_control->m_pVisca, nullptr);
+    EXPECT_EQ(m_control->CameraCount(), 0);
+    EXPECT_EQ(m_control->Current().Transport(), nullptr);
     EXPECT_FALSE(m_view.enabled);
-    for (const CameraInfo& slot : m_control->m_cameras)
+    for (int i = 0; i < CameraControl::MAX_CAMERAS; ++i)
     {
+        const CameraInfo& slot = m_control->Slot(i);
         EXPECT_TRUE(slot.m_address.empty());
         EXPECT_EQ(slot.m_transport, nullptr);
         EXPECT_EQ(slot.m_ptSpeed, 9);
@@ -192,10 +193,10 @@ TEST_F(Table, ReleasingTheWholeTableEmptiesEverySlot)
         EXPECT_EQ(slot.m_focusSpeed, 4);
     }
     // The freed slot is no current camera: the next one added is not selected.
-    EXPECT_EQ(m_control->m_pCurrent, nullptr);
-    EXPECT_TRUE(m_control->m_address.empty());
+    EXPECT_EQ(m_control->Current().Record(), nullptr);
+    EXPECT_TRUE(m_control->Current().Address().empty());
     ASSERT_TRUE(Add("127.0.0.1:3"));
-    EXPECT_EQ(m_control->m_pCurrent, nullptr);
+    EXPECT_EQ(m_control->Current().Record(), nullptr);
 }
 
 TEST_F(Table, ReleasingAnotherCameraKeepsTheCurrentOneButDisablesTheControls)
@@ -207,17 +208,17 @@ TEST_F(Table, ReleasingAnotherCameraKeepsTheCurrentOneButDisablesTheControls)
     EXPECT_TRUE(m_view.enabled);
     m_control->ReleaseCamera("127.0.0.1:2");
     EXPECT_FALSE(m_view.enabled);
-    EXPECT_EQ(m_control->m_pCurrent, &m_control->m_cameras[0]);
-    EXPECT_EQ(m_control->m_pVisca, m_control->m_cameras[0].m_transport);
-    EXPECT_EQ(m_control->m_cameraCount, 1);
+    EXPECT_EQ(m_control->Current().Record(), &m_control->Slot(0));
+    EXPECT_EQ(m_control->Current().Transport(), m_control->Slot(0).m_transport);
+    EXPECT_EQ(m_control->CameraCount(), 1);
 
     m_control->ReleaseCamera("127.0.0.1:1");
-    EXPECT_EQ(m_control->m_pCurrent, nullptr);
-    EXPECT_EQ(m_control->m_pVisca, nullptr);
-    EXPECT_TRUE(m_control->m_address.empty());
-    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_EQ(m_control->Current().Record(), nullptr);
+    EXPECT_EQ(m_control->Current().Transport(), nullptr);
+    EXPECT_TRUE(m_control->Current().Address().empty());
+    EXPECT_EQ(m_control->CameraCount(), 0);
     ASSERT_TRUE(Add("127.0.0.1:3"));
-    EXPECT_EQ(m_control->m_pCurrent, nullptr) << "a camera added into the freed slot is not selected";
+    EXPECT_EQ(m_control->Current().Record(), nullptr) << "a camera added into the freed slot is not selected";
 }
 
 TEST_F(Table, SelectingAnIdentifiedCameraHandsItToTheCurrentPage)
@@ -226,40 +227,38 @@ TEST_F(Table, SelectingAnIdentifiedCameraHandsItToTheCurrentPage)
     ASSERT_TRUE(Add("127.0.0.1:1"));
     ASSERT_TRUE(Add("127.0.0.1:2"));
     EXPECT_TRUE(m_control->SelectCamera("127.0.0.1:1"));
-    CameraInfo& slot = m_control->m_cameras[0];
+    CameraInfo& slot = m_control->Slot(0);
     EXPECT_EQ(m_view.info, "127.0.0.1:1\nModel: VP-601, ROM: 0100");
     EXPECT_TRUE(m_view.enabled);
     EXPECT_EQ(m_view.frozen, 0);
     EXPECT_EQ(m_view.freezeCalls, 1);
-    EXPECT_EQ(m_control->m_pCurrent, &slot);
-    EXPECT_EQ(m_control->m_pVisca, slot.m_transport);
-    EXPECT_EQ(m_control->m_address, "127.0.0.1:1");
+    EXPECT_EQ(m_control->Current().Record(), &slot);
+    EXPECT_EQ(m_control->Current().Transport(), slot.m_transport);
+    EXPECT_EQ(m_control->Current().Address(), "127.0.0.1:1");
     EXPECT_EQ(m_view.basicPage.camera, &slot);
     EXPECT_FALSE(m_view.basicPage.lastReset);
     EXPECT_FALSE(m_control->SelectCamera("127.0.0.1:3"));
-    EXPECT_EQ(m_control->m_pCurrent, &slot);
+    EXPECT_EQ(m_control->Current().Record(), &slot);
 }
 
 TEST_F(Table, BlocksAreReadIntoTheRecord)
 {
     Start();
     ASSERT_TRUE(Add("127.0.0.1:1"));
-    CameraInfo& slot = m_control->m_cameras[0];
+    CameraInfo& slot = m_control->Slot(0);
     ASSERT_EQ(m_camera->MustControl("set defogLevel 2"), "");
     ASSERT_EQ(m_camera->MustControl("set defog 2"), "");
     ASSERT_EQ(m_camera->MustControl("set micVolume 37"), "");
     ASSERT_EQ(m_camera->MustControl("set colorGain6 217"), "");
     ASSERT_EQ(m_camera->MustControl("set colorHue5 124"), "");
-    EXPECT_TRUE(m_control->InquirePictureBlock(&slot));
+    EXPECT_TRUE(InquirePictureBlock(*m_control, &slot));
     EXPECT_EQ(slot.m_defog, 2);
-    EXPECT_TRUE(m_control->InquireAdvancedBlock(&slot));
+    EXPECT_TRUE(InquireAdvancedBlock(*m_control, &slot));
     EXPECT_EQ(slot.m_micVolume, 37);
-    EXPECT_TRUE(m_control->InquireColorBlock(&slot));
+    EXPECT_TRUE(InquireColorBlock(*m_control, &slot));
     EXPECT_EQ(slot.m_colorGain[6], 217);
     EXPECT_EQ(slot.m_colorHue[5], 124);
-    EXPECT_EQ(m_control->m_lastColorGains[6], 217);
-    EXPECT_EQ(m_control->m_lastColorHues[5], 124);
-    EXPECT_FALSE(m_control->InquireBasicBlock(nullptr));
+    EXPECT_FALSE(InquireBasicBlock(*m_control, nullptr));
 }
 
 TEST_F(Table, HueBlockFailingLeavesTheNewGainsAndTheOldHues)
@@ -268,22 +267,18 @@ TEST_F(Table, HueBlockFailingLeavesTheNewGainsAndTheOldHues)
     config.faults = {"silence match=197e7e04"};
     Start(config);
     ASSERT_TRUE(Add("127.0.0.1:1"));
-    CameraInfo& slot = m_control->m_cameras[0];
+    CameraInfo& slot = m_control->Slot(0);
     for (int k = 0; k < CameraInfo::COLOR_COUNT; ++k)
     {
         slot.m_colorGain[k] = 1;
         slot.m_colorHue[k] = 2;
-        m_control->m_lastColorGains[k] = 3;
-        m_control->m_lastColorHues[k] = 4;
     }
     ASSERT_EQ(m_camera->MustControl("set colorGain0 200"), "");
-    EXPECT_FALSE(m_control->InquireColorBlock(&slot));
+    EXPECT_FALSE(InquireColorBlock(*m_control, &slot));
     EXPECT_EQ(slot.m_colorGain[0], 200);
     for (int k = 0; k < CameraInfo::COLOR_COUNT; ++k)
     {
         EXPECT_EQ(slot.m_colorHue[k], 2);
-        EXPECT_EQ(m_control->m_lastColorGains[k], 3);
-        EXPECT_EQ(m_control->m_lastColorHues[k], 4);
     }
 }
 
@@ -295,11 +290,11 @@ TEST_F(Table, BlockOfAnotherLengthChangesNothing)
         CamsimConfig config;
         Start(config);
         ASSERT_TRUE(Add("127.0.0.1:1"));
-        CameraInfo& slot = m_control->m_cameras[0];
+        CameraInfo& slot = m_control->Slot(0);
         ASSERT_EQ(m_camera->MustControl(std::string("fault ") + fault).rfind("FAILED", 0), std::string::npos);
         ASSERT_EQ(m_camera->MustControl("set shutter 3"), "");
         const int shutter = slot.m_shutter;
-        EXPECT_FALSE(m_control->InquireBasicBlock(&slot));
+        EXPECT_FALSE(InquireBasicBlock(*m_control, &slot));
         EXPECT_EQ(slot.m_shutter, shutter);
         m_control.reset();
     }
@@ -327,7 +322,7 @@ TEST_F(Table, SerialCameraIsIdentifiedOverItsLine)
     source.m_address = "COM8:81";
     source.m_comHandle = port.get();
     EXPECT_TRUE(AddAndIdentify(*m_control, source));
-    const CameraInfo& slot = m_control->m_cameras[0];
+    const CameraInfo& slot = m_control->Slot(0);
     EXPECT_TRUE(slot.m_identified);
     EXPECT_EQ(slot.m_type, CAMERA_TYPE_SERIAL);
     EXPECT_EQ(slot.m_model, "VP-712");
@@ -347,12 +342,12 @@ TEST_F(Table, AddingACameraHandsTheExchangesBackToTheSelectedOne)
     Start();
     ASSERT_TRUE(Add("127.0.0.1:1"));
     ASSERT_TRUE(m_control->SelectCamera("127.0.0.1:1"));
-    CameraInfo& first = m_control->m_cameras[0];
+    CameraInfo& first = m_control->Slot(0);
     ASSERT_TRUE(Add("127.0.0.1:2"));
-    EXPECT_TRUE(m_control->m_cameras[1].m_identified);
-    EXPECT_EQ(m_control->m_pCurrent, &first);
-    EXPECT_EQ(m_control->m_pVisca, first.m_transport);
-    EXPECT_EQ(m_control->m_address, "127.0.0.1:1");
+    EXPECT_TRUE(m_control->Slot(1).m_identified);
+    EXPECT_EQ(m_control->Current().Record(), &first);
+    EXPECT_EQ(m_control->Current().Transport(), first.m_transport);
+    EXPECT_EQ(m_control->Current().Address(), "127.0.0.1:1");
 }
 
 TEST_F(Table, BlockReadsGoToTheRecordsOwnCamera)
@@ -375,11 +370,11 @@ TEST_F(Table, BlockReadsGoToTheRecordsOwnCamera)
     ASSERT_EQ(m_camera->MustControl("set shutter 2"), "");
     const size_t firstBefore = Received(*m_camera).size();
 
-    CameraInfo& other = m_control->m_cameras[1];
-    EXPECT_TRUE(m_control->InquireBasicBlock(&other));
+    CameraInfo& other = m_control->Slot(1);
+    EXPECT_TRUE(InquireBasicBlock(*m_control, &other));
     EXPECT_EQ(other.m_shutter, 6);
     EXPECT_EQ(Received(*m_camera).size(), firstBefore);
-    EXPECT_EQ(m_control->m_cameras[0].m_shutter, 0x0A);
+    EXPECT_EQ(m_control->Slot(0).m_shutter, 0x0A);
 }
 
 TEST_F(Table, EmptyAddressIsRefused)
@@ -387,8 +382,8 @@ TEST_F(Table, EmptyAddressIsRefused)
     Start();
     EXPECT_FALSE(Add(""));
     EXPECT_EQ(m_log.Lines(), std::vector<wxString>{"Camera address is empty."});
-    EXPECT_EQ(m_control->m_cameraCount, 0);
-    EXPECT_EQ(m_control->m_cameras[0].m_transport, nullptr);
+    EXPECT_EQ(m_control->CameraCount(), 0);
+    EXPECT_EQ(m_control->Slot(0).m_transport, nullptr);
     EXPECT_TRUE(Received(*m_camera).empty());
 }
 
@@ -398,11 +393,11 @@ TEST_F(Table, SelectingAnUnansweredCameraMovesRecordTransportAndAddressTogether)
     ASSERT_TRUE(Add("127.0.0.1:1"));
     ASSERT_TRUE(m_control->SelectCamera("127.0.0.1:1"));
     ASSERT_TRUE(Add(":2")); // never answers
-    CameraInfo& mute = m_control->m_cameras[1];
+    CameraInfo& mute = m_control->Slot(1);
     EXPECT_FALSE(m_control->SelectCamera(":2"));
-    EXPECT_EQ(m_control->m_pCurrent, &mute);
-    EXPECT_EQ(m_control->m_pVisca, mute.m_transport);
-    EXPECT_EQ(m_control->m_address, ":2");
+    EXPECT_EQ(m_control->Current().Record(), &mute);
+    EXPECT_EQ(m_control->Current().Transport(), mute.m_transport);
+    EXPECT_EQ(m_control->Current().Address(), ":2");
     EXPECT_FALSE(m_view.enabled);
     EXPECT_TRUE(m_view.info.empty());
 }
@@ -414,10 +409,10 @@ TEST_F(Table, ReusedSlotShowsNothingOfThePreviousCamera)
     config.model = 0x12;
     Start(config);
     ASSERT_TRUE(Add("127.0.0.1:1"));
-    ASSERT_EQ(m_control->m_cameras[0].m_seriesName, "ZQK-812");
+    ASSERT_EQ(m_control->Slot(0).m_seriesName, "ZQK-812");
     m_control->ReleaseCamera("127.0.0.1:1");
     ASSERT_TRUE(Add(":2")); // never answers
-    const CameraInfo& slot = m_control->m_cameras[0];
+    const CameraInfo& slot = m_control->Slot(0);
     EXPECT_EQ(slot.m_address, ":2");
     EXPECT_TRUE(slot.m_model.empty());
     EXPECT_TRUE(slot.m_romVersion.empty());
@@ -434,20 +429,20 @@ TEST_F(Table, UntickDuringAnExchangeWaitsUntilItHasEnded)
     Start(config);
     ASSERT_TRUE(Add("127.0.0.1:1"));
     ASSERT_TRUE(m_control->SelectCamera("127.0.0.1:1"));
-    CameraInfo& slot = m_control->m_cameras[0];
+    CameraInfo& slot = m_control->Slot(0);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 300"), "");
     bool deferred = false;
     OneShot untick(50, [&] {
         m_control->ReleaseCamera("127.0.0.1:1");
         deferred = slot.m_transport != nullptr;
     });
-    EXPECT_TRUE(m_control->InquireBasicBlock(&slot));
+    EXPECT_TRUE(InquireBasicBlock(*m_control, &slot));
     EXPECT_TRUE(deferred);
     EXPECT_NE(slot.m_transport, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return slot.m_transport == nullptr; }, 10s));
-    EXPECT_EQ(m_control->m_cameraCount, 0);
-    EXPECT_EQ(m_control->m_pCurrent, nullptr);
-    EXPECT_EQ(m_control->m_pVisca, nullptr);
+    EXPECT_EQ(m_control->CameraCount(), 0);
+    EXPECT_EQ(m_control->Current().Record(), nullptr);
+    EXPECT_EQ(m_control->Current().Transport(), nullptr);
 }
 
 TEST_F(Table, RescanDuringIdentificationDropsItAndSendsNothingMore)
@@ -463,13 +458,13 @@ TEST_F(Table, RescanDuringIdentificationDropsItAndSendsNothingMore)
     // The version inquiry waits for its delayed reply.
     ASSERT_TRUE(PumpUntil([&] { return Received(*m_camera).size() == 1; }, 10s));
     m_control->ReleaseAllCameras();
-    EXPECT_EQ(m_control->m_cameraCount, 0);
+    EXPECT_EQ(m_control->CameraCount(), 0);
     EXPECT_FALSE(m_control->IsIdentifying());
     // The late reply is only logged; no block read or further inquiry follows.
     ASSERT_TRUE(PumpUntil([&] { return !m_log.Matching("[2] RX: ").empty(); }, 10s));
     PumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(Received(*m_camera).size(), 1u);
-    EXPECT_FALSE(m_control->m_cameras[0].m_identified);
-    EXPECT_EQ(m_control->m_cameras[0].m_transport, nullptr);
+    EXPECT_FALSE(m_control->Slot(0).m_identified);
+    EXPECT_EQ(m_control->Slot(0).m_transport, nullptr);
 }
 } // namespace

@@ -73,7 +73,7 @@ TEST_P(VersionForm, ReplyOfAnotherLengthIdentifiesNothing)
     const CamsimProcess& camera = c.serial ? *serialCamera : *m_camera;
 
     EXPECT_TRUE(AddAndIdentify(*m_control, source));
-    const CameraInfo& slot = m_control->m_cameras[0];
+    const CameraInfo& slot = m_control->Slot(0);
     EXPECT_FALSE(slot.m_identified);
     EXPECT_TRUE(slot.m_model.empty());
     EXPECT_TRUE(slot.m_romVersion.empty());

@@ -4,6 +4,7 @@
 // switches over the network and over a serial line, label clicks and REVERT.
 #include <gtest/gtest.h>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "PageCases.h"
 #include "Settings/AdvancedPage.h"
@@ -22,7 +23,7 @@ class AdvancedPage : public PageEngineTest
 protected:
     void StartAdvanced(std::vector<std::string> state = {}, bool serial = false)
     {
-        StartPage(MakeAdvancedPage(), &CameraControl::InquireAdvancedBlock, std::move(state), {}, serial);
+        StartPage(MakeAdvancedPage(), &InquireAdvancedBlock, std::move(state), {}, serial);
     }
 };
 
@@ -120,7 +121,7 @@ const PageCase kCases[] = {
 
 TEST_P(AdvancedRows, SendStoreAndShow)
 {
-    RunPageCase(*this, GetParam(), MakeAdvancedPage(), &CameraControl::InquireAdvancedBlock);
+    RunPageCase(*this, GetParam(), MakeAdvancedPage(), &InquireAdvancedBlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AdvancedRows, ::testing::ValuesIn(kCases),
@@ -217,7 +218,7 @@ TEST_F(AdvancedPage, ModelWithoutTallyDisablesTheBoxButReadsItsLabel)
     veldran::test::CamsimConfig noTally;
     noTally.family = 0x01;
     noTally.model = 0x03;
-    StartPage(MakeAdvancedPage(), &CameraControl::InquireAdvancedBlock, {}, noTally);
+    StartPage(MakeAdvancedPage(), &InquireAdvancedBlock, {}, noTally);
     EXPECT_FALSE(m_view.IsEnabled(11056));
     ClickLabel(11055);
     EXPECT_EQ(Packets(), PacketList{"81 09 7e 01 0a 01 ff"});

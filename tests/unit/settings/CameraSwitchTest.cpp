@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraPage.h"
 #include "Common/CameraTypes.h"
@@ -117,7 +118,7 @@ public:
         ASSERT_TRUE(m_b != nullptr && m_b->m_identified);
         // The panel shows this page.
         m_panel.current = this;
-        m_control->SetPanel(nullptr, &m_panel);
+        m_control->SetPanel(&m_panel);
         ASSERT_TRUE(m_control->SelectCamera(m_addressA));
         ASSERT_EQ(m_record, m_a);
     }
@@ -338,7 +339,7 @@ constexpr int kWbModeLabel = kWbMode - 1;
 void ReadPicture(CameraSwitch& t, CameraInfo* camera)
 {
     ASSERT_TRUE(t.m_control->SelectCamera(camera->m_address));
-    ASSERT_TRUE(t.m_control->InquirePictureBlock(camera));
+    ASSERT_TRUE(InquirePictureBlock(*t.m_control, camera));
     t.SetSavedValues(camera);
     t.SetCamera(camera, true);
 }

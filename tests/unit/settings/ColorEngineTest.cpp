@@ -3,6 +3,7 @@
 // of its sliders, label clicks and its own REVERT.
 #include <gtest/gtest.h>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "PageCases.h"
 #include "Settings/ColorPage.h"
@@ -30,7 +31,7 @@ protected:
     void StartColor(std::vector<std::string> state = {}, const veldran::test::CamsimConfig& camera = {},
                     bool serial = false)
     {
-        StartPage(MakeColorPage(), &CameraControl::InquireColorBlock, std::move(state), camera, serial);
+        StartPage(MakeColorPage(), &InquireColorBlock, std::move(state), camera, serial);
     }
 };
 
@@ -73,7 +74,7 @@ const PageCase kCases[] = {
 
 TEST_P(ColorRows, SendStoreAndShow)
 {
-    RunPageCase(*this, GetParam(), MakeColorPage(), &CameraControl::InquireColorBlock);
+    RunPageCase(*this, GetParam(), MakeColorPage(), &InquireColorBlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ColorRows, ::testing::ValuesIn(kCases),

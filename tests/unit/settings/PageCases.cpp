@@ -12,7 +12,7 @@ void PageEngineTest::StartPage(PageTable table, BlockRead read, std::vector<std:
     Start(std::move(table), setup);
     if (read == nullptr)
         return;
-    ASSERT_TRUE((m_control.get()->*read)(m_record));
+    ASSERT_TRUE(read(*m_control, m_record));
     m_snapshot.SetSavedValues(*m_record);
     m_engine->SetCamera(m_record, true);
     Drain();

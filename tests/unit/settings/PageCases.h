@@ -13,7 +13,7 @@ class CameraControl;
 class PageEngineTest : public EngineTest
 {
 public:
-    using BlockRead = bool (CameraControl::*)(CameraInfo*);
+    using BlockRead = bool (*)(CameraSender&, CameraInfo*);
 
     // Starts the page on the simulator; read (when given) is the page's block
     // read, after which the record becomes the saved values again.

@@ -3,6 +3,7 @@
 // BLC's exposure-mode rule, defog's level, label clicks and REVERT.
 #include <gtest/gtest.h>
 
+#include "Camera/BlockReads.h"
 #include "Camera/CameraControl.h"
 #include "PageCases.h"
 #include "Settings/LabelTable.h"
@@ -32,7 +33,7 @@ class PicturePage : public PageEngineTest
 protected:
     void StartPicture(std::vector<std::string> state = {}, const veldran::test::CamsimConfig& camera = {})
     {
-        StartPage(MakePicturePage(), &CameraControl::InquirePictureBlock, std::move(state), camera);
+        StartPage(MakePicturePage(), &InquirePictureBlock, std::move(state), camera);
     }
 };
 
@@ -208,7 +209,7 @@ const PageCase kCases[] = {
 
 TEST_P(PictureRows, SendStoreAndShow)
 {
-    RunPageCase(*this, GetParam(), MakePicturePage(), &CameraControl::InquirePictureBlock);
+    RunPageCase(*this, GetParam(), MakePicturePage(), &InquirePictureBlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PictureRows, ::testing::ValuesIn(kCases),

@@ -17,8 +17,10 @@ public:
     // Takes what the record holds now; a null record is no camera.
     explicit OperationCamera(CameraInfo* record);
 
-    // The slot still holds the camera taken: the same address and transport,
-    // identified. False after a release, and once another camera took the slot.
+    // The slot still holds the camera taken: the same address and transport.
+    // False after a release, and once another camera took the slot.
+    bool Holds() const;
+    // It holds it, and the camera has been identified.
     bool Present() const;
     // Whether the record and address name this camera (a page's binding).
     bool Is(const CameraInfo* record, const wxString& address) const;

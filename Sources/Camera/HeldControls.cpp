@@ -1,0 +1,148 @@
+#include "Camera/HeldControls.h"
+
+#include <algorithm>
+
+#include "Camera/ViscaCommandId.h"
+#include "Common/Log.h"
+
+HeldControls::Kind HeldControls::KindOf(int id)
+{
+    switch (id)
+    {
+    case VISCA_ZOOM_STOP:
+    case VISCA_ZOOM_TELE:
+    case VISCA_ZOOM_WIDE:
+        return Kind::Zoom;
+    case VISCA_FOCUS_STOP:
+    case VISCA_FOCUS_PAR:
+    case VISCA_FOCUS_NEAR:
+        return Kind::Focus;
+    default:
+        break;
+    }
+    if ((id >= VISCA_PT_UP && id <= VISCA_PT_STOP_2) || (id >= VISCA_PT_UP_3 && id <= VISCA_PT_STOP_3))
+        return Kind::PanTilt;
+    return Kind::Other;
+}
+
+int HeldControls::Drive(const wxString& address, const Command& drive)
+{
+    if (!m_sender.Knows(address))
+        return -2;
+    if (Has(address, KindOf(drive.id)))
+        return -1;
+    return m_sender.Send(address, drive);
+}
+
+int HeldControls::Stop(const wxString& address, const Command& stop)
+{
+    if (!m_sender.Knows(address))
+        return -2;
+    const Kept kept{address, KindOf(stop.id), stop, false};
+    if (m_sender.WouldTurnAway(address, stop.id))
+    {
+        Keep(kept);
+        return 0;
+    }
+    Drop(address, kept.kind);
+    return SendOrKeep(kept);
+}
+
+int HeldControls::SendOrKeep(Kept stop)
+{
+    const int result = m_sender.Send(stop.address, stop.command);
+    // The event loop ran during the send: the camera may have left the table.
+    if (!m_sender.Knows(stop.address))
+        return result;
+    if (m_sender.LineGone(stop.address))
+    {
+        stop.lineGone = true;
+        Keep(stop);
+    }
+    else if (result < 0 && m_sender.WouldTurnAway(stop.address, stop.command.id))
+        Keep(stop);
+    return result;
+}
+
+void HeldControls::Keep(const Kept& stop)
+{
+    for (Kept& kept : m_kept)
+        if (kept.address == stop.address && kept.kind == stop.kind)
+        {
+            kept = stop;
+            return;
+        }
+    m_kept.push_back(stop);
+}
+
+void HeldControls::Drop(const wxString& address, Kind kind)
+{
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&](const Kept& kept) { return kept.address == address && kept.kind == kind; }),
+                 m_kept.end());
+}
+
+bool HeldControls::Has(const wxString& address, Kind kind) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(),
+                       [&](const Kept& kept) { return kept.address == address && kept.kind == kind; });
+}
+
+bool HeldControls::HasStop(const wxString& address) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& kept) { return kept.address == address; });
+}
+
+bool HeldControls::HasStopsToSend() const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const Kept& kept) { return !kept.lineGone; });
+}
+
+bool HeldControls::HasStopsWaitingForLine() const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const Kept& kept) { return kept.lineGone; });
+}
+
+void HeldControls::SendKept()
+{
+    std::vector<Kept> all;
+    all.swap(m_kept);
+    for (const Kept& stop : all)
+    {
+        // A newer stop of the same kind, kept while an earlier one went out, wins.
+        if (Has(stop.address, stop.kind))
+            continue;
+        if (!m_sender.Knows(stop.address))
+            ReportLost(stop);
+        else if (m_sender.WouldTurnAway(stop.address, stop.command.id))
+            Keep(stop);
+        else
+            SendOrKeep(stop);
+    }
+}
+
+void HeldControls::Forget(const wxString& address)
+{
+    std::vector<Kept> all;
+    all.swap(m_kept);
+    for (const Kept& stop : all)
+    {
+        if (stop.address == address)
+            ReportLost(stop);
+        else
+            m_kept.push_back(stop);
+    }
+}
+
+void HeldControls::ForgetAll()
+{
+    std::vector<Kept> all;
+    all.swap(m_kept);
+    for (const Kept& stop : all)
+        ReportLost(stop);
+}
+
+void HeldControls::ReportLost(const Kept& stop)
+{
+    PostLogMessage(wxString::Format("The stop for %s was not sent.", stop.address));
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The drives and stops of held controls (arrow keys, overlay knobs, jog
+// sliders), kept per camera and per kind of motion: a pan-tilt stop and a
+// zoom stop of one camera are two stops. A stop that cannot go out now is
+// kept until its camera takes it or leaves the table: turned away because
+// another exchange is in flight, it goes out as soon as that exchange has
+// ended; on a serial line that failed, it is sent again while the line is
+// looked for. While a stop waits, drives of its kind for its camera are
+// dropped, so a released control never leaves its camera moving.
+// No window code.
+#include <vector>
+
+#include <wx/string.h>
+
+class HeldControls
+{
+public:
+    // A drive or stop: P1 carries the zoom or focus speed, P9 and P10 the pan
+    // and tilt speeds.
+    struct Command
+    {
+        int id = 0;
+        int p1 = 0;
+        int p9 = 0;
+        int p10 = 0;
+    };
+
+    // What the held controls need of the command sender.
+    class Sender
+    {
+    public:
+        virtual ~Sender() = default;
+        // The camera is in the table, with a transport.
+        virtual bool Knows(const wxString& address) const = 0;
+        // The command would be turned away now: another exchange is in flight.
+        virtual bool WouldTurnAway(const wxString& address, int id) const = 0;
+        // Sends the command to the camera; the sender's result.
+        virtual int Send(const wxString& address, const Command& command) = 0;
+        // The camera's serial line is gone, so what was sent did not arrive.
+        virtual bool LineGone(const wxString& address) const = 0;
+    };
+
+    explicit HeldControls(Sender& sender)
+        : m_sender(sender)
+    {
+    }
+
+    // The sender's result; -1 when dropped behind a waiting stop; -2 for a
+    // camera that is not in the table.
+    int Drive(const wxString& address, const Command& drive);
+    // The sender's result when it went out now; 0 while it is kept; -2 for a
+    // camera that is not in the table.
+    int Stop(const wxString& address, const Command& stop);
+
+    bool HasStop(const wxString& address) const;
+    // Stops that go out once the exchange in flight has ended: whatever waits
+    // for that end waits for them too. Stops whose line is gone are not
+    // counted, they wait for the line.
+    bool HasStopsToSend() const;
+    bool HasStopsWaitingForLine() const;
+
+    // Sends the kept stops that can go out now, oldest first, and those whose
+    // line is gone, once more.
+    void SendKept();
+    // The camera left the table: its stops are given up, each with a log line.
+    void Forget(const wxString& address);
+    void ForgetAll();
+
+private:
+    enum class Kind
+    {
+        PanTilt,
+        Zoom,
+        Focus,
+        Other,
+    };
+    struct Kept
+    {
+        wxString address;
+        Kind kind = Kind::Other;
+        Command command;
+        bool lineGone = false;
+    };
+
+    static Kind KindOf(int id);
+    // Sends the stop, or keeps it when it did not reach its camera.
+    int SendOrKeep(Kept stop);
+    void Keep(const Kept& stop);
+    void Drop(const wxString& address, Kind kind);
+    bool Has(const wxString& address, Kind kind) const;
+    static void ReportLost(const Kept& stop);
+
+    Sender& m_sender;
+    std::vector<Kept> m_kept;
+};

@@ -1,0 +1,91 @@
+#include "Camera/ViscaListener.h"
+
+#include "Common/Log.h"
+
+namespace
+{
+constexpr int kSocketTimeoutSeconds = 1;
+constexpr wxSocketEventFlags kListenEvents =
+    wxSOCKET_INPUT_FLAG | wxSOCKET_CONNECTION_FLAG | wxSOCKET_LOST_FLAG;
+} // namespace
+
+ViscaListener::Quiet::Quiet(ViscaListener& listener)
+    : m_listener(listener)
+{
+    m_listener.Notify(false);
+}
+
+ViscaListener::Quiet::~Quiet()
+{
+    m_listener.Notify(true);
+}
+
+ViscaListener::ViscaListener(unsigned short port)
+{
+    wxIPV4address local;
+    local.AnyAddress();
+    local.Service(port);
+    m_pSocket = std::make_unique<wxDatagramSocket>(local, wxSOCKET_NONE);
+    if (!m_pSocket->IsOk())
+    {
+        PostLogMessage("Could not listen at the specified port !");
+        PostLogMessage("ERROR: couldn't get the address we bound to.");
+    }
+    else
+    {
+        wxIPV4address bound;
+        if (m_pSocket->GetLocal(bound))
+            m_port = bound.Service();
+        else
+            PostLogMessage("ERROR: couldn't get the address we bound to.");
+    }
+    m_pSocket->SetTimeout(kSocketTimeoutSeconds);
+    m_pSocket->SetEventHandler(*this, ID_VISCA_SOCKET);
+    m_pSocket->SetNotify(kListenEvents);
+    m_pSocket->Notify(true);
+    Bind(wxEVT_SOCKET, &ViscaListener::OnSocketEvent, this, ID_VISCA_SOCKET);
+}
+
+ViscaListener::~ViscaListener()
+{
+    m_pSocket->Notify(false);
+    m_pSocket->Close();
+}
+
+int ViscaListener::Receive(wxIPV4address& from, unsigned char* buffer, int size, long timeoutMs)
+{
+    if (m_pSocket->WaitForRead(0, timeoutMs))
+    {
+        m_pSocket->RecvFrom(from, buffer, size);
+        return static_cast<int>(m_pSocket->LastCount());
+    }
+    const int count = ReadQueued(from, buffer, size);
+    return count > 0 ? count : -1;
+}
+
+int ViscaListener::ReadQueued(wxIPV4address& from, unsigned char* buffer, int size)
+{
+    if (!m_pSocket->IsOk())
+        return 0;
+    const wxSocketFlags flags = m_pSocket->GetFlags();
+    m_pSocket->SetFlags(wxSOCKET_NOWAIT);
+    m_pSocket->RecvFrom(from, buffer, size);
+    m_pSocket->SetFlags(flags);
+    return static_cast<int>(m_pSocket->LastCount());
+}
+
+void ViscaListener::RestoreTimeout()
+{
+    m_pSocket->SetTimeout(kSocketTimeoutSeconds);
+}
+
+void ViscaListener::OnSocketEvent(wxSocketEvent& event)
+{
+    if (event.GetSocketEvent() != wxSOCKET_INPUT)
+    {
+        PostLogMessage("OnSocketEvent: Unexpected event!");
+        return;
+    }
+    if (m_lateHandler)
+        m_lateHandler();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The UDP socket on which network cameras answer, and what it says outside
+// exchanges. An exchange reads its reply from here itself, with the socket's
+// notifications off; a datagram that arrives between exchanges reaches the
+// owner's late-datagram handler. GUI thread only; no window code.
+#include <functional>
+#include <memory>
+
+#include <wx/event.h>
+#include <wx/socket.h>
+
+constexpr int ID_VISCA_SOCKET = 6017;
+
+class ViscaListener : public wxEvtHandler
+{
+public:
+    // 0 listens on any free port.
+    explicit ViscaListener(unsigned short port);
+    ~ViscaListener() override;
+    ViscaListener(const ViscaListener&) = delete;
+    ViscaListener& operator=(const ViscaListener&) = delete;
+
+    // Keeps late-datagram events away from the reply of an exchange while it lives.
+    class Quiet
+    {
+    public:
+        explicit Quiet(ViscaListener& listener);
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        ViscaListener& m_listener;
+    };
+
+    bool IsOk() const { return m_pSocket->IsOk(); }
+    // The port the socket is bound to, 0 when binding failed.
+    unsigned short Port() const { return m_port; }
+    void Notify(bool on) { m_pSocket->Notify(on); }
+
+    // Waits up to timeoutMs for a datagram and reads it into buffer; the
+    // count read, 0 for a read that returned nothing, -1 when none came.
+    int Receive(wxIPV4address& from, unsigned char* buffer, int size, long timeoutMs);
+    // Reads one queued datagram without waiting; its length, 0 if none.
+    int ReadQueued(wxIPV4address& from, unsigned char* buffer, int size);
+
+    // Called for each socket event; the handler reads.
+    void OnLateDatagram(std::function<void()> handler) { m_lateHandler = std::move(handler); }
+    // The last read failed with a socket error.
+    bool Failed() const { return m_pSocket->Error(); }
+    void RestoreTimeout();
+
+private:
+    void OnSocketEvent(wxSocketEvent& event);
+
+    std::unique_ptr<wxDatagramSocket> m_pSocket;
+    unsigned short m_port = 0;
+    std::function<void()> m_lateHandler;
+};
