@@ -100,11 +100,14 @@ int NdiDiscoveryClient::Target::LowPorts(Clock::time_point now) const
 
 void NdiDiscoveryClient::SendQueries(Clock::time_point now)
 {
-    // At most a tick's share of the budget saved up: no burst beyond it.
+    // At most a tick's share of each budget saved up (beyond the query the
+    // sweep waits for): no burst beyond it.
+    const double elapsedMs =
+        double(std::chrono::duration_cast<std::chrono::microseconds>(now - m_budgetAt).count()) / 1000.0;
     const double perMs = kMaxQueriesPerSecond / 1000.0;
-    m_budget = std::min(m_budget + perMs * double(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                    now - m_budgetAt).count()) / 1000.0,
-                        perMs * kTickMs);
+    m_budget = std::min(m_budget + perMs * elapsedMs, perMs * kTickMs);
+    const double sweepPerMs = double(m_targets.size()) * NdiWire::kDiscoveryPorts / kSweepMs;
+    m_sweepBudget = std::min(m_sweepBudget + sweepPerMs * elapsedMs, 1 + sweepPerMs * kTickMs);
     m_budgetAt = now;
     // The targets that are due, in turn, each asked on its low ports.
     for (size_t looked = 0; looked < m_targets.size(); ++looked)
@@ -126,7 +129,7 @@ void NdiDiscoveryClient::SendQueries(Clock::time_point now)
         m_nextDue = (m_nextDue + 1) % m_targets.size();
     }
     // Nothing due: the rest goes to the sweep of the higher ports.
-    for (size_t passed = 0; passed <= m_targets.size() && m_budget >= 1;)
+    for (size_t passed = 0; passed <= m_targets.size() && m_budget >= 1 && m_sweepBudget >= 1;)
     {
         const Target& target = m_targets[m_sweepTarget];
         m_sweepPort = std::max(m_sweepPort, target.LowPorts(now));
@@ -139,6 +142,7 @@ void NdiDiscoveryClient::SendQueries(Clock::time_point now)
         }
         Query(target.address, m_sweepPort++);
         m_budget -= 1;
+        m_sweepBudget -= 1;
     }
 }
 
