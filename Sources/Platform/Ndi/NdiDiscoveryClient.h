@@ -42,6 +42,9 @@ public:
     // Ports asked each second past the highest one heard from.
     static constexpr int kSparePorts = 2;
     static constexpr int kSweepMs = 3000;
+    // Sweep queries go out together, so with few targets the thread wakes a
+    // few times a second only.
+    static constexpr int kSweepBatch = 8;
     static constexpr int kExpiryMs = int(NdiSourceTimeoutMs);
     // Further responders are not heard until one drops out.
     static constexpr size_t kMaxResponders = 256;
@@ -73,6 +76,10 @@ private:
     };
 
     void Run();
+    // The sweep's pace, queries a millisecond.
+    double SweepPerMs() const;
+    // When a target is due or a sweep batch has been saved up.
+    Clock::time_point NextWork() const;
     // Sends what is due and what the budget leaves for the sweep.
     void SendQueries(Clock::time_point now);
     void Query(uint32_t address, int port);
