@@ -1,11 +1,15 @@
-// Discovery at the host cap: 256 listed hosts (127.1.0.0/16, loopback) asked
-// by one client in a network namespace of the bench's own, so the kernel's
-// UDP counters count this process's datagrams only.
+// Discovery with only this machine configured (loopback, argument 0) and at
+// the host cap (argument 256: 256 listed hosts in 127.1.0.0/16, loopback),
+// asked by one client in a network namespace of the bench's own, so the
+// kernel's UDP counters count this process's datagrams only. Figures of
+// earlier builds: README.md beside this file.
 //   idle: datagrams_per_s and busiest_second_datagrams (what the client sends
 //   with no source anywhere), payload_kB_per_s, cpu_percent of the process.
 //   new source: listed_ms, from a responder's start (three others already on
-//   the lowest ports of the same host) until the client's directory lists its
-//   source; the discovery thread of the program waits up to 5000 ms at a time.
+//   the lowest ports of the same host, and the second argument's count of
+//   ports after them held by sockets that never answer) until the client's
+//   directory lists its source; the discovery thread of the program waits up
+//   to 5000 ms at a time.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -57,11 +61,11 @@ long long UdpOutDatagrams()
     return -1;
 }
 
-NdiConfig HostCapConfig(const std::string& group)
+NdiConfig HostsConfig(const std::string& group, size_t hosts)
 {
     NdiConfig config;
     config.group = group;
-    for (size_t i = 0; i < NdiConfig::kMaxHosts; ++i)
+    for (size_t i = 0; i < hosts; ++i)
         config.hosts.push_back((127u << 24) | (1u << 16) | uint32_t(i / 250) << 8 | uint32_t(i % 250 + 1));
     return config;
 }
@@ -73,10 +77,10 @@ size_t QueryBytes(const std::string& group)
     return NdiWire::EncodeDatagram(query).size();
 }
 
-void BM_DiscoveryIdleAtTheHostCap(benchmark::State& state)
+void BM_DiscoveryIdle(benchmark::State& state)
 {
     const std::string group = "bench-idle-" + std::to_string(getpid());
-    NdiDiscoveryClient client(HostCapConfig(group));
+    NdiDiscoveryClient client(HostsConfig(group, size_t(state.range(0))));
     // The first round, which may come faster than the steady state, is not counted.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     long long total = 0, busiest = 0;
@@ -97,18 +101,21 @@ void BM_DiscoveryIdleAtTheHostCap(benchmark::State& state)
     state.counters["payload_kB_per_s"] = double(total) * double(QueryBytes(group)) / seconds / 1000.0;
     state.counters["cpu_percent"] = (CpuMs() - cpuBefore) / (seconds * 1000.0) * 100.0;
 }
-BENCHMARK(BM_DiscoveryIdleAtTheHostCap)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscoveryIdle)->Arg(0)->Arg(256)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_DiscoveryNewSourceOnAListedHost(benchmark::State& state)
+void BM_DiscoveryNewSource(benchmark::State& state)
 {
     const std::string group = "bench-new-" + std::to_string(getpid());
-    NdiDiscoveryClient client(HostCapConfig(group));
+    NdiDiscoveryClient client(HostsConfig(group, size_t(state.range(0))));
     std::vector<std::unique_ptr<NdiDiscoveryResponder>> earlier;
     for (int i = 0; i < 3; ++i)
     {
         earlier.push_back(std::make_unique<NdiDiscoveryResponder>(uint64_t(100 + i), group));
         earlier.back()->Add(nullptr, "EARLIER " + std::to_string(i), "127.1.0.7:" + std::to_string(6000 + i));
     }
+    std::vector<NdiSocket> held;
+    for (int64_t i = 0; i < state.range(1); ++i)
+        held.push_back(NdiDiscoveryResponder::BindFreePort()); // never answers
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     double worst = 0, sum = 0;
     int round = 0;
@@ -116,11 +123,15 @@ void BM_DiscoveryNewSourceOnAListedHost(benchmark::State& state)
     {
         const std::string name = "NEW " + std::to_string(++round);
         const auto start = Clock::now();
-        NdiDiscoveryResponder responder(uint64_t(200 + round), group);
-        responder.Add(nullptr, name, "127.1.0.7:7000");
-        const bool listed = client.Directory()->WaitUntil(start + std::chrono::seconds(30), [&](const auto& entries) {
-            return std::any_of(entries.begin(), entries.end(), [&](const NdiSourceEntry& e) { return e.name == name; });
-        });
+        bool listed = false;
+        {
+            NdiDiscoveryResponder responder(uint64_t(200 + round), group);
+            responder.Add(nullptr, name, "127.1.0.7:7000");
+            listed = client.Directory()->WaitUntil(start + std::chrono::seconds(30), [&](const auto& entries) {
+                return std::any_of(entries.begin(), entries.end(),
+                                   [&](const NdiSourceEntry& e) { return e.name == name; });
+            });
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!listed)
         {
@@ -129,15 +140,22 @@ void BM_DiscoveryNewSourceOnAListedHost(benchmark::State& state)
         }
         worst = std::max(worst, ms);
         sum += ms;
-        // The responder goes and its source drops out before the next round.
+        // The responder is gone; its source drops out before the next round,
+        // and behind held ports its port too is forgotten, so each round finds
+        // it anew. The rounds start at different points of the client's second.
         state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int forgotten = held.empty() ? 200 : NdiDiscoveryClient::kExpiryMs + 300;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(forgotten + round * 370 % NdiDiscoveryClient::kQueryIntervalMs));
         state.ResumeTiming();
     }
     state.counters["listed_ms_mean"] = sum / double(state.iterations());
     state.counters["listed_ms_worst"] = worst;
 }
-BENCHMARK(BM_DiscoveryNewSourceOnAListedHost)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscoveryNewSource)->Args({256, 0})->Args({0, 0})->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+// At the host cap the low ports of 257 targets take more than the whole
+// budget: nothing is left to sweep the ports behind held ones.
+BENCHMARK(BM_DiscoveryNewSource)->Args({0, 8})->Args({0, 60})->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

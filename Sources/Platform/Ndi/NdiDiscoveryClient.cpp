@@ -54,14 +54,18 @@ void NdiDiscoveryClient::Run()
 {
     if (!m_socket.Valid())
         return;
-    Clock::time_point nextTick = Clock::now();
+    const auto tick = std::chrono::milliseconds(kTickMs);
+    Clock::time_point lastTick;
     while (true)
     {
         Clock::time_point now = Clock::now();
+        // Asleep until there is something to send; never closer than a tick.
+        Clock::time_point nextTick = std::max(lastTick + tick, NextWork());
         if (now >= nextTick)
         {
             SendQueries(now);
-            nextTick = now + std::chrono::milliseconds(kTickMs);
+            lastTick = now;
+            nextTick = std::max(now + tick, NextWork());
         }
         const size_t before = m_responders.size();
         m_responders.erase(std::remove_if(m_responders.begin(), m_responders.end(),
@@ -89,6 +93,21 @@ void NdiDiscoveryClient::Run()
     }
 }
 
+double NdiDiscoveryClient::SweepPerMs() const
+{
+    return double(m_targets.size()) * NdiWire::kDiscoveryPorts / kSweepMs;
+}
+
+NdiDiscoveryClient::Clock::time_point NdiDiscoveryClient::NextWork() const
+{
+    Clock::time_point next =
+        m_budgetAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(
+                         (kSweepBatch - m_sweepBudget) / SweepPerMs()));
+    for (const Target& target : m_targets)
+        next = std::min(next, target.due);
+    return next;
+}
+
 int NdiDiscoveryClient::Target::LowPorts(Clock::time_point now) const
 {
     int highest = -1;
@@ -100,11 +119,13 @@ int NdiDiscoveryClient::Target::LowPorts(Clock::time_point now) const
 
 void NdiDiscoveryClient::SendQueries(Clock::time_point now)
 {
-    // At most a tick's share of the budget saved up: no burst beyond it.
+    // At most a tick's share of each budget saved up (beyond the batch the
+    // sweep waits for): no burst beyond it.
+    const double elapsedMs =
+        double(std::chrono::duration_cast<std::chrono::microseconds>(now - m_budgetAt).count()) / 1000.0;
     const double perMs = kMaxQueriesPerSecond / 1000.0;
-    m_budget = std::min(m_budget + perMs * double(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                    now - m_budgetAt).count()) / 1000.0,
-                        perMs * kTickMs);
+    m_budget = std::min(m_budget + perMs * elapsedMs, perMs * kTickMs);
+    m_sweepBudget = std::min(m_sweepBudget + SweepPerMs() * elapsedMs, kSweepBatch + SweepPerMs() * kTickMs);
     m_budgetAt = now;
     // The targets that are due, in turn, each asked on its low ports.
     for (size_t looked = 0; looked < m_targets.size(); ++looked)
@@ -126,7 +147,7 @@ void NdiDiscoveryClient::SendQueries(Clock::time_point now)
         m_nextDue = (m_nextDue + 1) % m_targets.size();
     }
     // Nothing due: the rest goes to the sweep of the higher ports.
-    for (size_t passed = 0; passed <= m_targets.size() && m_budget >= 1;)
+    for (size_t passed = 0; passed <= m_targets.size() && m_budget >= 1 && m_sweepBudget >= 1;)
     {
         const Target& target = m_targets[m_sweepTarget];
         m_sweepPort = std::max(m_sweepPort, target.LowPorts(now));
@@ -139,6 +160,7 @@ void NdiDiscoveryClient::SendQueries(Clock::time_point now)
         }
         Query(target.address, m_sweepPort++);
         m_budget -= 1;
+        m_sweepBudget -= 1;
     }
 }
 

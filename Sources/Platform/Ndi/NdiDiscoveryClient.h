@@ -7,12 +7,15 @@
 // Responders take the first free discovery port of their host, so each target
 // is asked once a second on its low ports only: up to two past the highest
 // port heard from (the ports of the responders there and the next ones a new
-// responder takes). Answers on a new port widen that at once. What is left of
-// kMaxQueriesPerSecond sweeps the other ports of every target in turn, for a
-// responder behind ports held by other programs. However long the host list,
-// queries go out at kMaxQueriesPerSecond at most (one target's low ports may
-// run ahead of it and are paid back by the ticks after): with kMaxHosts hosts
-// a second carries well under 1000 datagrams.
+// responder takes). Answers on a new port widen that at once. The other ports
+// of every target are swept in turn, for a responder behind ports held by
+// other programs, each target's within kSweepMs: what goes out grows with the
+// targets and the ports heard on them (loopback alone, nothing heard: about
+// two dozen queries a second). However long the host list, queries go out at
+// kMaxQueriesPerSecond at most, the low ports first (one target's low ports
+// may run ahead of it and are paid back by the ticks after), the sweep with
+// what they leave: with kMaxHosts hosts a second carries well under 1000
+// datagrams.
 #include <netinet/in.h>
 
 #include <array>
@@ -38,6 +41,10 @@ public:
     static constexpr int kTickMs = 20;
     // Ports asked each second past the highest one heard from.
     static constexpr int kSparePorts = 2;
+    static constexpr int kSweepMs = 3000;
+    // Sweep queries go out together, so with few targets the thread wakes a
+    // few times a second only.
+    static constexpr int kSweepBatch = 8;
     static constexpr int kExpiryMs = int(NdiSourceTimeoutMs);
     // Further responders are not heard until one drops out.
     static constexpr size_t kMaxResponders = 256;
@@ -69,6 +76,10 @@ private:
     };
 
     void Run();
+    // The sweep's pace, queries a millisecond.
+    double SweepPerMs() const;
+    // When a target is due or a sweep batch has been saved up.
+    Clock::time_point NextWork() const;
     // Sends what is due and what the budget leaves for the sweep.
     void SendQueries(Clock::time_point now);
     void Query(uint32_t address, int port);
@@ -82,7 +93,8 @@ private:
     NdiSocket m_socket;
     NdiWakeup m_wakeup;
     std::vector<Target> m_targets;
-    double m_budget = 0; // queries that may be sent now
+    double m_budget = 0;      // queries that may be sent now
+    double m_sweepBudget = 0; // of them, for the sweep
     Clock::time_point m_budgetAt;
     size_t m_nextDue = 0;
     size_t m_sweepTarget = 0;

@@ -11,7 +11,14 @@
 NdiDiscoveryResponder::NdiDiscoveryResponder(uint64_t instance, std::string group)
     : m_instance(instance), m_group(std::move(group))
 {
-    for (int i = 0; i < NdiWire::kDiscoveryPorts && !m_socket.Valid(); ++i)
+    m_socket = BindFreePort(&m_port);
+    if (m_socket.Valid())
+        m_thread = std::thread([this] { Run(); });
+}
+
+NdiSocket NdiDiscoveryResponder::BindFreePort(uint16_t* port)
+{
+    for (int i = 0; i < NdiWire::kDiscoveryPorts; ++i)
     {
         NdiSocket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         sockaddr_in any{};
@@ -20,12 +27,12 @@ NdiDiscoveryResponder::NdiDiscoveryResponder(uint64_t instance, std::string grou
         any.sin_port = htons(uint16_t(NdiWire::kDiscoveryFirstPort + i));
         if (s.Valid() && ::bind(s.Fd(), reinterpret_cast<sockaddr*>(&any), sizeof any) == 0)
         {
-            m_socket = std::move(s);
-            m_port = ntohs(any.sin_port);
+            if (port)
+                *port = ntohs(any.sin_port);
+            return s;
         }
     }
-    if (m_socket.Valid())
-        m_thread = std::thread([this] { Run(); });
+    return NdiSocket();
 }
 
 NdiDiscoveryResponder::~NdiDiscoveryResponder()

@@ -33,6 +33,10 @@ public:
     bool Valid() const { return m_socket.Valid(); }
     uint16_t Port() const { return m_port; }
 
+    // A non-blocking socket on the first free port of the discovery range,
+    // every address; invalid when every port is taken.
+    static NdiSocket BindFreePort(uint16_t* port = nullptr);
+
     // False when the list is full (one datagram carries all).
     bool Add(const void* owner, const std::string& name, const std::string& url);
     void Remove(const void* owner);

@@ -1,6 +1,8 @@
 // The discovery queries of a long host list: bounded and spread over the
 // second, seen by a socket in the place of a responder. Every host lies in
-// 127.0.0.0/8, so nothing leaves the machine.
+// 127.0.0.0/8, so nothing leaves the machine. With only loopback configured,
+// in a network namespace of the test's own: what one round asks, and how soon
+// a new source is listed.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,13 +13,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Ndi/NdiDiscoveryClient.h"
+#include "Platform/Ndi/NdiDiscoveryResponder.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiWire.h"
+#include "PrivateLoopback.h"
 
 namespace {
 
@@ -105,5 +110,103 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
         EXPECT_LE(inWindow, 60) << "at " << from.count() << " ms";
     }
 }
+
+TEST(NdiQueryPacing, WithOnlyLoopbackARoundAsksTheLowPortsAndAThirdOfTheRestEachOnce)
+{
+    PrivateLoopback net;
+    if (!net.Failure().empty())
+        GTEST_SKIP() << net.Failure();
+    // Every discovery port held by a socket that never answers.
+    std::vector<NdiSocket> ports;
+    std::vector<pollfd> polled;
+    for (int i = 0; i < NdiWire::kDiscoveryPorts; ++i)
+    {
+        ports.push_back(NdiDiscoveryResponder::BindFreePort());
+        ASSERT_TRUE(ports.back().Valid());
+        polled.push_back({ports.back().Fd(), POLLIN, 0});
+    }
+
+    std::vector<int> asked(NdiWire::kDiscoveryPorts, 0);
+    int total = 0;
+    {
+        NdiDiscoveryClient client{NdiConfig()};
+        // One round from its first query; the next one's come a round after it.
+        Clock::time_point end = Clock::time_point::max();
+        while (Clock::now() < end)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (poll(polled.data(), polled.size(), int(std::min<long long>(left, 3000))) <= 0)
+                break;
+            if (end == Clock::time_point::max())
+                end = Clock::now() + std::chrono::milliseconds(NdiDiscoveryClient::kQueryIntervalMs -
+                                                               2 * NdiDiscoveryClient::kTickMs);
+            for (size_t i = 0; i < polled.size(); ++i)
+            {
+                unsigned char buffer[2048];
+                while (recv(polled[i].fd, buffer, sizeof buffer, 0) >= 0)
+                {
+                    ++asked[i];
+                    ++total;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < NdiWire::kDiscoveryPorts; ++i)
+        EXPECT_LE(asked[size_t(i)], 1) << "port " << NdiWire::kDiscoveryFirstPort + i;
+    // Nothing heard: the spare low ports, and the sweep at its pace.
+    const int sweep = NdiWire::kDiscoveryPorts * NdiDiscoveryClient::kQueryIntervalMs / NdiDiscoveryClient::kSweepMs;
+    EXPECT_LE(total, NdiDiscoveryClient::kSparePorts + sweep + 1);
+    EXPECT_GT(total, NdiDiscoveryClient::kSparePorts) << "the sweep goes on";
+    for (int i = 0; i < NdiDiscoveryClient::kSparePorts; ++i)
+        EXPECT_EQ(asked[size_t(i)], 1) << "low port " << i;
+}
+
+// A new responder takes the first free port: on the lowest it is a low port,
+// asked each round; behind every other port held it is the sweep's last.
+struct NewSourceCase
+{
+    const char* what;
+    int heldPorts;
+    int withinMs;
+};
+void PrintTo(const NewSourceCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class NdiNewSource : public testing::TestWithParam<NewSourceCase>
+{
+};
+
+TEST_P(NdiNewSource, WithOnlyLoopbackIsListedWithinItsBound)
+{
+    const NewSourceCase& c = GetParam();
+    PrivateLoopback net;
+    if (!net.Failure().empty())
+        GTEST_SKIP() << net.Failure();
+    NdiConfig config;
+    config.group = "new-source";
+    NdiDiscoveryClient client(config);
+    std::vector<NdiSocket> held;
+    for (int i = 0; i < c.heldPorts; ++i)
+        held.push_back(NdiDiscoveryResponder::BindFreePort());
+
+    const auto start = Clock::now();
+    NdiDiscoveryResponder responder(7, config.group);
+    ASSERT_EQ(responder.Port(), NdiWire::kDiscoveryFirstPort + c.heldPorts);
+    responder.Add(nullptr, "NEW", "127.0.0.1:7000");
+    const bool listed = client.Directory()->WaitUntil(start + std::chrono::milliseconds(c.withinMs),
+                                                      [](const std::vector<NdiSourceEntry>& entries) {
+                                                          return !entries.empty() && entries[0].name == "NEW";
+                                                      });
+    EXPECT_TRUE(listed) << "not listed within " << c.withinMs << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NdiNewSource,
+    testing::Values(NewSourceCase{"LowPort", 0, NdiDiscoveryClient::kQueryIntervalMs + 200},
+                    NewSourceCase{"LastPort", NdiWire::kDiscoveryPorts - 1,
+                                  NdiDiscoveryClient::kSweepMs + NdiDiscoveryClient::kQueryIntervalMs}),
+    [](const testing::TestParamInfo<NewSourceCase>& info) { return std::string(info.param.what); });
 
 } // namespace
