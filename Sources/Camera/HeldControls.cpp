@@ -29,9 +29,22 @@ int HeldControls::Drive(const wxString& address, const Command& drive)
 {
     if (!m_sender.Knows(address))
         return -2;
-    if (Has(address, KindOf(drive.id)))
+    if (Has(address, KindOf(drive.id)) && !SendStopWaitingForLine(address, KindOf(drive.id)))
         return -1;
     return m_sender.Send(address, drive);
+}
+
+bool HeldControls::SendStopWaitingForLine(const wxString& address, Kind kind)
+{
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& stop) {
+        return stop.address == address && stop.kind == kind && stop.lineGone;
+    });
+    if (kept == m_kept.end())
+        return false;
+    const Kept stop = *kept;
+    m_kept.erase(kept);
+    SendOrKeep(stop);
+    return !Has(address, kind);
 }
 
 int HeldControls::Stop(const wxString& address, const Command& stop)

@@ -6,7 +6,8 @@
 // another exchange is in flight, it goes out as soon as that exchange has
 // ended; on a serial line that failed, it is sent again while the line is
 // looked for. While a stop waits, drives of its kind for its camera are
-// dropped, so a released control never leaves its camera moving.
+// dropped, so a released control never leaves its camera moving; one that
+// waits for its line is sent first, and the drive follows once it went out.
 // No window code.
 #include <vector>
 
@@ -85,6 +86,9 @@ private:
     static Kind KindOf(int id);
     // Sends the stop, or keeps it when it did not reach its camera.
     int SendOrKeep(Kept stop);
+    // A drive finds its kind's stop waiting for the line: the line may be
+    // back, so the stop goes first; true when it went out.
+    bool SendStopWaitingForLine(const wxString& address, Kind kind);
     void Keep(const Kept& stop);
     void Drop(const wxString& address, Kind kind);
     bool Has(const wxString& address, Kind kind) const;

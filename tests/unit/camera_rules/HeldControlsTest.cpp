@@ -110,6 +110,18 @@ TEST_F(Held, AStopOnALineThatIsGoneStaysKeptUntilTheLineTakesIt)
     EXPECT_TRUE(m_log.lines.empty());
 }
 
+TEST_F(Held, ADriveAfterTheLineCameBackSendsTheWaitingStopFirst)
+{
+    m_sender.linesGone = {"A"};
+    m_held.Stop("A", {VISCA_PT_STOP, 0, 1, 1});
+    EXPECT_EQ(m_held.Drive("A", {VISCA_PT_LEFT, 0, 9, 9}), -1) << "the line is still gone";
+    m_sender.linesGone.clear();
+    EXPECT_EQ(m_held.Drive("A", {VISCA_PT_LEFT, 0, 9, 9}), 12);
+    EXPECT_EQ(m_sender.sent, (std::vector<std::string>{Sent("A", VISCA_PT_STOP), Sent("A", VISCA_PT_STOP),
+                                                       Sent("A", VISCA_PT_STOP), Sent("A", VISCA_PT_LEFT)}));
+    EXPECT_FALSE(m_held.HasStop("A"));
+}
+
 TEST_F(Held, ACameraThatLeavesTakesItsStopsWithItAndSaysSo)
 {
     m_sender.busy = true;
