@@ -232,6 +232,9 @@ bool MyUpdateYmodem::SendEot(SerialPort& port)
         PostLogMessage("ERR: Fail to send EOT.");
         return false;
     };
+    // A byte still waiting (a repeated ACK of the last block, a 'C') was
+    // written before the EOT and answers nothing of it.
+    DropWaitingInput(port);
     if (!WriteByte(port, YmodemBlock::kEot))
         return failedWrite();
     const UpdateClock::Clock::time_point sent = m_clock.Now();
@@ -286,6 +289,14 @@ MyUpdateYmodem::EndAnswer MyUpdateYmodem::ReadEndAnswer(SerialPort& port, Update
         if (byte == YmodemBlock::kCan)
             return EndAnswer::Cancelled;
     }
+}
+
+void MyUpdateYmodem::DropWaitingInput(SerialPort& port)
+{
+    unsigned char dropped[64];
+    while (port.BytesWaiting() > 0)
+        if (port.Read(dropped, sizeof dropped) <= 0)
+            return;
 }
 
 bool MyUpdateYmodem::WriteByte(SerialPort& port, unsigned char byte)

@@ -181,6 +181,38 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"cancelled at the second", {{kNak}, {kCan}}, true, "The commnuication aborted.",
                             "The update failed."}));
 
+struct StaleCase
+{
+    const char* name;
+    Bytes lastBlockAnswer; // its ACK and what stays waiting behind it
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class YmodemStaleBeforeTheEnd : public testing::TestWithParam<StaleCase>
+{
+};
+
+TEST_P(YmodemStaleBeforeTheEnd, IsNoAnswerToTheFirstEot)
+{
+    // The loader answers the EOTs as a standard receiver: NAK, then ACK.
+    ScriptedLoader loader(kCom, {}, AnswerBlock(2, GetParam().lastBlockAnswer));
+    Ymodem y;
+    y.Send(y.MakeFile(PatternBytes(2000)));
+    ASSERT_TRUE(loader.WaitForEvents(6, 2000));
+    const auto singles = SingleBytes(loader);
+    EXPECT_EQ(std::vector<Bytes>(singles.begin() + 1, singles.end()), (std::vector<Bytes>{{kEot}, {kEot}}));
+    EXPECT_EQ(y.updateLog.lines.back(), "The update succeeded.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, YmodemStaleBeforeTheEnd,
+                         testing::Values(StaleCase{"a second ACK", {kAck, kAck}},
+                                         StaleCase{"a request for a next file", {kAck, 'C'}},
+                                         StaleCase{"noise and an ACK", {kAck, 'x', 'y', kAck}}));
+
 TEST(Ymodem, SecondEotWaitsForALateAnswerToTheFirst)
 {
     ScriptedLoader loader(kCom, {}, {}, [](int n) {
