@@ -5,7 +5,8 @@
 // closing block 0. An ACK that comes after the EOT ends the file; otherwise a
 // second EOT follows at least 100 ms later, once the first is answered, and a
 // NAK or CAN to it fails the transfer.
-// Progress and the result go to the update log, steps and errors to the colour log.
+// Progress, failures and the result go to the update log, steps and failures
+// to the colour log.
 #include <wx/string.h>
 
 #include "Update/UpdateClock.h"
