@@ -4,7 +4,7 @@
 
 #include <wx/crt.h>
 
-#include "Common/Log.h"
+#include "Update/UpdateLog.h"
 
 FirmwareFile::~FirmwareFile()
 {
@@ -21,7 +21,7 @@ bool FirmwareFile::Open(const wxString& path)
         Close();
     if (!m_file)
     {
-        PostLogMessage(wxString::Format("ERR: File open error. %s", path));
+        PostUpdateFailure(m_log, wxString::Format("ERR: File open error. %s", path));
         return false;
     }
     m_size = info.st_size;
@@ -35,13 +35,13 @@ bool FirmwareFile::OpenForTransfer(const wxString& path, std::int64_t maxSize)
     if (m_size == 0)
     {
         Close();
-        PostLogMessage(wxString::Format("ERR: Zero file size. %s", path));
+        PostUpdateFailure(m_log, wxString::Format("ERR: Zero file size. %s", path));
         return false;
     }
     if (m_size > maxSize)
     {
         Close();
-        PostLogMessage(wxString::Format("ERR: File too large. %s", path));
+        PostUpdateFailure(m_log, wxString::Format("ERR: File too large. %s", path));
         return false;
     }
     return true;

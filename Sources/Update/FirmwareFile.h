@@ -1,16 +1,19 @@
 #pragma once
 // The firmware file a transfer sends: opened for reading once, its size taken
-// at opening, read front to back. Refusals go to the colour log.
+// at opening, read front to back. Refusals go to the colour log, and to the
+// update log of the transfer when it has one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include <wx/string.h>
 
+class UpdateLog;
+
 class FirmwareFile
 {
 public:
-    FirmwareFile() = default;
+    explicit FirmwareFile(UpdateLog* log = nullptr) : m_log(log) {}
     ~FirmwareFile();
     FirmwareFile(const FirmwareFile&) = delete;
     FirmwareFile& operator=(const FirmwareFile&) = delete;
@@ -31,6 +34,7 @@ public:
     std::size_t Read(void* buffer, std::size_t size);
 
 private:
+    UpdateLog* m_log;
     std::FILE* m_file = nullptr;
     std::int64_t m_size = 0;
 };

@@ -17,26 +17,30 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// Where the status code's three digits stand in "HTTP/1.x 200".
+constexpr std::size_t kCodeAt = 9;
+constexpr std::size_t kCodeEnd = kCodeAt + 3;
 }
 
 int HttpAnswer::Status() const
 {
-    if (m_bytes.compare(0, 5, "HTTP/") != 0)
+    // "HTTP/1.x", one space, three digits, then the reason or the line's end:
+    // a number further on (a header, the body) is no status.
+    if (m_bytes.size() < kCodeEnd || m_bytes.compare(0, 7, "HTTP/1.") != 0 || !IsDigit(m_bytes[7]) ||
+        m_bytes[8] != ' ')
         return 0;
-    const std::size_t blank = m_bytes.find(' ');
-    if (blank == std::string::npos || m_bytes.size() < blank + 4)
-        return 0;
-    int code = 0;
-    for (std::size_t i = blank + 1; i < blank + 4; ++i)
+    int status = 0;
+    for (std::size_t i = kCodeAt; i < kCodeEnd; ++i)
     {
         if (!IsDigit(m_bytes[i]))
             return 0;
-        code = code * 10 + (m_bytes[i] - '0');
+        status = status * 10 + (m_bytes[i] - '0');
     }
-    // "HTTP/1.0 2000" is no status line.
-    if (m_bytes.size() > blank + 4 && IsDigit(m_bytes[blank + 4]))
+    const bool lineGoesOn = m_bytes.size() > kCodeEnd;
+    if (lineGoesOn && m_bytes[kCodeEnd] != ' ' && m_bytes[kCodeEnd] != '\r' && m_bytes[kCodeEnd] != '\n')
         return 0;
-    return code;
+    return status;
 }
 
 wxString HttpAnswer::FirstLine() const

@@ -16,7 +16,9 @@ public:
     explicit HttpAnswer(std::string bytes) : m_bytes(std::move(bytes)) {}
 
     bool IsEmpty() const { return m_bytes.empty(); }
-    // The code of the status line the answer begins with; 0 when it begins otherwise.
+    // The code of the status line the answer begins with ("HTTP/1.x", one
+    // space, three digits, then a space or the line's end); 0 when the answer
+    // begins otherwise, so is not HTTP.
     int Status() const;
     bool IsSuccess() const { return Status() / 100 == 2; }
     bool Contains(const char* text) const { return m_bytes.find(text) != std::string::npos; }

@@ -71,7 +71,7 @@ MyUpdateTFTP::MyUpdateTFTP(UpdateLog* log, UpdateClock& clock) : m_log(log), m_c
 
 bool MyUpdateTFTP::Send(const wxString& path, const wxString& host, unsigned short port)
 {
-    FirmwareFile file;
+    FirmwareFile file(m_log);
     if (!file.OpenForTransfer(path, kMaxFileSize))
         return false;
     const std::size_t size = static_cast<std::size_t>(file.Size());
@@ -81,7 +81,7 @@ bool MyUpdateTFTP::Send(const wxString& path, const wxString& host, unsigned sho
     if (got != size)
     {
         // Half a firmware is worse than none: nothing is sent.
-        PostLogMessage("ERR in reading a file.");
+        PostUpdateFailure(m_log, "ERR in reading a file.");
         return false;
     }
 
@@ -95,7 +95,7 @@ bool MyUpdateTFTP::Send(const wxString& path, const wxString& host, unsigned sho
     request += '\0';
     if (request.size() > kMaxPacket)
     {
-        PostLogMessage(wxString::Format("ERR: File name too long. %s", path));
+        PostUpdateFailure(m_log, wxString::Format("ERR: File name too long. %s", path));
         return false;
     }
 
@@ -107,13 +107,13 @@ bool MyUpdateTFTP::Send(const wxString& path, const wxString& host, unsigned sho
     auto socket = std::make_unique<wxDatagramSocket>(local, wxSOCKET_NOWAIT);
     if (!socket->IsOk())
     {
-        PostLogMessage("Failed to create UDP socket.");
+        PostUpdateFailure(m_log, "Failed to create UDP socket.");
         return false;
     }
     wxIPV4address server;
     if (host.empty() || !server.Hostname(host))
     {
-        PostLogMessage(wxString::Format("Invalid address: %s", host));
+        PostUpdateFailure(m_log, wxString::Format("Invalid address: %s", host));
         return false;
     }
     server.Service(port);
@@ -145,7 +145,7 @@ bool MyUpdateTFTP::SendWRQ(const std::string& request, wxDatagramSocket& socket,
         return false;
     if (WaitForAck(socket, peer, 0, true) == Reply::Acked)
         return true;
-    PostLogMessage("No recived ACK.");
+    PostUpdateFailure(m_log, "No recived ACK.");
     return false;
 }
 
@@ -165,7 +165,7 @@ bool MyUpdateTFTP::SendData(const unsigned char* data, std::size_t size, wxDatag
             return false;
         const Reply reply = WaitForAck(socket, peer, block, false);
         if (reply == Reply::NoAnswer || reply == Reply::NotAck)
-            PostLogMessage("Wait ACK Error");
+            PostUpdateFailure(m_log, "Wait ACK Error");
         if (reply != Reply::Acked)
             return false;
         offset += chunk;
@@ -192,7 +192,7 @@ bool MyUpdateTFTP::SendData(const unsigned char* data, std::size_t size, wxDatag
         return true;
     }
     if (reply != Reply::Mismatch)
-        PostLogMessage("Wait ACK Error");
+        PostUpdateFailure(m_log, "Wait ACK Error");
     return !required;
 }
 
@@ -202,7 +202,7 @@ bool MyUpdateTFTP::SendPacket(const unsigned char* packet, std::size_t size,
     socket.SendTo(peer.Destination(), packet, size);
     if (socket.Error() || socket.LastCount() != size)
     {
-        PostLogMessage(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
+        PostUpdateFailure(m_log, wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
         return false;
     }
     return true;
@@ -239,7 +239,7 @@ MyUpdateTFTP::Reply MyUpdateTFTP::WaitForAck(wxDatagramSocket& socket, Peer& pee
                     return Reply::Acked;
                 if (acked == ((block - 1) & 0xFFFF))
                     continue;
-                PostLogMessage("Block number miss match.");
+                PostUpdateFailure(m_log, "Block number miss match.");
                 return Reply::Mismatch;
             }
             if (n >= 4 && answer[0] == 0 && answer[1] == kOpError)
@@ -247,10 +247,10 @@ MyUpdateTFTP::Reply MyUpdateTFTP::WaitForAck(wxDatagramSocket& socket, Peer& pee
                 const unsigned char* text = answer + 4;
                 const void* end = std::memchr(text, 0, n - 4);
                 const std::size_t length = end ? static_cast<const unsigned char*>(end) - text : n - 4;
-                PostLogMessage(wxString::Format("ERR: Error packet %u: %s", answer[2] << 8 | answer[3],
-                                                PrintableBytes(text, length)));
+                PostUpdateFailure(m_log, wxString::Format("ERR: Error packet %u: %s", answer[2] << 8 | answer[3],
+                                                          PrintableBytes(text, length)));
             }
-            PostLogMessage("ERR: no ACK packet.");
+            PostUpdateFailure(m_log, "ERR: no ACK packet.");
             return Reply::NotAck;
         }
         PostLogMessage("Wait the ACK.");

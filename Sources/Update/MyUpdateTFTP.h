@@ -1,7 +1,7 @@
 #pragma once
 // Writes a firmware file to the update loader's TFTP server (RFC 1350, mode
-// "octet", 512-byte blocks). The per-block lines and the result go to the
-// update log, the steps and errors to the colour log.
+// "octet", 512-byte blocks). The per-block lines, the failures and the result
+// go to the update log, the steps and the failures to the colour log.
 #include <cstddef>
 #include <string>
 

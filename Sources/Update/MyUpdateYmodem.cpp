@@ -37,7 +37,7 @@ MyUpdateYmodem::MyUpdateYmodem(UpdateLog* log, UpdateClock& clock) : m_log(log),
 
 void MyUpdateYmodem::Send(const wxString& path, int comPort, wxString /*portText*/)
 {
-    FirmwareFile file;
+    FirmwareFile file(m_log);
     if (!file.OpenForTransfer(path, kMaxFileSize))
         return;
 
@@ -58,7 +58,7 @@ void MyUpdateYmodem::Send(const wxString& path, int comPort, wxString /*portText
     PostLogMessage("Connecting...");
     if (!port || !WriteByte(*port, kWakeUp))
     {
-        PostLogMessage("ERR: Fail to write.");
+        PostUpdateFailure(m_log, "ERR: Fail to write.");
         return close();
     }
     for (int i = 0; i < 10; ++i)
@@ -72,12 +72,12 @@ void MyUpdateYmodem::Send(const wxString& path, int comPort, wxString /*portText
     const std::vector<unsigned char> header = YmodemBlock::Header(file.Size());
     if (!port->Write(header.data(), static_cast<int>(header.size())))
     {
-        PostLogMessage("ERR: Fail to write.");
+        PostUpdateFailure(m_log, "ERR: Fail to write.");
         return close();
     }
     if (!WaitForHeaderAck(*port))
     {
-        PostLogMessage("ERR: in waiting a packet request.");
+        PostUpdateFailure(m_log, "ERR: in waiting a packet request.");
         return close();
     }
 
@@ -102,7 +102,7 @@ bool MyUpdateYmodem::Handshake(SerialPort& port)
             count = 0;
             if (!WriteByte(port, kWakeUp))
             {
-                PostLogMessage("ERR: Fail to write.");
+                PostUpdateFailure(m_log, "ERR: Fail to write.");
                 return false;
             }
         }
@@ -125,7 +125,7 @@ bool MyUpdateYmodem::Handshake(SerialPort& port)
             {
                 if (!WriteByte(port, kCanAnswer))
                 {
-                    PostLogMessage("ERR: Fail to write.");
+                    PostUpdateFailure(m_log, "ERR: Fail to write.");
                     return false;
                 }
                 break;
@@ -141,10 +141,10 @@ bool MyUpdateYmodem::Handshake(SerialPort& port)
                 PostLogMessage(PrintableBytes(kept, static_cast<std::size_t>(count)));
             return true;
         }
-        PostLogMessage(wxString::Format("Retry... %d", attempt));
+        PostUpdateFailure(m_log, wxString::Format("Retry... %d", attempt));
         m_clock.Sleep(2000);
     }
-    PostLogMessage("ERR: Fail to read. ");
+    PostUpdateFailure(m_log, "ERR: Fail to read. ");
     return false;
 }
 
@@ -177,14 +177,14 @@ bool MyUpdateYmodem::SendData(FirmwareFile& file, int size, SerialPort& port)
         const int length = std::min(remaining, static_cast<int>(YmodemBlock::kLongData));
         if (file.Read(chunk, static_cast<std::size_t>(length)) != static_cast<std::size_t>(length))
         {
-            PostLogMessage("ERR: Fail to read a packet.");
+            PostUpdateFailure(m_log, "ERR: Fail to read a packet.");
             return endAfterFailure();
         }
         const std::vector<unsigned char> block =
             YmodemBlock::Data(static_cast<unsigned long>(n), chunk, static_cast<std::size_t>(length));
         if (!port.Write(block.data(), static_cast<int>(block.size())))
         {
-            PostLogMessage("ERR: Fail to send a packet.");
+            PostUpdateFailure(m_log, "ERR: Fail to send a packet.");
             return endAfterFailure();
         }
         if (block[0] == YmodemBlock::kStx && m_log)
@@ -208,7 +208,7 @@ bool MyUpdateYmodem::WaitForBlockAck(SerialPort& port)
             return true;
         if (got == 1 && byte == YmodemBlock::kCan)
         {
-            PostLogMessage("The commnuication aborted.");
+            PostUpdateFailure(m_log, "The commnuication aborted.");
             return false;
         }
         m_clock.RunEventLoop();
@@ -228,10 +228,13 @@ bool MyUpdateYmodem::WaitForBlockAck(SerialPort& port)
 
 bool MyUpdateYmodem::SendEot(SerialPort& port)
 {
-    const auto failedWrite = [] {
-        PostLogMessage("ERR: Fail to send EOT.");
+    const auto failedWrite = [this] {
+        PostUpdateFailure(m_log, "ERR: Fail to send EOT.");
         return false;
     };
+    // A byte still waiting (a repeated ACK of the last block, a 'C') was
+    // written before the EOT and answers nothing of it.
+    DropWaitingInput(port);
     if (!WriteByte(port, YmodemBlock::kEot))
         return failedWrite();
     const UpdateClock::Clock::time_point sent = m_clock.Now();
@@ -242,7 +245,7 @@ bool MyUpdateYmodem::SendEot(SerialPort& port)
     const EndAnswer first = ReadEndAnswer(port, sent + std::chrono::milliseconds(kFirstEotAnswerMs));
     if (first == EndAnswer::Cancelled)
     {
-        PostLogMessage("The commnuication aborted.");
+        PostUpdateFailure(m_log, "The commnuication aborted.");
         return false;
     }
     // The file has ended: another EOT would be taken as the end of a next file.
@@ -255,10 +258,10 @@ bool MyUpdateYmodem::SendEot(SerialPort& port)
     switch (ReadEndAnswer(port, m_clock.Now() + std::chrono::milliseconds(kLastEotAnswerMs)))
     {
     case EndAnswer::Refused:
-        PostLogMessage("ERR: The end of the transfer was refused.");
+        PostUpdateFailure(m_log, "ERR: The end of the transfer was refused.");
         return false;
     case EndAnswer::Cancelled:
-        PostLogMessage("The commnuication aborted.");
+        PostUpdateFailure(m_log, "The commnuication aborted.");
         return false;
     default:
         return true;
@@ -286,6 +289,14 @@ MyUpdateYmodem::EndAnswer MyUpdateYmodem::ReadEndAnswer(SerialPort& port, Update
         if (byte == YmodemBlock::kCan)
             return EndAnswer::Cancelled;
     }
+}
+
+void MyUpdateYmodem::DropWaitingInput(SerialPort& port)
+{
+    unsigned char dropped[64];
+    while (port.BytesWaiting() > 0)
+        if (port.Read(dropped, sizeof dropped) <= 0)
+            return;
 }
 
 bool MyUpdateYmodem::WriteByte(SerialPort& port, unsigned char byte)

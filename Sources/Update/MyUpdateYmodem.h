@@ -2,10 +2,11 @@
 // Sends a firmware file to a device's update loader over a COM port by the
 // loader's YMODEM: wake-up '1', a 'C' taken only after at most one other byte,
 // 'a' answering CAN, block 0, data blocks each sent once, and EOT without a
-// closing block 0. An ACK to the EOT ends the file; otherwise a second EOT
-// follows at least 100 ms later, once the first is answered, and a NAK or CAN
-// to it fails the transfer.
-// Progress and the result go to the update log, steps and errors to the colour log.
+// closing block 0. An ACK that comes after the EOT ends the file; otherwise a
+// second EOT follows at least 100 ms later, once the first is answered, and a
+// NAK or CAN to it fails the transfer.
+// Progress, failures and the result go to the update log, steps and failures
+// to the colour log.
 #include <wx/string.h>
 
 #include "Update/UpdateClock.h"
@@ -49,8 +50,10 @@ private:
     // ACK: true; CAN, a failed read or 17 reads without ACK: false.
     bool WaitForBlockAck(SerialPort& port);
     // EOT and the wait for its answer; unless it was taken, the pause, EOT
-    // and the wait again.
+    // and the wait again. Only what comes after the first EOT answers it.
     bool SendEot(SerialPort& port);
+    // Reads and drops what the receiver wrote before now.
+    void DropWaitingInput(SerialPort& port);
     // Bytes other than an answer are skipped until the deadline.
     EndAnswer ReadEndAnswer(SerialPort& port, UpdateClock::Clock::time_point deadline);
     bool WriteByte(SerialPort& port, unsigned char byte);

@@ -329,7 +329,7 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
     const int mode = m_mode;
     if (!SendRebootCommand())
     {
-        PostLogMessage("ERR: Failed to reboot the device.");
+        PostUpdateFailure(m_txtLog, "ERR: Failed to reboot the device.");
         // The page would go on showing how the previous run ended.
         if (mode == UpdateModeCommand::MODE_WEB)
             m_webPanel->ShowLogin(false, "Error. " + (m_rebootFailure.empty() ? wxString("Failed to reboot the device.")

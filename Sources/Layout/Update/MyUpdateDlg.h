@@ -7,8 +7,9 @@
 //
 // Opened for a camera source, the connection is that camera's port and baud
 // rate; opened without one, the dialog lists the machine's ports. Mode
-// messages and the transfers' progress go to the dialog's own log, errors of
-// the dialog and the update-mode command to the colour log.
+// messages, the transfers' progress and why an update failed go to the
+// dialog's own log; the steps and failures of the update-mode command and the
+// transfers, and the dialog's refusals, to the colour log.
 //
 // The dialog is working from Update until the run ends, and in Web mode from
 // Login until the upload ends: a second Update is refused ("Update is doing.")

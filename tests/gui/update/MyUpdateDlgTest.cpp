@@ -53,14 +53,6 @@ wxString Prefixed(const wxString& prefix, wxChoice* choice)
     return wxString();
 }
 
-std::vector<wxString> Texts(const std::vector<LogLine>& lines)
-{
-    std::vector<wxString> texts;
-    for (const LogLine& line : lines)
-        texts.push_back(line.text);
-    return texts;
-}
-
 wxStaticText* Status(MyUpdateWeb* page)
 {
     for (wxWindow* child : page->GetChildren())
@@ -392,6 +384,26 @@ TEST_F(UpdateDialog, Rs232cUpdateIntoRb)
     EXPECT_EQ(LogLines(dialog->GetLog()).back(), (LogLine{"The update succeeded.", kWhite}));
 }
 
+TEST_F(UpdateDialog, FailedUpdateSaysWhyInTheDialog)
+{
+    // The device takes the update-mode command; its loader never asks for the file.
+    ScriptedLoader line(kCom, [](int) { return Bytes{}; });
+    Make();
+    SelectPort(kCom);
+    DialogAnswers answers(MakeFile(PatternBytes(100)));
+    RunModal(dialog.get(), [&] {
+        ChooseFile(dialog.get());
+        Press(dialog->GetUpdateButton());
+        gui::SaveScreenshot(dialog.get(), "update-dialog-no-receiver");
+    });
+    std::vector<LogLine> expected;
+    for (int i = 0; i < 10; ++i)
+        expected.push_back({wxString::Format("Retry... %d", i), kWhite});
+    expected.push_back({"ERR: Fail to read. ", kOrangeRed});
+    EXPECT_EQ(LogLines(dialog->GetLog()), expected);
+    EXPECT_TRUE(colourLog.Contains("ERR: Fail to read. "));
+}
+
 TEST_F(UpdateDialog, Rs422ForACameraUsesItsAddressByte)
 {
     ScriptedLoader loader(kCom);
@@ -449,8 +461,9 @@ TEST_P(UpdatePortText, ParsedIntoPortAndAddress)
     EXPECT_EQ(dialog->m_baudRate, 9600);
     EXPECT_EQ(answers.Boxes(), c.boxes);
     EXPECT_EQ(colourLog.Lines(), c.colourLog);
-    // The run failed before the transfer: the log was not cleared.
-    EXPECT_EQ(Texts(LogLines(dialog->GetLog())), std::vector<wxString>{"RS232C selected."});
+    // The run failed before the transfer: the log was not cleared, and says why below what it held.
+    EXPECT_EQ(LogLines(dialog->GetLog()), (std::vector<LogLine>{{"RS232C selected.", kWhite},
+                                                                {"ERR: Failed to reboot the device.", kOrangeRed}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

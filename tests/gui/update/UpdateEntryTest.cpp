@@ -67,15 +67,17 @@ protected:
         gui::SaveScreenshot(dialog, prefix + "-web");
     }
     // Chooses the file and presses UPDATE on the line the ticked COM44:81
-    // holds: the log's last line refuses it.
+    // holds: the log's last lines refuse it and end the update.
     static void ExpectUpdateRefusedForTheTickedLine(MyUpdateDlg* dialog)
     {
         ChooseFile(dialog);
         updatetest::Press(dialog->GetUpdateButton());
         const auto lines = LogLines(dialog->GetLog());
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), (LogLine{"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.",
-                                         kOrangeRed}));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<LogLine>(lines.end() - 2, lines.end()),
+                  (std::vector<LogLine>{
+                      {"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.", kOrangeRed},
+                      {"ERR: Failed to reboot the device.", kOrangeRed}}));
     }
     static int Received(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
     {

@@ -37,7 +37,7 @@ TEST(Tftp, EmptyFileSendsNothing)
     const std::string path = t.MakeFile("empty.bin", {});
     EXPECT_FALSE(t.Send(path, server.Port()));
     EXPECT_EQ(t.colourLog.Lines(), std::vector<wxString>{"ERR: Zero file size. " + path});
-    EXPECT_TRUE(t.updateLog.lines.empty());
+    EXPECT_EQ(t.updateLog.lines, std::vector<wxString>{"ERR: Zero file size. " + path});
     EXPECT_TRUE(server.Received().empty());
 }
 
@@ -109,7 +109,11 @@ TEST(Tftp, ErrorPacketIsLoggedBoundedAndPrintableAndEveryRequestGoesToTheServerP
     EXPECT_EQ(errors[0], expected);
     EXPECT_EQ(t.ColourCount("ERR: no ACK packet."), 3u);
     EXPECT_EQ(t.ColourCount("No recived ACK."), 3u);
-    EXPECT_EQ(t.updateLog.lines, std::vector<wxString>{"The update failed. Try Update again."});
+    std::vector<wxString> updateLines;
+    for (int i = 0; i < 3; ++i)
+        updateLines.insert(updateLines.end(), {expected, "ERR: no ACK packet.", "No recived ACK."});
+    updateLines.push_back("The update failed. Try Update again.");
+    EXPECT_EQ(t.updateLog.lines, updateLines);
 }
 
 TEST(Tftp, SilentServerGetsThreeRequestsAndNoData)
@@ -124,7 +128,8 @@ TEST(Tftp, SilentServerGetsThreeRequestsAndNoData)
     EXPECT_EQ(t.ColourCount("Wait the ACK."), 15u);
     EXPECT_EQ(t.ColourCount("No recived ACK."), 3u);
     EXPECT_EQ(t.clock.Sleeps(), (std::vector<int>{5000, 1000, 1000, 1000}));
-    EXPECT_EQ(t.updateLog.lines, std::vector<wxString>{"The update failed. Try Update again."});
+    EXPECT_EQ(t.updateLog.lines, (std::vector<wxString>{"No recived ACK.", "No recived ACK.", "No recived ACK.",
+                                                        "The update failed. Try Update again."}));
 }
 
 TEST(Tftp, DuplicateAcknowledgementsNeitherFailNorRepeatABlock)

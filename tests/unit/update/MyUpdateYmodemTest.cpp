@@ -181,6 +181,38 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"cancelled at the second", {{kNak}, {kCan}}, true, "The commnuication aborted.",
                             "The update failed."}));
 
+struct StaleCase
+{
+    const char* name;
+    Bytes lastBlockAnswer; // its ACK and what stays waiting behind it
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class YmodemStaleBeforeTheEnd : public testing::TestWithParam<StaleCase>
+{
+};
+
+TEST_P(YmodemStaleBeforeTheEnd, IsNoAnswerToTheFirstEot)
+{
+    // The loader answers the EOTs as a standard receiver: NAK, then ACK.
+    ScriptedLoader loader(kCom, {}, AnswerBlock(2, GetParam().lastBlockAnswer));
+    Ymodem y;
+    y.Send(y.MakeFile(PatternBytes(2000)));
+    ASSERT_TRUE(loader.WaitForEvents(6, 2000));
+    const auto singles = SingleBytes(loader);
+    EXPECT_EQ(std::vector<Bytes>(singles.begin() + 1, singles.end()), (std::vector<Bytes>{{kEot}, {kEot}}));
+    EXPECT_EQ(y.updateLog.lines.back(), "The update succeeded.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, YmodemStaleBeforeTheEnd,
+                         testing::Values(StaleCase{"a second ACK", {kAck, kAck}},
+                                         StaleCase{"a request for a next file", {kAck, 'C'}},
+                                         StaleCase{"noise and an ACK", {kAck, 'x', 'y', kAck}}));
+
 TEST(Ymodem, SecondEotWaitsForALateAnswerToTheFirst)
 {
     ScriptedLoader loader(kCom, {}, {}, [](int n) {
@@ -299,7 +331,7 @@ TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
     ASSERT_TRUE(loader.WaitForEvents(7, 10000));
     EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {'a'}, {'1'}, {kEot}, {kEot}}));
     EXPECT_TRUE(y.colourLog.Contains("Retry... 0"));
-    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"The update succeeded."});
+    EXPECT_EQ(y.updateLog.lines, (std::vector<wxString>{"Retry... 0", "The update succeeded."}));
 }
 
 TEST(Ymodem, SilentLoaderEndsAfterTenAttempts)
@@ -312,7 +344,8 @@ TEST(Ymodem, SilentLoaderEndsAfterTenAttempts)
         expected.push_back(wxString::Format("Retry... %d", i));
     expected.push_back("ERR: Fail to read. ");
     EXPECT_EQ(y.colourLog.Lines(), expected);
-    EXPECT_TRUE(y.updateLog.lines.empty());
+    // Why it failed stands in the update log too; there is no result line.
+    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>(expected.begin() + 1, expected.end()));
     EXPECT_EQ(SingleBytes(loader), std::vector<Bytes>{{'1'}});
 }
 
@@ -323,7 +356,7 @@ TEST(Ymodem, UnacknowledgedHeaderEndsWithoutResult)
     y.Send(y.MakeFile({0x5A}));
     EXPECT_EQ(y.colourLog.Lines(),
               (std::vector<wxString>{"Connecting...", "ERR: in waiting a packet request."}));
-    EXPECT_TRUE(y.updateLog.lines.empty());
+    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"ERR: in waiting a packet request."});
     EXPECT_EQ(loader.Blocks().size(), 1u);
 }
 
@@ -332,6 +365,7 @@ struct DataFaultCase
     const char* name;
     Bytes answer; // to data block 2
     std::vector<wxString> colourTail;
+    std::vector<wxString> why; // in the update log before the result
 };
 
 void PrintTo(const DataFaultCase& c, std::ostream* os)
@@ -349,7 +383,10 @@ TEST_P(YmodemDataFault, FailsWithoutResendingOrEnding)
     ScriptedLoader loader(kCom, {}, AnswerBlock(2, c.answer));
     Ymodem y;
     y.Send(y.MakeFile(PatternBytes(5000)));
-    EXPECT_EQ(y.updateLog.lines, (std::vector<wxString>{"  1/5 [20.00]", "  2/5 [40.00]", "The update failed."}));
+    std::vector<wxString> updateLines{"  1/5 [20.00]", "  2/5 [40.00]"};
+    updateLines.insert(updateLines.end(), c.why.begin(), c.why.end());
+    updateLines.push_back("The update failed.");
+    EXPECT_EQ(y.updateLog.lines, updateLines);
     const auto lines = y.colourLog.Lines();
     ASSERT_GE(lines.size(), c.colourTail.size());
     EXPECT_EQ(std::vector<wxString>(lines.end() - c.colourTail.size(), lines.end()), c.colourTail);
@@ -361,10 +398,11 @@ TEST_P(YmodemDataFault, FailsWithoutResendingOrEnding)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, YmodemDataFault,
-    testing::Values(DataFaultCase{"silence", {}, {"Update started.", "The update failed."}},
-                    DataFaultCase{"NAK", {kNak}, {"Update started.", "The update failed."}},
-                    DataFaultCase{"C and NAK", {'C', kNak, kNak}, {"Update started.", "The update failed."}},
-                    DataFaultCase{"CAN", {kCan}, {"The commnuication aborted.", "The update failed."}}));
+    testing::Values(DataFaultCase{"silence", {}, {"Update started.", "The update failed."}, {}},
+                    DataFaultCase{"NAK", {kNak}, {"Update started.", "The update failed."}, {}},
+                    DataFaultCase{"C and NAK", {'C', kNak, kNak}, {"Update started.", "The update failed."}, {}},
+                    DataFaultCase{"CAN", {kCan}, {"The commnuication aborted.", "The update failed."},
+                                  {"The commnuication aborted."}}));
 
 struct RefusedFileCase
 {
@@ -395,7 +433,7 @@ TEST_P(YmodemRefusedFile, BeforeThePortIsOpened)
     }
     y.Send(path);
     EXPECT_EQ(y.colourLog.Lines(), std::vector<wxString>{c.message + path});
-    EXPECT_TRUE(y.updateLog.lines.empty());
+    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{c.message + path});
     EXPECT_TRUE(y.clock.Steps().empty());
     EXPECT_FALSE(loader.WaitForEvents(1, 100));
 }
@@ -424,5 +462,5 @@ TEST(Ymodem, PortThatCannotBeOpenedFailsTheFirstWrite)
     Ymodem y;
     y.Send(y.MakeFile({0x5A}), 99);
     EXPECT_EQ(y.colourLog.Lines(), (std::vector<wxString>{"Connecting...", "ERR: Fail to write."}));
-    EXPECT_TRUE(y.updateLog.lines.empty());
+    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"ERR: Fail to write."});
 }
