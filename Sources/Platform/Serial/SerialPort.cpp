@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ bool SerialPort::MayOpenPathAgain(struct stat* link, bool* isLink)
         m_toldNoReopen = true;
         PostLogMessage(wxString::Format("COM%d: the pseudo-terminal %s is gone and is not opened again: "
                                         "its number may be another terminal's now.",
-                                        m_comNumber, m_naming.pseudoTerminal));
+                                        m_comNumber, OutsideTextFromBytes(m_naming.pseudoTerminal)));
     }
     return false;
 }
