@@ -9,8 +9,13 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 
 namespace
 {
@@ -62,6 +67,18 @@ void CloseExclusive(int fd)
     close(fd);
 }
 
+// Unix98 pseudo-terminal slaves (/dev/pts/N).
+bool IsPseudoTerminal(dev_t device)
+{
+    const unsigned int major = ::major(device);
+    return major >= 136 && major <= 143;
+}
+
+bool IsLink(const std::string& path, struct stat* st)
+{
+    return lstat(path.c_str(), st) == 0 && S_ISLNK(st->st_mode);
+}
+
 speed_t SpeedCode(int baudRate)
 {
     switch (baudRate)
@@ -97,16 +114,60 @@ std::unique_ptr<SerialPort> SerialPort::Open(int comNumber)
     const std::string path = DevicePath(comNumber);
     if (path.empty())
         return nullptr;
+    struct stat link;
+    const bool isLink = IsLink(path, &link);
     const int fd = OpenExclusive(path);
     if (fd < 0)
         return nullptr;
-    return std::unique_ptr<SerialPort>(new SerialPort(fd, path));
+    std::unique_ptr<SerialPort> port(new SerialPort(comNumber, fd, path));
+    port->NoteNaming(isLink ? &link : nullptr);
+    return port;
 }
 
-SerialPort::SerialPort(int fd, std::string path)
-    : m_fd(fd)
+SerialPort::SerialPort(int comNumber, int fd, std::string path)
+    : m_comNumber(comNumber)
+    , m_fd(fd)
     , m_path(std::move(path))
 {
+}
+
+void SerialPort::NoteNaming(const struct stat* link)
+{
+    m_naming = Naming();
+    struct stat device;
+    char name[64];
+    if (fstat(m_fd, &device) == 0 && IsPseudoTerminal(device.st_rdev))
+        m_naming.pseudoTerminal = ttyname_r(m_fd, name, sizeof name) == 0 ? std::string(name) : m_path;
+    if (link)
+    {
+        m_naming.link = true;
+        m_naming.linkDevice = link->st_dev;
+        m_naming.linkInode = link->st_ino;
+        m_naming.linkChanged = link->st_ctim;
+    }
+}
+
+bool SerialPort::MayOpenPathAgain(struct stat* link, bool* isLink)
+{
+    *isLink = IsLink(m_path, link);
+    // An adapter's node, named directly or by a link, is the adapter's again.
+    if (m_naming.pseudoTerminal.empty())
+        return true;
+    // A link made anew is a simulator or bridge that made its terminal again;
+    // the link left from before still names the number, which may be another's.
+    if (m_naming.link)
+        return *isLink
+            && (link->st_dev != m_naming.linkDevice || link->st_ino != m_naming.linkInode
+                || link->st_ctim.tv_sec != m_naming.linkChanged.tv_sec
+                || link->st_ctim.tv_nsec != m_naming.linkChanged.tv_nsec);
+    if (!m_toldNoReopen)
+    {
+        m_toldNoReopen = true;
+        PostLogMessage(wxString::Format("COM%d: the pseudo-terminal %s is gone and is not opened again: "
+                                        "its number may be another terminal's now.",
+                                        m_comNumber, OutsideTextFromBytes(m_naming.pseudoTerminal)));
+    }
+    return false;
 }
 
 SerialPort::~SerialPort()
@@ -139,9 +200,17 @@ bool SerialPort::Reopen()
 {
     // The old descriptor's lock would keep out a new open of the same device.
     CloseExclusive(m_fd);
-    m_fd = OpenExclusive(m_path);
+    m_fd = -1;
     MarkFailed();
-    if (m_fd < 0 || (m_baudRate != 0 && !SetLine(m_baudRate)))
+    struct stat link;
+    bool isLink = false;
+    if (!MayOpenPathAgain(&link, &isLink))
+        return false;
+    m_fd = OpenExclusive(m_path);
+    if (m_fd < 0)
+        return false;
+    NoteNaming(isLink ? &link : nullptr);
+    if (m_baudRate != 0 && !SetLine(m_baudRate))
         return false;
     m_failed = false;
     Purge();

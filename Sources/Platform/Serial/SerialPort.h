@@ -3,9 +3,13 @@
 // Everything is synchronous and meant for one thread at a time; no call blocks
 // for long (reads and writes end on their time-outs).
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 class SerialPort
 {
@@ -35,6 +39,10 @@ public:
     // settings (an adapter plugged in again, a pseudo-terminal made again at
     // its link). The object stays the same, so whoever shares it keeps it.
     // False, the port failed and closed, when the device is not back.
+    // A pseudo-terminal's number is never the same terminal again: one named
+    // by its own node (/dev/pts/N) is not opened again at all, which one log
+    // line says the first time; one named by a link only once that link has
+    // been made anew since it was opened.
     bool Reopen();
     // Whether the port can take the next command: a working port, or a failed
     // one (an earlier failure, a hang-up seen now) whose device is back, found
@@ -73,11 +81,29 @@ public:
     bool Purge();
 
 private:
-    SerialPort(int fd, std::string path);
+    // How the path names the device opened at it.
+    struct Naming
+    {
+        std::string pseudoTerminal; // its name (/dev/pts/3); empty for any other device
+        bool link = false;          // the path is a symbolic link, this one:
+        dev_t linkDevice = 0;
+        ino_t linkInode = 0;
+        timespec linkChanged{};
+    };
+
+    SerialPort(int comNumber, int fd, std::string path);
+    // link: what lstat told of the path before the open, when it is a link.
+    void NoteNaming(const struct stat* link);
+    // Whether the path may lead to this port's device again; fills link and
+    // isLink with what lstat tells of the path now.
+    bool MayOpenPathAgain(struct stat* link, bool* isLink);
     void MarkFailed();
 
+    int m_comNumber;
     int m_fd;
     std::string m_path;
+    Naming m_naming;
+    bool m_toldNoReopen = false;
     int m_baudRate = 0;
     bool m_failed = false;
     unsigned m_failures = 0;

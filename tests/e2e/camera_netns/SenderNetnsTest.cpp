@@ -1,11 +1,14 @@
 // One exchange as the program makes it: listening on port 52381 of any
-// address, sending to port 52381 of a camera with an address of its own.
+// address, sending to port 52381 of a camera with an address of its own. The
+// test's sender has a namespace of its own: a copy of the program running on
+// the machine keeps the root namespace's port.
 #include <gtest/gtest.h>
 
 #include "CamsimProcess.h"
 #include "Camera/CameraControl.h"
 #include "Common/CameraTypes.h"
 #include "NetnsHosts.h"
+#include "PrivateNetwork.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"
 
@@ -15,9 +18,11 @@ TEST(SenderNetns, PowerOnReachesPort52381OfTheCameraAndItsReplyComesBack)
 {
     if (const std::string why = NetnsHosts::Unavailable(); !why.empty())
         GTEST_SKIP() << why;
+    PrivateNetwork network;
+    ASSERT_TRUE(network.Ok()) << network.Error();
     NetnsHosts hosts;
     std::string error;
-    ASSERT_TRUE(hosts.Up(1, "vsend", &error, 141)) << error;
+    ASSERT_TRUE(hosts.Up(1, OwnPrefix("vsend"), &error, 141)) << error;
     const NetnsHost& host = hosts.Hosts()[0];
     CamsimConfig config;
     config.netns = host.netns;
@@ -29,7 +34,7 @@ TEST(SenderNetns, PowerOnReachesPort52381OfTheCameraAndItsReplyComesBack)
 
     RecordingLog log;
     CameraControl control; // the program's ports
-    ASSERT_EQ(control.ListeningPort(), VISCA_UDP_PORT) << "port 52381 is taken in the root namespace";
+    ASSERT_EQ(control.ListeningPort(), VISCA_UDP_PORT) << "port 52381 is taken in the test's own namespace";
     MyVISCAoverIP transport;
     transport.m_type = CAMERA_TYPE_IP;
     g_viscaSequence = 5;

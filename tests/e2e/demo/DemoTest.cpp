@@ -2,7 +2,10 @@
 // program finds its cameras and its serial line, identifies the cameras the
 // operator ticks, and nothing of the studio is left once the program closes.
 // Driven with the real pointer and keys (xdotool) on an Xvfb of its own; a
-// preloaded probe (WindowProbe.cpp) tells where things are on screen.
+// preloaded probe (WindowProbe.cpp) tells where things are on screen. The demo
+// runs in a network namespace of its own, so a demo or a copy of the program
+// running on the machine keeps the root namespace's port 52381, and it names
+// its namespaces after itself, so it leaves another demo's alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,6 +25,7 @@
 
 #include "CamsimLog.h"
 #include "NetnsHosts.h"
+#include "PrivateNetwork.h"
 #include "RunCommand.h"
 #include "support/PrivateDisplay.h"
 
@@ -210,6 +214,9 @@ protected:
         if (m_demo == 0)
         {
             setpgid(0, 0);
+            const veldran::test::PrivateNetwork network;
+            if (!network.Ok())
+                _exit(126);
             setenv("BUILD_DIR", VELDRAN_BUILD_DIR, 1);
             setenv("BUILD_TYPE", VELDRAN_BUILD_TYPE, 1);
             setenv("VELDRAN_DEMO_PRELOAD", VELDRAN_WINDOW_PROBE_LIB, 1);
@@ -330,16 +337,27 @@ protected:
         return out.substr(from, out.find(':', from) - from);
     }
 
+    // The prefix of the studio's namespaces, as the demo printed it.
+    std::string StudioPrefix()
+    {
+        const std::string out = ReadFile(m_work + "/demo.out");
+        const size_t at = out.find("(namespaces ");
+        if (at == std::string::npos)
+            return {};
+        const size_t from = at + 12;
+        return out.substr(from, out.find("-1 ", from) - from);
+    }
+
     // No namespace, link, process or file of the studio.
-    void ExpectNothingLeftOf(const std::string& studio)
+    void ExpectNothingLeftOf(const std::string& studio, const std::string& prefix)
     {
         // "[/]": the pattern does not match the shell that runs pgrep.
         const std::string studioProcesses = "pgrep -af '[/]" + studio.substr(1) + "'";
         EXPECT_TRUE(WaitFor(
             [&] {
                 return RunCommand(studioProcesses).output.empty() &&
-                       RunCommand("ip netns list | grep vdemo-").output.empty() &&
-                       RunCommand("ip -o link show | grep -E 'vdemo[0-9]+h'").output.empty() &&
+                       RunCommand("ip netns list | grep '^" + prefix + "-'").output.empty() &&
+                       RunCommand("ip -o link show | grep -E '" + prefix + "[0-9]+h'").output.empty() &&
                        access(studio.c_str(), F_OK) != 0;
             },
             20s))
@@ -373,6 +391,10 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
     ASSERT_TRUE(DemoRunning()) << ReadFile(m_work + "/demo.out");
     const std::string studio = StudioDir();
     ASSERT_FALSE(studio.empty()) << ReadFile(m_work + "/demo.out");
+    const std::string prefix = StudioPrefix();
+    ASSERT_FALSE(prefix.empty()) << ReadFile(m_work + "/demo.out");
+    EXPECT_EQ(prefix, "vd" + std::to_string(m_demo) + "s");
+    EXPECT_NE(RunCommand("ip netns list").output.find(prefix + "-4"), std::string::npos);
 
     // Two network cameras.
     std::vector<uint8_t> answer;
@@ -392,7 +414,8 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
             << t.name << ": no reply " << identity << " in the colour log";
     }
 
-    // The serial line: the dialog offers the pseudo-terminal.
+    // The serial line: the dialog offers the pseudo-terminal by its link in
+    // the studio's folder (a terminal's number goes to the next terminal made).
     // The button lives in the screen it was found in.
     const Screen bar = Look();
     const Window* serialButton = ToolbarButton(bar, 1);
@@ -400,10 +423,14 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
     ClickCentre(serialButton->rect);
     Screen dialog;
     ASSERT_TRUE(WaitFor([&] { return (dialog = Look()).Find("MyCommDlg") != nullptr; }, 10s));
-    const std::string pty = ReadFile(studio + "/serial.ready");
-    const size_t at = pty.find("serial=/dev/");
-    ASSERT_NE(at, std::string::npos) << pty;
-    const std::string device = pty.substr(at + 12, pty.find_first_of(" \n", at) - at - 12);
+    const std::string config = ReadFile(studio + "/ndi.conf");
+    const size_t at = config.find("serial = " + studio + "/");
+    ASSERT_NE(at, std::string::npos) << config;
+    const std::string line = config.substr(at + 9, config.find('\n', at) - at - 9);
+    struct stat link;
+    ASSERT_EQ(lstat(line.c_str(), &link), 0) << line;
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << line;
+    const std::string device = line.substr(line.rfind('/') + 1);
     std::string entry;
     for (const std::string& e : dialog.portChoice)
         if (e.size() > device.size() && e.compare(e.size() - device.size() - 1, std::string::npos, ":" + device) == 0)
@@ -461,7 +488,7 @@ TEST_F(Demo, TheStudioIsFoundIdentifiedAndRemovedAgain)
     ASSERT_TRUE(WaitFor([&] { return !DemoRunning(); }, 60s));
     m_demo = -1;
     EXPECT_TRUE(WIFEXITED(m_status)) << m_status;
-    ExpectNothingLeftOf(studio);
+    ExpectNothingLeftOf(studio, prefix);
 }
 
 TEST_F(Demo, KilledItStillLeavesNothingBehind)
@@ -471,11 +498,13 @@ TEST_F(Demo, KilledItStillLeavesNothingBehind)
         << ReadFile(m_work + "/demo.out");
     const std::string studio = StudioDir();
     ASSERT_FALSE(studio.empty()) << ReadFile(m_work + "/demo.out");
+    const std::string prefix = StudioPrefix();
+    ASSERT_FALSE(prefix.empty()) << ReadFile(m_work + "/demo.out");
     // The script cannot clear up after SIGKILL itself: its guard does.
     kill(m_demo, SIGKILL);
     waitpid(m_demo, nullptr, 0);
     m_demo = -1;
-    ExpectNothingLeftOf(studio);
+    ExpectNothingLeftOf(studio, prefix);
 }
 
 TEST(DemoRights, WithoutRootOrSudoItSaysSoInOneLineAndMakesNothing)

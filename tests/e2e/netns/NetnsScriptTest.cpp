@@ -1,7 +1,9 @@
 // tools/netns/camsim-netns as CI runs it (as root): simulated cameras on
 // hosts of their own answer on port 52381 to port 52381 of the sender, and
 // every namespace and link goes again, also when the command fails, is
-// signalled, or the set-up breaks half way.
+// signalled, or the set-up breaks half way. Each test works in a network
+// namespace of its own, with names of this run's own: a program or another
+// run beside it keeps its port 52381, its namespaces and its links.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 
 #include "CamsimProcess.h"
 #include "NetnsHosts.h"
+#include "PrivateNetwork.h"
 #include "UdpTestPeer.h"
 
 extern char** environ;
@@ -58,25 +61,29 @@ void ExpectAsBefore(const NetworkSnapshot& before, const std::string& prefix) {
   for (const std::string& l : before.links) EXPECT_TRUE(after.links.count(l)) << "lost link " << l;
 }
 
-#define SKIP_UNLESS_NAMESPACES()                                        \
-  do {                                                                  \
-    std::string why = NetnsHosts::Unavailable();                        \
-    if (!why.empty()) GTEST_SKIP() << why;                              \
-  } while (0)
+class NetnsScript : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string why = NetnsHosts::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(m_network.Ok()) << m_network.Error();
+  }
+
+  PrivateNetwork m_network;
+};
 
 }  // namespace
 
-TEST(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
-  SKIP_UNLESS_NAMESPACES();
+TEST_F(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
+  const std::string prefix = OwnPrefix("vcamud");
   NetworkSnapshot before;
   {
     NetnsHosts hosts;
     std::string error;
-    ASSERT_TRUE(hosts.Up(2, "vcamud", &error, 101)) << error;
+    ASSERT_TRUE(hosts.Up(2, prefix, &error, 101)) << error;
     ASSERT_EQ(hosts.Hosts()[0].address, "10.77.101.2");
     ASSERT_EQ(hosts.Hosts()[1].address, "10.77.102.2");
     UdpTestPeer controller("0.0.0.0", 52381);
-    ASSERT_TRUE(controller.Ok()) << "port 52381 is taken in the root namespace";
+    ASSERT_TRUE(controller.Ok()) << "port 52381 is taken in the test's own namespace";
     UdpTestPeer ephemeral("0.0.0.0", 0);
     std::vector<std::unique_ptr<CamsimProcess>> cameras;
     for (size_t i = 0; i < hosts.Hosts().size(); ++i) {
@@ -109,24 +116,24 @@ TEST(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
     cameras.clear();
     ASSERT_TRUE(hosts.Down(&error)) << error;
   }
-  ExpectAsBefore(before, "vcamud");
+  ExpectAsBefore(before, prefix);
 }
 
-TEST(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
-  SKIP_UNLESS_NAMESPACES();
+TEST_F(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
+  const std::string prefix = OwnPrefix("vcamrf");
   NetworkSnapshot before;
   CommandResult r = RunNetnsScript(
-      "run --count 2 --prefix vcamrf --first 111 -- sh -c "
-      "'ip netns list | grep -q vcamrf-2 && [ \"$CAMSIM_ADDR_2\" = 10.77.112.2 ] && exit 7'");
+      "run --count 2 --prefix " + prefix + " --first 111 -- sh -c "
+      "'ip netns list | grep -q " + prefix + "-2 && [ \"$CAMSIM_ADDR_2\" = 10.77.112.2 ] && exit 7'");
   EXPECT_EQ(r.exitCode, 7) << r.output;
-  ExpectAsBefore(before, "vcamrf");
+  ExpectAsBefore(before, prefix);
 }
 
-TEST(NetnsScript, SignalledRunRemovesEverything) {
-  SKIP_UNLESS_NAMESPACES();
+TEST_F(NetnsScript, SignalledRunRemovesEverything) {
+  const std::string prefix = OwnPrefix("vcamsg");
   NetworkSnapshot before;
-  std::string script = NetnsScript();
-  std::vector<std::string> args = {script, "run", "--count", "2", "--prefix", "vcamsg", "--first", "121", "--",
+  std::string script = veldran::test::NetnsScript();
+  std::vector<std::string> args = {script, "run", "--count", "2", "--prefix", prefix, "--first", "121", "--",
                                    "sleep", "60"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -135,7 +142,7 @@ TEST(NetnsScript, SignalledRunRemovesEverything) {
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool up = false;
-  while (!(up = NetworkSnapshot().namespaces.count("vcamsg-2") > 0) && std::chrono::steady_clock::now() < deadline)
+  while (!(up = NetworkSnapshot().namespaces.count(prefix + "-2") > 0) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(up);
   kill(pid, SIGTERM);
@@ -143,31 +150,34 @@ TEST(NetnsScript, SignalledRunRemovesEverything) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 143);
-  ExpectAsBefore(before, "vcamsg");
+  ExpectAsBefore(before, prefix);
 }
 
-TEST(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
-  SKIP_UNLESS_NAMESPACES();
+TEST_F(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
+  const std::string prefix = OwnPrefix("vcamhw");
   // A link that already has the name of host 2's camera side stops the set-up there.
-  ASSERT_EQ(std::system("ip link add vcamhw2c type veth peer name vcamhwzz"), 0);
+  ASSERT_EQ(RunCommand("ip link add " + prefix + "2c type veth peer name " + prefix + "zz").exitCode, 0);
   NetworkSnapshot before;
-  CommandResult r = RunNetnsScript("up --count 3 --prefix vcamhw --first 131");
+  CommandResult r = RunNetnsScript("up --count 3 --prefix " + prefix + " --first 131");
   EXPECT_NE(r.exitCode, 0) << r.output;
   NetworkSnapshot after;
-  std::system("ip link delete vcamhw2c");
-  EXPECT_EQ(WithPrefix(after.namespaces, "vcamhw"), std::vector<std::string>{});
-  EXPECT_EQ(WithPrefix(after.links, "vcamhw"), (std::vector<std::string>{"vcamhw2c", "vcamhwzz"}));
+  RunCommand("ip link delete " + prefix + "2c");
+  EXPECT_EQ(WithPrefix(after.namespaces, prefix), std::vector<std::string>{});
+  EXPECT_EQ(WithPrefix(after.links, prefix), (std::vector<std::string>{prefix + "2c", prefix + "zz"}));
   for (const std::string& l : before.links) EXPECT_TRUE(after.links.count(l)) << "lost link " << l;
 }
 
-TEST(NetnsScript, BadArgumentsChangeNothing) {
-  SKIP_UNLESS_NAMESPACES();
+TEST_F(NetnsScript, BadArgumentsChangeNothing) {
+  const std::string prefix = OwnPrefix("vcamba");
   NetworkSnapshot before;
-  for (const char* args : {"up --prefix 9bad", "up --prefix vcamba --count 0", "up --prefix vcamba --subnet 192.168",
-                           "up --prefix vcamba --first 254 --count 2", "run --prefix vcamba --count 1",
-                           "up --prefix vcamba --bogus", "sideways"}) {
+  // A prefix ending in a digit would be another's followed by a host number.
+  for (const std::string& args :
+       {std::string("up --prefix 9bad"), "up --prefix " + prefix + "1", "up --prefix " + prefix + "abcdefg",
+        "up --prefix " + prefix + " --count 0", "up --prefix " + prefix + " --subnet 192.168",
+        "up --prefix " + prefix + " --first 254 --count 2", "run --prefix " + prefix + " --count 1",
+        "up --prefix " + prefix + " --bogus", std::string("sideways")}) {
     CommandResult r = RunNetnsScript(args);
     EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
   }
-  ExpectAsBefore(before, "vcamba");
+  ExpectAsBefore(before, prefix);
 }

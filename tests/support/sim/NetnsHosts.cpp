@@ -11,6 +11,15 @@ std::string NetnsScript() { return VELDRAN_NETNS_SCRIPT; }
 
 CommandResult RunNetnsScript(const std::string& arguments) { return RunCommand(NetnsScript() + " " + arguments); }
 
+std::string OwnPrefix(const std::string& tag) {
+  std::string prefix = tag;
+  // Five letters hold every process id (at most 2^22); a prefix that ends
+  // in a letter is never another's followed by a host number.
+  for (unsigned long id = static_cast<unsigned long>(getpid()), i = 0; i < 5; ++i, id /= 26)
+    prefix += static_cast<char>('a' + id % 26);
+  return prefix;
+}
+
 std::string NetnsHosts::Unavailable() {
   if (geteuid() != 0) return "network namespaces need root";
   if (std::system("ip netns list >/dev/null 2>&1") != 0) return "'ip netns' is not available";

@@ -138,7 +138,7 @@ TEST_F(CamsimVideo, ACameraHostInItsOwnNamespaceIsFoundOnlyWhereTheConfiguration
         GTEST_SKIP() << why;
     veldran::test::NetnsHosts hosts;
     std::string error;
-    ASSERT_TRUE(hosts.Up(1, "vndi", &error, 231)) << error;
+    ASSERT_TRUE(hosts.Up(1, veldran::test::OwnPrefix("vndi"), &error, 231)) << error;
     const veldran::test::NetnsHost& host = hosts.Hosts()[0];
     CamsimConfig c;
     c.netns = host.netns;

@@ -4,12 +4,16 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "Platform/Serial/SerialPort.h"
 #include "PtyPair.h"
+#include "support/RecordingLog.h"
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<unsigned char>;
@@ -189,6 +193,53 @@ TEST_F(SerialPortTest, WriteThatCannotGetOnTheLineFails)
 
 namespace
 {
+// A pseudo-terminal as a program makes it, with the settings the system gives.
+// The lowest free number is handed out first: to get a given one, those
+// below it taken on the way are given back.
+class Terminal
+{
+public:
+    explicit Terminal(const std::string& wanted = {})
+    {
+        std::vector<std::pair<int, int>> passed;
+        for (int tries = 0; tries < 64; ++tries)
+        {
+            char name[128] = {};
+            if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+                break;
+            m_name = name;
+            if (wanted.empty() || m_name == wanted)
+                break;
+            passed.emplace_back(m_master, m_slave);
+            m_master = m_slave = -1;
+        }
+        for (const auto& [master, slave] : passed)
+        {
+            close(master);
+            close(slave);
+        }
+    }
+    ~Terminal() { Close(); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    int Master() const { return m_master; }
+    int Slave() const { return m_slave; }
+    void Close()
+    {
+        if (m_master >= 0)
+            close(m_master);
+        if (m_slave >= 0)
+            close(m_slave);
+        m_master = m_slave = -1;
+    }
+
+private:
+    int m_master = -1, m_slave = -1;
+    std::string m_name;
+};
+
 // A pseudo-terminal made, killed and made again behind one link path, as a
 // simulator restarted with the same link (or an adapter plugged in again).
 class RelinkedPty
@@ -207,31 +258,32 @@ public:
         rmdir(m_dir.c_str());
     }
     const std::string& Link() const { return m_link; }
-    int Master() const { return m_master; }
+    int Master() const { return m_terminal->Master(); }
+    // The terminal behind the link (/dev/pts/N).
+    const std::string& Name() const { return m_terminal->Name(); }
 
-    void Make()
+    // A new link to a new terminal, at the number wanted when it is free.
+    void Make(const std::string& wanted = {})
     {
-        char name[128] = {};
-        ASSERT_EQ(openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
+        m_terminal = std::make_unique<Terminal>(wanted);
+        ASSERT_GE(m_terminal->Slave(), 0);
         termios tio;
-        tcgetattr(m_slave, &tio);
+        tcgetattr(m_terminal->Slave(), &tio);
         cfmakeraw(&tio);
-        tcsetattr(m_slave, TCSANOW, &tio);
+        tcsetattr(m_terminal->Slave(), TCSANOW, &tio);
         unlink(m_link.c_str());
-        ASSERT_EQ(symlink(name, m_link.c_str()), 0);
+        ASSERT_EQ(symlink(Name().c_str(), m_link.c_str()), 0);
     }
+    // The terminal ends; its link stays, as after a simulator's SIGKILL.
     void Kill()
     {
-        if (m_master >= 0)
-            close(m_master);
-        if (m_slave >= 0)
-            close(m_slave);
-        m_master = m_slave = -1;
+        if (m_terminal)
+            m_terminal->Close();
     }
 
 private:
     std::string m_dir, m_link;
-    int m_master = -1, m_slave = -1;
+    std::unique_ptr<Terminal> m_terminal;
 };
 } // namespace
 
@@ -303,4 +355,78 @@ TEST(SerialPortHangUp, AFailedLineLooksForItsDeviceAtMostOnceASecond)
     Bytes got(packet.size());
     ASSERT_EQ(read(pty.Master(), got.data(), got.size()), static_cast<ssize_t>(got.size()));
     EXPECT_EQ(got, packet);
+}
+
+// A pseudo-terminal's number goes to the next terminal made once the line's
+// own is gone (and the line has let go of it). That terminal is another
+// program's: a line reopens only through a link made anew, never by the
+// number, nor by the link left from before that now leads to the newcomer.
+TEST(SerialPortHangUp, TheTerminalThatTookTheNumberOfALinesOwnIsLeftAlone)
+{
+    RecordingLog log;
+    const struct { const char* name; int com; bool byLink; } cases[] = {
+        {"named by a link", 63, true},
+        {"named by its number", 64, false},
+    };
+    const Bytes packet{0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x03, 0x01, 0xFF};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RelinkedPty pty;
+        pty.Make();
+        const std::string number = pty.Name();
+        SerialPort::RegisterDevice(c.com, c.byLink ? pty.Link() : number);
+        auto port = SerialPort::Open(c.com);
+        ASSERT_NE(port, nullptr);
+        ASSERT_TRUE(port->SetLine(9600));
+        log.Clear();
+
+        pty.Kill();
+        EXPECT_FALSE(port->WorksOrReopens());
+        Terminal other(number);
+        ASSERT_EQ(other.Name(), number) << "the number went to another program first";
+        termios before;
+        ASSERT_EQ(tcgetattr(other.Slave(), &before), 0);
+        EXPECT_FALSE(port->Reopen());
+        EXPECT_FALSE(port->Write(packet.data(), static_cast<int>(packet.size())));
+
+        // Nothing reached it, its settings stand, and nothing holds it.
+        pollfd p{other.Master(), POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 50), 0);
+        termios after;
+        ASSERT_EQ(tcgetattr(other.Slave(), &after), 0);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        int exclusive = -1;
+        ASSERT_EQ(ioctl(other.Slave(), TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 0);
+        const int probe = open(number.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(probe, 0);
+        EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+        close(probe);
+
+        const std::vector<wxString> told = log.Matching("is not opened again");
+        if (!c.byLink)
+        {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0], wxString::Format("COM%d: the pseudo-terminal %s is gone and is not opened again: "
+                                                "its number may be another terminal's now.",
+                                                c.com, number));
+            EXPECT_TRUE(port->Failed());
+            continue;
+        }
+        EXPECT_TRUE(told.empty());
+        // The link made anew, even at the very number, leads to the line's own terminal.
+        other.Close();
+        pty.Make(number);
+        ASSERT_EQ(pty.Name(), number);
+        ASSERT_TRUE(port->Reopen());
+        ASSERT_TRUE(port->Write(packet.data(), static_cast<int>(packet.size())));
+        Bytes got(packet.size());
+        ASSERT_EQ(read(pty.Master(), got.data(), got.size()), static_cast<ssize_t>(got.size()));
+        EXPECT_EQ(got, packet);
+    }
 }
