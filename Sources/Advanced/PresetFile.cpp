@@ -1,22 +1,22 @@
 #include "Advanced/PresetFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/ffile.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 #include "Advanced/SettingValues.h"
 #include "Camera/CameraInfo.h"
 #include "Common/Log.h"
+#include "Common/RegularFile.h"
 
 namespace
 {
@@ -93,17 +93,49 @@ std::string PresetText(const CameraInfo& record)
 }
 
 // Writes all of the text and makes sure it is on the disk; false otherwise.
-bool WriteWhole(wxFile& file, const std::string& text)
+bool WriteWhole(int fd, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size())
     {
-        const size_t n = file.Write(text.data() + done, text.size() - done);
-        if (n == 0)
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        done += n;
+        done += size_t(n);
     }
-    return file.Flush() && file.Close();
+    return ::fsync(fd) == 0;
+}
+
+std::string NarrowPath(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    return name.data() != nullptr ? std::string(name.data(), name.length()) : std::string();
+}
+
+// The file a save of path lands in: path itself, or the one its links lead
+// to. Empty, with errno set, when the links cannot be followed.
+std::string SaveTarget(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
+        if (n < 0)
+            // No link, or nothing there yet.
+            return errno == EINVAL || errno == ENOENT ? path : std::string();
+        if (size_t(n) == sizeof link)
+        {
+            errno = ENAMETOOLONG;
+            return std::string();
+        }
+        const std::string to(link, size_t(n));
+        const size_t slash = path.rfind('/');
+        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    errno = ELOOP;
+    return std::string();
 }
 
 // Words as the stream reader of the C library sees them: runs of
@@ -214,7 +246,10 @@ wxString PresetReadResult::Describe() const
     switch (problem)
     {
     case PresetProblem::None: return wxString();
-    case PresetProblem::CannotOpen: return wxSysErrorMsgStr(static_cast<unsigned long>(systemError));
+    case PresetProblem::CannotOpen:
+        if (fileType != 0)
+            return wxString("Is ") + FileTypeName(fileType);
+        return wxSysErrorMsgStr(static_cast<unsigned long>(systemError));
     case PresetProblem::FileEnds: what = "the file ends before this value"; break;
     case PresetProblem::KeyTooLong: what = "the name is too long"; break;
     case PresetProblem::NotANumber: what = "the value is not a number"; break;
@@ -226,39 +261,48 @@ wxString PresetReadResult::Describe() const
 
 bool WritePresetFile(const CameraInfo& record, const wxString& path, int* systemError)
 {
-    // Failures are this function's result; the toolkit must not report them too.
-    wxLogNull quiet;
     const auto fail = [systemError](int error) {
         if (systemError)
             *systemError = error != 0 ? error : EIO;
         return false;
     };
+    errno = 0;
+    const std::string target = SaveTarget(NarrowPath(path));
+    if (target.empty())
+        return fail(errno);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     // The rename below needs only the folder: it would replace a file its
     // owner keeps read-only, or one that belongs to someone else.
-    errno = 0;
-    if (wxFileExists(path) && faccessat(AT_FDCWD, path.fn_str(), W_OK, AT_EACCESS) != 0)
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return fail(errno);
+    // The new file is private until it has the old one's permission bits (a
+    // set-id bit dropped, as a write drops it).
+    const bool keepMode = exists && S_ISREG(old.st_mode);
     const std::string text = PresetText(record);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const wxString temporary =
-            wxString::Format("%s.%lu-%d.tmp", path, static_cast<unsigned long>(wxGetProcessId()), attempt);
-        wxFile file;
-        errno = 0;
+        const std::string temporary =
+            target + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
         // Never one that exists: the name could be anyone's file.
-        if (!file.Create(temporary, false, wxS_DEFAULT))
-        {
-            const int error = errno;
-            if (wxFileExists(temporary))
-                continue;
-            return fail(error);
-        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(errno);
         errno = 0;
-        if (WriteWhole(file, text) && wxRename(temporary, path) == 0)
+        bool written = (!keepMode || ::fchmod(fd, old.st_mode & 0777) == 0) && WriteWhole(fd, text);
+        int error = errno;
+        if (::close(fd) != 0 && written)
+        {
+            written = false;
+            error = errno;
+        }
+        if (written && ::rename(temporary.c_str(), target.c_str()) == 0)
             return true;
-        const int error = errno;
-        file.Close();
-        wxRemoveFile(temporary);
+        if (written)
+            error = errno;
+        ::unlink(temporary.c_str());
         return fail(error);
     }
     return fail(EEXIST);
@@ -267,21 +311,18 @@ bool WritePresetFile(const CameraInfo& record, const wxString& path, int* system
 PresetReadResult ReadPresetFile(const wxString& path, CameraInfo& record)
 {
     wxLogNull quiet;
-    const auto cannotOpen = [] {
+    RegularFile opened(NarrowPath(path));
+    std::FILE* stream = opened.IsOpen() ? ::fdopen(opened.Fd(), "rb") : nullptr;
+    if (stream == nullptr)
+    {
         PresetReadResult result = Problem(PresetProblem::CannotOpen, 0, 0);
-        result.systemError = errno;
+        result.systemError = opened.IsOpen() ? errno : opened.Error();
+        if (result.systemError == 0)
+            result.fileType = opened.Type();
         return result;
-    };
-    errno = 0;
-    wxFFile file(path, "rb");
-    if (!file.IsOpened())
-        return cannotOpen();
-    // A folder opens but cannot be read.
-    const int first = std::fgetc(file.fp());
-    if (first == EOF && std::ferror(file.fp()))
-        return cannotOpen();
-    if (first != EOF)
-        std::ungetc(first, file.fp());
+    }
+    opened.Release();
+    wxFFile file(stream);
 
     WordReader reader(file.fp());
     std::string key;

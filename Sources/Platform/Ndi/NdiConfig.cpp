@@ -1,7 +1,6 @@
 #include "Platform/Ndi/NdiConfig.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <set>
 
 #include "Common/OutsideText.h"
+#include "Common/RegularFile.h"
 #include "Platform/Ndi/NdiLog.h"
 
 namespace {
@@ -229,47 +229,46 @@ NdiConfig NdiConfig::Load(const std::string& path)
 NdiConfig NdiConfig::Load(const std::string& path, const Reader& read)
 {
     std::lock_guard<std::mutex> hold(g_loadLock);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const std::string name = "NDI configuration " + Printable(path, kQuotedPathChars);
+    const auto unusable = [&name](const std::string& why) {
+        NdiLog(name + ": " + why + "; the defaults are used");
         return NdiConfig();
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-    {
-        ::close(fd);
-        return NdiConfig();
-    }
+    };
+    const RegularFile file(path);
+    const auto cannotOpen = [&file, &unusable] {
+        return unusable(std::string("cannot be opened (") + std::strerror(file.Error()) + ")");
+    };
+    if (file.Type() == 0)
+        return file.Error() == ENOENT ? NdiConfig() : cannotOpen();
+    const struct stat& st = file.Status();
     const FileVersion version{path, st.st_dev, st.st_ino, st.st_mode, st.st_size, st.st_mtim.tv_sec,
                               st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     LoadedFile& last = LastLoaded();
     if (last.version && *last.version == version)
-    {
-        ::close(fd);
         return last.config;
-    }
-    const std::string name = "NDI configuration " + Printable(path, kQuotedPathChars);
     NdiConfig config;
     std::string text;
-    if (!S_ISREG(st.st_mode))
-        NdiLog(name + ": not a regular file; the defaults are used");
+    if (file.Type() != S_IFREG)
+        config = unusable("not a regular file");
+    else if (!file.IsOpen())
+        // Tried again next time, as a read error is: the reason may pass.
+        return cannotOpen();
     else
     {
-        switch (ReadAtMost(fd, kMaxFileBytes, read, &text))
+        switch (ReadAtMost(file.Fd(), kMaxFileBytes, read, &text))
         {
         case ReadResult::kWhole:
             config = Parse(text, path);
             break;
         case ReadResult::kTooLarge:
-            NdiLog(name + ": larger than 1 MB; the defaults are used");
+            config = unusable("larger than 1 MB");
             break;
         case ReadResult::kFailed:
             // What was read is only a part: a host or device missing from it
             // would go unnoticed.
-            NdiLog(name + ": cannot be read (" + std::strerror(errno) + "); the defaults are used");
-            ::close(fd);
-            return config;
+            return unusable(std::string("cannot be read (") + std::strerror(errno) + ")");
         }
     }
-    ::close(fd);
     last.version = version;
     last.config = config;
     return config;

@@ -45,10 +45,12 @@ struct NdiConfig
     using Reader = std::function<long(int fd, char* buffer, size_t size)>;
 
     // The defaults when the file does not exist; also, with one log line, when
-    // it is not a regular file, is larger than kMaxFileBytes or cannot be read
-    // to its end. The same file, unchanged, is read and parsed once: later
-    // loads give the same result and log nothing again (a read error is tried
-    // again).
+    // the path cannot be looked at, when it is not a regular file (which is
+    // never opened: a named pipe, a device such as /dev/ptmx or /dev/tty),
+    // when it cannot be opened (the user may not read it), is larger than
+    // kMaxFileBytes or cannot be read to its end. The same file, unchanged, is
+    // read and parsed once: later loads give the same result and log nothing
+    // again (a failed open or read is tried again).
     static NdiConfig Load(const std::string& path);
     static NdiConfig Load(const std::string& path, const Reader& read);
     static std::string DefaultPath();

@@ -44,6 +44,7 @@
 #include "SimCameraSource.h"
 #include "ValueBoxScreen.h"
 #include "WidgetTestSupport.h"
+#include "support/BlockedPipeWriter.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;
@@ -578,6 +579,34 @@ TEST_F(AdvancedWindowTest, OpenPresetOfAMissingFileSaysWhy)
     EXPECT_EQ(catcher.Seen()[1].title, "Notice");
     EXPECT_EQ(catcher.Seen()[1].message,
               "The preset file " + path + " cannot be opened: No such file or directory.");
+}
+
+// A named pipe no one writes into: the window answers at once with a notice
+// that says what it is. Should the read wait on the pipe, it is given a
+// preset after a while, which then must not reach the camera.
+TEST_F(AdvancedWindowTest, OpenPresetOfANamedPipeSaysWhatItIsAndReadsNothing)
+{
+    Sim(0, "set bright 12");
+    const wxString path = m_dir + "/pipe.txt";
+    ASSERT_EQ(mkfifo(path.fn_str(), 0600), 0);
+    CameraInfo other = Live(0);
+    other.m_bright = 5;
+    const wxString file = m_dir + "/other.txt";
+    ASSERT_TRUE(WritePresetFile(other, file));
+    std::ifstream in(file.ToStdString(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    gui::ModalCatcher catcher;
+    AnswerFileDialogs(catcher, path);
+    {
+        BlockedPipeWriter rescue(path.ToStdString(), text);
+        Press(0, "OPEN PRESET");
+        EXPECT_FALSE(rescue.Wrote()) << "the window waited on the pipe";
+    }
+    ASSERT_EQ(catcher.Seen().size(), 2u);
+    EXPECT_EQ(catcher.Seen()[1].title, "Notice");
+    EXPECT_EQ(catcher.Seen()[1].message, "The preset file " + path + " cannot be opened: Is a named pipe.");
+    EXPECT_EQ(SimValue(0, "bright"), 12);
+    EXPECT_TRUE(m_window->IsEnabled());
 }
 
 TEST_F(AdvancedWindowTest, CompareMarksDifferingRowsInBothAndEndsFromEitherSide)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 
 #include "Advanced/PresetFile.h"
 #include "Camera/CameraInfo.h"
+#include "support/BlockedPipeWriter.h"
 #include "support/RecordingLog.h"
 
 namespace fs = std::filesystem;
@@ -392,12 +396,45 @@ TEST(PresetFile, ProblemIsDescribedWithLineAndKey)
     EXPECT_EQ(result.Describe(), "line 14 (EXP.COMP.): the value is out of range");
 }
 
-TEST(PresetFile, EndlessFileWithoutBlanksEndsTheReadAtOnce)
+// Only a regular file is read. A pipe no one writes into is refused at once;
+// one that held the read up is given a valid file, which then must not have
+// been taken.
+TEST(PresetFile, WhatIsNoRegularFileIsRefusedAtOnceAndNamed)
 {
-    CameraInfo read;
-    const PresetReadResult result = ReadPresetFile("/dev/zero", read);
-    EXPECT_EQ(result.problem, PresetProblem::KeyTooLong);
-    EXPECT_EQ(result.line, 1);
+    ScratchFolder folder;
+    const std::string fifo = folder.File("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder.File("socket.txt");
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct
+    {
+        std::string path;
+        const char* described;
+    } cases[] = {
+        {fifo, "Is a named pipe"},
+        {"/dev/zero", "Is a character device"},
+        {socketPath, "Is a socket"},
+    };
+    for (const auto& c : cases)
+    {
+        CameraInfo read;
+        PresetReadResult result;
+        {
+            BlockedPipeWriter rescue(fifo, kKnownFile);
+            result = ReadPresetFile(c.path, read);
+            EXPECT_FALSE(rescue.Wrote()) << c.path;
+        }
+        EXPECT_EQ(result.problem, PresetProblem::CannotOpen) << c.path;
+        EXPECT_EQ(result.Describe(), c.described) << c.path;
+        EXPECT_EQ(FileValues(read), FileValues(CameraInfo())) << c.path;
+    }
+    close(listening);
 }
 
 TEST(PresetFile, MissingFileCannotBeOpened)
@@ -463,6 +500,86 @@ TEST(PresetFile, WriteIntoAMissingFolderFails)
 {
     ScratchFolder folder;
     EXPECT_FALSE(WritePresetFile(KnownRecord(), folder.File("no-such-folder/cam.txt")));
+}
+
+// A save lands in the file the operator named: through links to where they
+// lead (the links left as they were, their target created if missing), and
+// with the mode the file had.
+TEST(PresetFile, SaveWritesThroughLinksAndKeepsTheFilesMode)
+{
+    struct Case
+    {
+        const char* name;
+        // Makes what stands at the saved path; gives the file that is to be written.
+        std::string (*prepare)(const ScratchFolder& here, const ScratchFolder& there);
+        fs::perms mode;
+    };
+    const Case cases[] = {
+        {"link to a file in another folder",
+         [](const ScratchFolder& here, const ScratchFolder& there) {
+             WriteAll(there.File("cam.txt"), "old bytes\n");
+             fs::permissions(there.File("cam.txt"), fs::perms(0640));
+             fs::create_symlink(there.File("cam.txt"), here.File("cam.txt"));
+             return there.File("cam.txt");
+         },
+         fs::perms(0640)},
+        {"relative link to a link",
+         [](const ScratchFolder& here, const ScratchFolder& there) {
+             WriteAll(there.File("cam.txt"), "old bytes\n");
+             fs::create_symlink(there.File("cam.txt"), here.File("far.txt"));
+             fs::create_symlink("far.txt", here.File("cam.txt"));
+             return there.File("cam.txt");
+         },
+         fs::perms(0644)},
+        {"link to a file not there yet",
+         [](const ScratchFolder& here, const ScratchFolder& there) {
+             fs::create_symlink(there.File("new.txt"), here.File("cam.txt"));
+             return there.File("new.txt");
+         },
+         fs::perms(0644)},
+        {"file only its owner may read",
+         [](const ScratchFolder& here, const ScratchFolder&) {
+             WriteAll(here.File("cam.txt"), "old bytes\n");
+             fs::permissions(here.File("cam.txt"), fs::perms(0600));
+             return here.File("cam.txt");
+         },
+         fs::perms(0600)},
+    };
+    const mode_t savedMask = umask(022);
+    for (const Case& c : cases)
+    {
+        ScratchFolder here;
+        ScratchFolder there;
+        const std::string written = c.prepare(here, there);
+        // Every name but the written file's: the save adds or leaves none.
+        const auto others = [&written](const ScratchFolder& folder) {
+            std::vector<std::string> names;
+            for (const std::string& name : folder.Names())
+                if (folder.File(name) != written)
+                    names.push_back(name);
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const std::vector<std::string> othersHere = others(here);
+        const std::vector<std::string> othersThere = others(there);
+        const std::string path = here.File("cam.txt");
+        const bool linked = fs::is_symlink(path);
+        const fs::path linkedTo = linked ? fs::read_symlink(path) : fs::path();
+
+        int error = 0;
+        EXPECT_TRUE(WritePresetFile(KnownRecord(), path, &error)) << c.name << ": " << std::strerror(error);
+
+        EXPECT_EQ(ReadAll(written), kKnownFile) << c.name;
+        EXPECT_EQ(fs::symlink_status(written).permissions(), c.mode) << c.name;
+        EXPECT_EQ(fs::is_symlink(path), linked) << c.name;
+        if (linked && fs::is_symlink(path))
+        {
+            EXPECT_EQ(fs::read_symlink(path), linkedTo) << c.name;
+        }
+        EXPECT_EQ(others(here), othersHere) << c.name;
+        EXPECT_EQ(others(there), othersThere) << c.name;
+    }
+    umask(savedMask);
 }
 } // namespace
 

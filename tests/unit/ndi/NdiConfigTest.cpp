@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,76 @@ TEST_F(HostileConfig, NotARegularFileGivesTheDefaultsWithOneLineAndNeverBlocks)
                                                    ": not a regular file; the defaults are used"}));
     }
     EXPECT_LT(PeakKb() - peakBefore, 20 * 1024) << "kB more at the peak";
+}
+
+// Every reason the file is not used but its absence gives one line. Root
+// reads any file, so the unreadable one is read as another user.
+TEST_F(HostileConfig, AFileThatCannotBeUsedGivesTheDefaultsWithOneLineSayingWhy)
+{
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    const std::string locked = Write("locked.conf", "host = 10.1.2.3\n");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const std::string plain = Write("plain.conf", "host = 10.1.2.3\n");
+    const struct
+    {
+        std::string path;
+        bool asNobody;
+        std::string why;
+    } cases[] = {
+        {locked, true, std::string("cannot be opened (") + std::strerror(EACCES) + ")"},
+        // Without a controlling terminal its open fails; with one it would open it.
+        {"/dev/tty", false, "not a regular file"},
+        {plain + "/ndi.conf", false, std::string("cannot be opened (") + std::strerror(ENOTDIR) + ")"},
+    };
+    for (const auto& c : cases)
+    {
+        m_log.clear();
+        const uid_t root = geteuid();
+        if (c.asNobody)
+        {
+            ASSERT_EQ(seteuid(65534), 0);
+        }
+        const NdiConfig config = NdiConfig::Load(c.path);
+        if (c.asNobody)
+        {
+            ASSERT_EQ(seteuid(root), 0);
+        }
+        EXPECT_TRUE(config.hosts.empty()) << c.path;
+        EXPECT_EQ(m_log, (std::vector<std::string>{"NDI configuration " + c.path + ": " + c.why +
+                                                   "; the defaults are used"}));
+    }
+}
+
+// Opening the pseudo-terminal multiplexer makes a terminal, whose node comes
+// and goes in /dev/pts: the path is refused before it is opened.
+TEST_F(HostileConfig, ThePseudoTerminalMultiplexerIsNotOpened)
+{
+    // Others on the machine may make terminals meanwhile: one try in three
+    // that sees none is enough.
+    bool noneMade = false;
+    for (int attempt = 0; attempt < 3 && !noneMade; ++attempt)
+    {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        if (inotify_add_watch(watch, "/dev/pts", IN_CREATE) < 0)
+        {
+            close(watch);
+            GTEST_SKIP() << "/dev/pts cannot be watched: " << std::strerror(errno);
+        }
+        m_log.clear();
+        const NdiConfig config = NdiConfig::Load("/dev/ptmx");
+        char events[4096];
+        noneMade = read(watch, events, sizeof events) < 0 && errno == EAGAIN;
+        close(watch);
+        EXPECT_TRUE(config.hosts.empty());
+        // The same node again is known and not reported twice.
+        if (attempt == 0)
+        {
+            EXPECT_EQ(m_log, (std::vector<std::string>{
+                                 "NDI configuration /dev/ptmx: not a regular file; the defaults are used"}));
+        }
+    }
+    EXPECT_TRUE(noneMade) << "a pseudo-terminal was made";
 }
 
 TEST_F(HostileConfig, AFileOverOneMegabyteGivesTheDefaultsWithOneLine)
