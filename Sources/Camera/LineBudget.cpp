@@ -1,5 +1,7 @@
 #include "Camera/LineBudget.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::chrono::seconds kSecond(1);
@@ -7,23 +9,26 @@ constexpr std::chrono::seconds kSecond(1);
 
 bool LineBudget::Take(Clock::time_point now)
 {
-    if (now - m_secondStart >= kSecond)
+    if (m_taken)
     {
-        m_secondStart = now;
-        m_taken = 0;
+        const double seconds = std::chrono::duration<double>(now - m_lastTake).count();
+        m_lines = std::min<double>(kBurstLines, m_lines + seconds * kLinesPerSecond);
     }
-    if (m_taken < kLinesPerSecond)
+    m_taken = true;
+    m_lastTake = now;
+    if (m_lines >= 1)
     {
-        ++m_taken;
+        m_lines -= 1;
         return true;
     }
-    ++m_leftOut;
+    if (m_leftOut++ == 0)
+        m_firstLeftOut = now;
     return false;
 }
 
 int LineBudget::LeftOutBefore(Clock::time_point now)
 {
-    return now - m_secondStart >= kSecond ? LeftOut() : 0;
+    return m_leftOut > 0 && now - m_firstLeftOut >= kSecond ? LeftOut() : 0;
 }
 
 int LineBudget::LeftOut()

@@ -1,5 +1,6 @@
 #include "Camera/MyVISCASerialPort.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,15 @@ constexpr int kIdleTicksBeforeStop = 500;
 // share one line, so this is per port, not per transport.
 std::set<const SerialPort*> g_portsAwaitingReply;
 
-// What the poll timers may log, per port: the cameras of a line share its budget.
-std::map<const SerialPort*, LineBudget> g_lateReplyBudgets;
+// What may be logged of what a line sends, per port: the cameras of a line
+// share its budget. A port's entry goes with its last transport, so a port
+// opened later at the same place starts afresh.
+struct LineLog
+{
+    LineBudget budget;
+    int transports = 0;
+};
+std::map<const SerialPort*, LineLog> g_lineLogs;
 
 class AwaitingReply
 {
@@ -94,6 +102,8 @@ MyVISCASerialPort::MyVISCASerialPort(SerialPort* port)
 {
     m_pTimer = new wxTimer(this, ID_SERIAL_POLL_TIMER);
     Bind(wxEVT_TIMER, &MyVISCASerialPort::OnPollTimer, this);
+    if (m_hPort)
+        ++g_lineLogs[m_hPort].transports;
 }
 
 MyVISCASerialPort::~MyVISCASerialPort()
@@ -101,6 +111,8 @@ MyVISCASerialPort::~MyVISCASerialPort()
     if (m_pTimer->IsRunning())
         m_pTimer->Stop();
     delete m_pTimer;
+    if (m_hPort && --g_lineLogs[m_hPort].transports == 0)
+        g_lineLogs.erase(m_hPort);
 }
 
 int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
@@ -137,8 +149,11 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
 
     if (m_hPort == nullptr)
         return -1;
+    // What came before the command is no reply to it.
+    if (!nested)
+        LogWaitingInput();
     // The replies left out before this command are told before it.
-    ReportLeftOutReplies(g_lateReplyBudgets[m_hPort].LeftOut());
+    ReportLeftOutReplies(Budget().LeftOut());
     // A line that failed is looked for again here, so the next key after
     // its device is back works without a tick.
     if (!m_hPort->WorksOrReopens() || !m_hPort->Write(packet, length))
@@ -158,6 +173,8 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
         const int known = KnownReplyLength(id);
         r = known > 0 ? ReadReplyOfLength(known) : ReadReply();
     }
+    if (r == 0 && !m_hPort->Failed())
+        PostLogMessage(wxString::Format("The camera %s did not answer.", address));
     if (IsErrorReply(m_buffer, r))
     {
         PostLogMessage("Error");
@@ -189,7 +206,7 @@ int MyVISCASerialPort::ReadReply()
         {
             if (m_buffer[i] == 0xFF || i == got - 1)
             {
-                PostLogMessage(FormatTrafficLine("RX: ", m_buffer + start, i + 1 - start));
+                LogReceived("RX: ", m_buffer + start, i + 1 - start);
                 lastStart = start;
                 start = i + 1;
             }
@@ -231,14 +248,14 @@ int MyVISCASerialPort::ReadReplyOfLength(int length)
             }
             const int end = answer ? start + length - 1 : MessageEnd(m_buffer, start, count);
             const int size = end + 1 - start;
-            PostLogMessage(FormatTrafficLine("RX: ", m_buffer + start, size));
+            LogReceived("RX: ", m_buffer + start, size);
             last = size;
             if (answer || IsErrorReply(m_buffer + start, size))
             {
                 for (int rest = end + 1; rest < count;)
                 {
                     const int restEnd = MessageEnd(m_buffer, rest, count);
-                    PostLogMessage(FormatTrafficLine("RX: ", m_buffer + rest, restEnd + 1 - rest));
+                    LogReceived("RX: ", m_buffer + rest, restEnd + 1 - rest);
                     rest = restEnd + 1;
                 }
                 std::memmove(m_buffer, m_buffer + start, static_cast<size_t>(size));
@@ -249,7 +266,7 @@ int MyVISCASerialPort::ReadReplyOfLength(int length)
     }
     if (kept > 0)
     {
-        PostLogMessage(FormatTrafficLine("RX: ", m_buffer, kept));
+        LogReceived("RX: ", m_buffer, kept);
         return kept;
     }
     return last;
@@ -267,7 +284,7 @@ void MyVISCASerialPort::OnPollTimer(wxTimerEvent&)
     // Another camera's send on this line is waiting for its reply: the bytes are its.
     if (AwaitingReply::On(m_hPort))
         return;
-    ReportLeftOutReplies(g_lateReplyBudgets[m_hPort].LeftOutBefore(LineBudget::Clock::now()));
+    ReportLeftOutReplies(Budget().LeftOutBefore(LineBudget::Clock::now()));
     if (m_hPort->BytesWaiting() > 0 && LogLateReplies(m_hPort->Read(m_buffer, BUFFER_SIZE)))
         return;
     if (m_idleTicks++ > kIdleTicksBeforeStop)
@@ -287,8 +304,6 @@ bool MyVISCASerialPort::LogLateReplies(int got)
     std::vector<unsigned char> bytes;
     bytes.swap(m_partialReply);
     bytes.insert(bytes.end(), m_buffer, m_buffer + got);
-    LineBudget& budget = g_lateReplyBudgets[m_hPort];
-    const auto now = LineBudget::Clock::now();
     bool logged = false;
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -298,8 +313,7 @@ bool MyVISCASerialPort::LogLateReplies(int got)
         const int size = static_cast<int>(i + 1 - start);
         if (IsReplyMessage(bytes.data() + start, size))
         {
-            if (budget.Take(now))
-                PostLogMessage(FormatTrafficLine("RX: ", bytes.data() + start, size));
+            LogReceived("RX: ", bytes.data() + start, size);
             logged = true;
         }
         start = i + 1;
@@ -307,6 +321,42 @@ bool MyVISCASerialPort::LogLateReplies(int got)
     if (IsReplyStart(bytes.data() + start, static_cast<int>(bytes.size() - start)))
         m_partialReply.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
     return logged;
+}
+
+void MyVISCASerialPort::LogWaitingInput()
+{
+    // The head of a reply the poll timer kept gets no tail from what is read here.
+    m_partialReply.clear();
+    // Only what waits now: a babbling line would keep the loop going.
+    int waiting = m_hPort->BytesWaiting();
+    unsigned char bytes[BUFFER_SIZE];
+    while (waiting > 0)
+    {
+        const int got = m_hPort->Read(bytes, std::min(waiting, static_cast<int>(BUFFER_SIZE)));
+        if (got <= 0)
+            break;
+        waiting -= got;
+        for (int start = 0; start < got;)
+        {
+            const int end = MessageEnd(bytes, start, got);
+            LogReceived("RX (late): ", bytes + start, end + 1 - start);
+            start = end + 1;
+        }
+    }
+}
+
+void MyVISCASerialPort::LogReceived(const wxString& prefix, const unsigned char* bytes, int count)
+{
+    LineBudget& budget = Budget();
+    const auto now = LineBudget::Clock::now();
+    ReportLeftOutReplies(budget.LeftOutBefore(now));
+    if (budget.Take(now))
+        PostLogMessage(FormatTrafficLine(prefix, bytes, count));
+}
+
+LineBudget& MyVISCASerialPort::Budget() const
+{
+    return g_lineLogs[m_hPort].budget;
 }
 
 void MyVISCASerialPort::ReportDeadLine(const wxString& address)

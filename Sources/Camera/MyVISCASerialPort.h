@@ -2,7 +2,11 @@
 // Transport of a camera on a COM port: bare VISCA packets written to the line of
 // the camera's source, the reply read at once by polling, and a 60 ms poll
 // timer after each answered command so late replies (the completion after an
-// acknowledge) still reach the log. GUI thread only.
+// acknowledge) still reach the log. Whatever a line sends, read in an
+// exchange or by a timer, is logged through one budget per line: at most
+// LineBudget::kLinesPerSecond messages a second; the rest of each second are
+// told as one line, "COM3: 57 more replies left out of the log.", once it is
+// over (or before the next command's TX line). GUI thread only.
 #include <wx/event.h>
 #include <wx/timer.h>
 
@@ -10,6 +14,7 @@
 
 #include "Camera/MyVISCA.h"
 
+class LineBudget;
 class SerialPort;
 
 constexpr int ID_SERIAL_POLL_TIMER = 3701;
@@ -29,7 +34,9 @@ public:
     // device is not back (SerialPort::WorksOrReopens, which opens it again in
     // place when it is), with one log line naming port and camera the first
     // time this camera meets that failure; else the length of the reply message read,
-    // moved to byte 0 of m_buffer (0 when none came). After a command the buffer
+    // moved to byte 0 of m_buffer (0 when none came, with one line saying so).
+    // What waits in the input before the write is logged as late, not taken
+    // for the reply. After a command the buffer
     // is cleared, so only an inquiry's reply stays for GetPayload. A send made
     // while another send on the same port waits for its reply only writes and
     // returns 0: the waiting send reads and logs what comes back. port is not read.
@@ -54,10 +61,7 @@ public:
     int ReadReplyOfLength(int length);
 
     // Logs the replies that arrived since the last tick and drops bytes that
-    // form none (noise); stops after about 30 s without a reply. The timers of
-    // a line log at most LineBudget::kLinesPerSecond replies a second; the
-    // rest of each second are told as one line, "COM3: 57 more replies left
-    // out of the log.", once it is over (or before the next command's TX line).
+    // form none (noise); stops after about 30 s without a reply.
     virtual void OnPollTimer(wxTimerEvent& event);
 
     wxTimer* m_pTimer;
@@ -65,11 +69,17 @@ public:
     SerialPort* m_hPort; // not owned
 
 private:
+    // What waits in the input before a command, each message logged as an
+    // "RX (late): " line: it answers an earlier one.
+    void LogWaitingInput();
+    // Every message read from the line is logged through the line's budget.
+    void LogReceived(const wxString& prefix, const unsigned char* bytes, int count);
+    LineBudget& Budget() const;
     // The poll timer's share of a read of got bytes: true when a reply was among them.
     bool LogLateReplies(int got);
     // One line the first time this camera finds its line failed, not one per write.
     void ReportDeadLine(const wxString& address);
-    // The one line for the count of replies the poll timers left out; none for 0.
+    // The one line for the count of messages left out of the log; none for 0.
     void ReportLeftOutReplies(int count);
 
     std::vector<unsigned char> m_partialReply; // a reply's head, its tail still to come

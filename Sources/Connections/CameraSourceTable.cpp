@@ -71,8 +71,8 @@ void CameraSourceTable::Remove(int row)
 {
     if (!HasRow(row))
         return;
-    if (m_view.HasTile(m_sources[row].m_address))
-        m_waiting.push_back({m_sources[row].m_address, true, wxString()});
+    if (Connected(row))
+        Wait({m_sources[row].m_address, true, wxString()});
     else
         RemoveNow(row);
 }
@@ -91,10 +91,10 @@ void CameraSourceTable::RemoveNow(int row)
 
 void CameraSourceTable::Readdress(int row, const wxString& address)
 {
-    if (!HasRow(row))
+    if (!HasRow(row) || address == AddressAfterChanges(row))
         return;
-    if (m_view.HasTile(m_sources[row].m_address))
-        m_waiting.push_back({m_sources[row].m_address, false, address});
+    if (Connected(row))
+        Wait({m_sources[row].m_address, false, address});
     else
         ReaddressNow(row, address);
 }
@@ -105,22 +105,61 @@ void CameraSourceTable::ReaddressNow(int row, const wxString& address)
     entry.m_address = address;
     entry.m_url = address;
     entry.m_name = address;
+    m_view.SourceChanged(row);
+}
+
+bool CameraSourceTable::Connected(int row) const
+{
+    return m_sources[row].m_comHandle != nullptr || m_view.HasTile(m_sources[row].m_address);
+}
+
+bool CameraSourceTable::HasWaitingChange(int row) const
+{
+    for (const WaitingChange& change : m_waiting)
+        if (change.address == m_sources[row].m_address)
+            return true;
+    return false;
+}
+
+wxString CameraSourceTable::AddressAfterChanges(int row) const
+{
+    wxString address = m_sources[row].m_address;
+    for (const WaitingChange& change : m_waiting)
+        if (change.address == address && !change.remove)
+            address = change.newAddress;
+    return address;
+}
+
+void CameraSourceTable::Wait(const WaitingChange& change)
+{
+    m_waiting.push_back(change);
+    m_pending.Ask(PendingSteps::Step::Reconcile);
+}
+
+bool CameraSourceTable::Stopped() const
+{
+    using Step = PendingSteps::Step;
+    return m_pending.IsAsked(Step::Close) || m_pending.IsAsked(Step::Rescan);
 }
 
 void CameraSourceTable::RunWaitingChanges()
 {
-    std::vector<WaitingChange> still;
-    for (size_t i = 0; i < m_waiting.size(); ++i)
+    while (!m_waiting.empty() && !Stopped())
     {
-        const WaitingChange change = m_waiting[i];
+        const WaitingChange change = m_waiting.front();
         const int row = Find(change.address);
-        if (row < 0)
-            continue;
-        if (m_view.HasTile(change.address))
+        if (row >= 0 && Connected(row))
         {
-            still.push_back(change);
+            Untick(row);
+            const int after = Find(change.address);
+            // Connected again meanwhile: the reconcile that asked for it runs the change.
+            if (after >= 0 && Connected(after))
+                return;
             continue;
         }
+        m_waiting.erase(m_waiting.begin());
+        if (row < 0)
+            continue;
         if (change.remove)
         {
             RemoveNow(row);
@@ -128,11 +167,10 @@ void CameraSourceTable::RunWaitingChanges()
         }
         ReaddressNow(row, change.newAddress);
         // What was asked later for the row follows its new address.
-        for (size_t later = i + 1; later < m_waiting.size(); ++later)
-            if (m_waiting[later].address == change.address)
-                m_waiting[later].address = change.newAddress;
+        for (WaitingChange& later : m_waiting)
+            if (later.address == change.address)
+                later.address = change.newAddress;
     }
-    m_waiting = std::move(still);
 }
 
 void CameraSourceTable::Clear()
@@ -176,8 +214,9 @@ void CameraSourceTable::RowTicked(long row)
     if (m_ownTickChanges)
         return;
     using Step = PendingSteps::Step;
-    // Behind a change of ticks, a close or a rescan that waits, the tick keeps its turn.
-    if (m_pending.IsAsked(Step::Reconcile) || m_pending.IsAsked(Step::Close) || m_pending.IsAsked(Step::Rescan))
+    // Behind a change of ticks, a close or a rescan that waits, and after the
+    // row's own waiting change, the tick keeps its turn.
+    if (m_pending.IsAsked(Step::Reconcile) || Stopped() || (HasRow(row) && HasWaitingChange(row)))
     {
         m_pending.Ask(Step::Reconcile);
         return;
@@ -200,17 +239,32 @@ void CameraSourceTable::RowUnticked(long row)
 
 void CameraSourceTable::ReconcileTicks()
 {
-    using Step = PendingSteps::Step;
-    for (long row = 0; row < m_count && !m_pending.IsAsked(Step::Close) && !m_pending.IsAsked(Step::Rescan); ++row)
+    BringTicksInLine();
+    RunWaitingChanges();
+    // A re-addressed row still ticked is ticked again under its new address.
+    BringTicksInLine();
+}
+
+void CameraSourceTable::BringTicksInLine()
+{
+    std::vector<wxString> addresses;
+    for (int i = 0; i < m_count; ++i)
+        addresses.push_back(m_sources[i].m_address);
+    for (const wxString& address : addresses)
     {
-        const bool ticked = m_view.IsRowTicked(row);
-        const bool connected = m_view.HasTile(m_sources[row].m_address);
+        if (Stopped())
+            return;
+        const int row = Find(address);
+        if (row < 0)
+            continue;
+        const bool waits = HasWaitingChange(row);
+        const bool ticked = m_view.IsRowTicked(row) && !waits;
+        const bool connected = Connected(row);
         if (ticked && !connected)
             Tick(row);
         else if (!ticked && connected)
             Untick(row);
     }
-    RunWaitingChanges();
 }
 
 void CameraSourceTable::Tick(long row)
@@ -223,23 +277,28 @@ void CameraSourceTable::Tick(long row)
         Uncheck(row);
         return;
     }
-    MyCameraSource& entry = m_sources[row];
-    entry.m_highBandwidth = m_highBandwidth;
-    if (entry.m_type == CAMERA_TYPE_IP)
-        entry.m_comHandle = nullptr;
-    else if (!m_view.OpenPort(entry))
+    const wxString address = m_sources[row].m_address;
+    m_sources[row].m_highBandwidth = m_highBandwidth;
+    if (m_sources[row].m_type == CAMERA_TYPE_IP)
+        m_sources[row].m_comHandle = nullptr;
+    // The box for a port that does not open lets the event loop run.
+    else if (!m_view.OpenPort(m_sources[row]))
     {
         PostLogMessage("Unable to open the port.");
-        Uncheck(row);
+        Uncheck(Find(address));
         return;
     }
-    if (!m_view.AddTile(entry))
-        Uncheck(row);
+    // The tile and the slot take copies.
+    MyCameraSource source = m_sources[row];
+    if (!m_view.AddTile(source))
+        Uncheck(Find(address));
     m_view.TickHandled();
 }
 
 void CameraSourceTable::Uncheck(long row)
 {
+    if (!HasRow(row))
+        return;
     {
         OwnTickChanges own(m_ownTickChanges);
         m_view.ClearTick(row);
@@ -251,8 +310,11 @@ void CameraSourceTable::Untick(long row)
 {
     if (!HasRow(row))
         return;
-    MyCameraSource& entry = m_sources[row];
-    m_view.RemoveTile(entry.m_address);
-    if (entry.m_type != CAMERA_TYPE_IP)
-        entry.CloseSerialPort();
+    const wxString address = m_sources[row].m_address;
+    // Releasing the camera may wait with the event loop running; rows may
+    // come and go meanwhile.
+    m_view.RemoveTile(address);
+    const int now = Find(address);
+    if (now >= 0 && m_sources[now].m_type != CAMERA_TYPE_IP)
+        m_sources[now].CloseSerialPort();
 }

@@ -8,8 +8,12 @@
 // waits before it; an untick waits while an exchange runs, since a transport
 // in the middle of one still writes to the port. What waits is brought in
 // line with the ticks as PendingSteps::Step::Reconcile. Removing or
-// re-addressing a row that is still connected waits for its untick: the
-// tile, the slot and the line go under the address they were made with.
+// re-addressing a row that is still connected waits for the next reconcile,
+// which unticks the row first, even one ticked again meanwhile: the tile, the
+// slot and the line go under the address they were made with; a row still
+// ticked is ticked again under its new address. The camera list and the tiles
+// may let the event loop run, so the table finds a row again by its ADDRESS
+// after each of their calls.
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -41,7 +45,8 @@ public:
     // connected is forgotten once its untick has run.
     void Remove(int row);
     // The operator edited the row's ADDRESS: it is the camera's NAME and URL
-    // too; for a row still connected, once its untick has run.
+    // too; for a row still connected, once its untick has run. Every change
+    // of a row's ADDRESS comes through here; the same ADDRESS again changes nothing.
     void Readdress(int row, const wxString& address);
     // Closes every serial line, forgets every source and empties the list.
     void Clear();
@@ -69,16 +74,6 @@ public:
     void ReconcileTicks();
 
 private:
-    void Tick(long row);
-    void Untick(long row);
-    // Removes a tick the program set, then runs the untick steps for the row.
-    void Uncheck(long row);
-    void RemoveNow(int row);
-    void ReaddressNow(int row, const wxString& address);
-    // Runs the removes and re-addresses of rows whose connection is gone, in
-    // the order they were asked.
-    void RunWaitingChanges();
-
     // A remove (no new address) or re-address waiting for its row's untick;
     // the row is known by its ADDRESS, unique in the table.
     struct WaitingChange
@@ -87,6 +82,27 @@ private:
         bool remove = false;
         wxString newAddress;
     };
+
+    void Tick(long row);
+    void Untick(long row);
+    // Removes a tick the program set, then runs the untick steps for the row.
+    void Uncheck(long row);
+    void RemoveNow(int row);
+    void ReaddressNow(int row, const wxString& address);
+    // A tile, or the serial line, still held under the row's ADDRESS.
+    bool Connected(int row) const;
+    bool HasWaitingChange(int row) const;
+    // The row's ADDRESS once the re-addresses waiting for it have run.
+    wxString AddressAfterChanges(int row) const;
+    void Wait(const WaitingChange& change);
+    // A close or a rescan waits: the rows are left as they are.
+    bool Stopped() const;
+    // Unticks the rows that are not ticked or whose change waits, and ticks
+    // the other ticked rows, in the list's order.
+    void BringTicksInLine();
+    // Runs the removes and re-addresses in the order they were asked, each
+    // after its row's untick.
+    void RunWaitingChanges();
 
     SourceTableView& m_view;
     PendingSteps& m_pending;

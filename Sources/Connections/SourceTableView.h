@@ -19,6 +19,8 @@ public:
     virtual void DeleteRows() = 0;
     // The row of an unticked source; the rows after it move up.
     virtual void DeleteRow(long row) = 0;
+    // The row's source has a new ADDRESS, NAME and URL; its list row shows them already.
+    virtual void SourceChanged(long row) = 0;
 
     // False until the camera table exists (it comes shortly after start).
     virtual bool CanTakeCameras() const = 0;

@@ -363,8 +363,6 @@ void MyLayout2::OnRenameCamera(wxCommandEvent& event)
     if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
     m_sources.Readdress(row, m_pCameraList->GetItemText(row, 0));
-    if (m_pCameraList->GetItemState(row, wxLIST_STATE_SELECTED) != 0)
-        ShowSourceInfo(&m_sources.At(row));
 }
 
 void MyLayout2::OnDeleteCamera(wxCommandEvent& event)
@@ -380,9 +378,10 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
     const int row = event.GetInt();
     if (!FromCameraList(event) || !m_sources.HasRow(row))
         return;
-    MyCameraSource& entry = m_sources.At(row);
-    entry.m_address = m_pCameraList->GetItemText(row, 0);
-    RunUpdateDialog("Update " + entry.m_name, &entry);
+    m_sources.Readdress(row, m_pCameraList->GetItemText(row, 0));
+    // The dialog's loop may change the table: it gets a copy.
+    const MyCameraSource source = m_sources.At(row);
+    RunUpdateDialog("Update " + source.m_name, &source);
 }
 
 void MyLayout2::RunUpdateDialog(const wxString& title, const MyCameraSource* source)

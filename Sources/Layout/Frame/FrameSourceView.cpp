@@ -46,6 +46,16 @@ void FrameSourceView::DeleteRow(long row)
     m_pCameraList->DeleteItem(row);
 }
 
+void FrameSourceView::SourceChanged(long row)
+{
+    if (m_pCameraList->GetItemState(row, wxLIST_STATE_SELECTED) == 0)
+        return;
+    wxListEvent selected(wxEVT_LIST_ITEM_SELECTED, m_pCameraList->GetId());
+    selected.SetEventObject(m_pCameraList);
+    selected.SetIndex(row);
+    m_pCameraList->GetEventHandler()->ProcessEvent(selected);
+}
+
 bool FrameSourceView::CanTakeCameras() const
 {
     return CameraTable() != nullptr;

@@ -26,6 +26,8 @@ public:
     void ClearTick(long row) override;
     void DeleteRows() override;
     void DeleteRow(long row) override;
+    // A selected row's figures are shown again, as its selection shows them.
+    void SourceChanged(long row) override;
     bool CanTakeCameras() const override;
     bool OpenPort(MyCameraSource& source) override;
     bool AddTile(MyCameraSource& source) override;

@@ -718,6 +718,58 @@ TEST_F(TickTest, FirmwareUpdateOfARowStartsWithItsPort)
     EXPECT_EQ(boxes.Seen()[0].title, "Update COM3:81");
 }
 
+// The row's untick waits for the identification; meanwhile its CLASS is
+// changed (the list shows COM3:91 at once) and, when asked, F/W UPDATE is
+// chosen for it. Returns once the untick and the change have run.
+void UntickAndChangeClassDuringTheIdentification(MyLayout2* frame, bool firmwareUpdate)
+{
+    MyListCtrl* list = frame->GetCameraList();
+    wxTheApp->CallAfter([=] {
+        EXPECT_TRUE(frame->IsBusy());
+        list->CheckItem(0, false);
+        list->RunMenuCommand(0, 9);
+        if (firmwareUpdate)
+            list->RunMenuCommand(0, MyListCtrl::ID_MENU_FW_UPDATE);
+        // The list's events are taken while the exchange still runs.
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(frame->IsBusy());
+        EXPECT_EQ(frame->GetSource(0).m_address, "COM3:81");
+    });
+}
+
+TEST_F(TickTest, FirmwareUpdateOfARowWhoseUntickWaitsChangesItsAddressAfterTheUntick)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    SerialCamera(3, slow);
+    gui::ModalCatcher boxes(wxID_CANCEL);
+    UntickAndChangeClassDuringTheIdentification(m_frame, true);
+    Tick(0);
+    gui::PumpUntil([this] { return !m_frame->IsBusy() && !TileOf("COM3:81"); });
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_FALSE(TileOf("COM3:81"));
+    EXPECT_FALSE(SlotOf("COM3:81"));
+    EXPECT_TRUE(PortIsFree(3));
+    EXPECT_EQ(m_frame->GetSource(0).m_address, "COM3:91");
+    EXPECT_EQ(m_frame->GetSource(0).m_name, "COM3:91");
+}
+
+TEST_F(TickTest, ThePropertyListShowsTheNewNameOnceAWaitingClassChangeHasRun)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    SerialCamera(3, slow);
+    m_frame->GetCameraList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    UntickAndChangeClassDuringTheIdentification(m_frame, false);
+    Tick(0);
+    gui::PumpUntil([this] { return !m_frame->IsBusy() && m_frame->GetSource(0).m_address == "COM3:91"; });
+    gui::PumpPending();
+    MyListCtrl* properties = m_frame->GetPropertyList();
+    ASSERT_EQ(properties->GetItemCount(), 7);
+    EXPECT_EQ(properties->GetItemText(0, 1), "COM3:91");
+    EXPECT_EQ(properties->GetItemText(1, 1), "COM3:91");
+}
+
 TEST_F(TickTest, ScreenshotWithTwoCamerasListed)
 {
     // The colour log shows the traffic, as in the program.

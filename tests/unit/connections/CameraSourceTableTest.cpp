@@ -85,6 +85,7 @@ protected:
         m_rows.clear();
     }
     void DeleteRow(long row) override { m_rows.erase(m_rows.begin() + row); }
+    void SourceChanged(long row) override { m_changed.push_back(m_table.At(row).m_name); }
     bool CanTakeCameras() const override { return m_camerasReady; }
     bool OpenPort(MyCameraSource& source) override { return source.OpenSerialPort(); }
     bool AddTile(MyCameraSource& source) override
@@ -100,6 +101,8 @@ protected:
     bool HasTile(const wxString& address) const override { return m_tiles.count(address) > 0; }
     void RemoveTile(const wxString& address) override
     {
+        if (m_duringRemoveTile)
+            std::exchange(m_duringRemoveTile, nullptr)();
         m_removed.push_back(address);
         m_tiles.erase(address);
     }
@@ -123,8 +126,11 @@ protected:
     std::vector<wxString> m_added;
     std::vector<wxString> m_removed;
     int m_networkSources = 0;
-    // What the event loop does once while a tile is being added.
+    // What the event loop does once while a tile is being added or given back.
     std::function<void()> m_duringAddTile;
+    std::function<void()> m_duringRemoveTile;
+    // The NAMEs of the rows whose source changed, as the view was told.
+    std::vector<wxString> m_changed;
     int m_ticksHandled = 0;
     bool m_camerasReady = true;
     bool m_refuseTiles = false;
@@ -412,6 +418,74 @@ TEST_F(CameraSourceTableTest, ChangesOfARowWhoseUntickWaitsComeAfterIt)
     EXPECT_EQ(m_table.At(0).m_name, "10.0.2.2");
     EXPECT_EQ(m_table.At(1).m_address, "10.0.1.3");
     EXPECT_EQ(Addresses(), (std::vector<wxString>{"10.0.0.2", "10.0.0.3"}));
+}
+
+// A row ticked again while its change waits: the next reconcile unticks it,
+// runs the change and ticks a re-addressed row again under its new address.
+TEST_F(CameraSourceTableTest, AChangeWaitingBehindAnUntickRunsAtTheNextReconcileAlsoAfterARetick)
+{
+    struct Case
+    {
+        const char* what;
+        bool remove;
+        std::vector<wxString> addresses; // the table's afterwards
+        std::set<wxString> tiles;
+        std::vector<wxString> changed;
+    };
+    const Case cases[] = {
+        {"remove", true, {"10.0.0.2"}, {}, {}},
+        {"re-address", false, {"10.0.1.1", "10.0.0.2"}, {"10.0.1.1"}, {"10.0.1.1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_table.Clear();
+        m_tiles.clear();
+        m_removed.clear();
+        m_changed.clear();
+        m_networkSources = 0;
+        AddNetworkSources(2);
+        Click(0, true);
+        m_exchange = true;
+        Click(0, false);
+        if (c.remove)
+            m_table.Remove(0);
+        else
+            m_table.Readdress(0, "10.0.1.1");
+        Click(0, true);
+        EXPECT_EQ(m_table.At(0).m_address, "10.0.0.1");
+
+        m_exchange = false;
+        m_pending.Run();
+        std::vector<wxString> addresses;
+        for (int i = 0; i < m_table.Count(); ++i)
+            addresses.push_back(m_table.At(i).m_address);
+        EXPECT_EQ(addresses, c.addresses);
+        EXPECT_EQ(m_rows.size(), c.addresses.size());
+        EXPECT_EQ(m_removed, std::vector<wxString>{"10.0.0.1"});
+        EXPECT_EQ(m_tiles, c.tiles);
+        EXPECT_EQ(m_changed, c.changed);
+        EXPECT_FALSE(m_pending.IsAsked(Step::Reconcile));
+    }
+}
+
+// An untick whose release waits while a row above it is deleted gives back
+// its own tile and line, not those of the row that moved into its place.
+TEST_F(CameraSourceTableTest, AnUntickActsOnItsOwnRowWhenTheRowsAboveMoveDuringItsWait)
+{
+    PtyPair line(36);
+    AddNetworkSources(1);
+    m_table.AddSerialCameras("COM36", 36, 9600, 2);
+    Click(1, true);
+    Click(2, true);
+    m_duringRemoveTile = [this] { m_table.Remove(0); };
+    Click(1, false);
+    EXPECT_EQ(m_removed, std::vector<wxString>{"COM36:81"});
+    EXPECT_EQ(m_tiles, std::set<wxString>{"COM36:82"});
+    ASSERT_EQ(m_table.Count(), 2);
+    EXPECT_EQ(m_table.At(0).m_comHandle, nullptr);
+    EXPECT_EQ(Names(m_table.HoldingPort(36)), std::vector<wxString>{"COM36:82"});
+    EXPECT_EQ(SharedSerialLines::Users(36), 1);
 }
 
 TEST_F(CameraSourceTableTest, ARescanThatWaitsGoesBeforeTheTicksThatWait)

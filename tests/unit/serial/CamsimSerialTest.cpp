@@ -2,6 +2,11 @@
 // peer with its own timing, addressing and faults.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "Camera/MyVISCASerialPort.h"
 #include "CamsimProcess.h"
 #include "support/ConsoleLoop.h"
@@ -99,7 +104,7 @@ TEST_F(CamsimSerialTest, CameraNotOnTheLineGivesZero)
 {
     StartLine();
     EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:82"), 0);
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 82 01 04 00 02 ff "}));
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 82 01 04 00 02 ff ", "The camera COM5:82 did not answer."}));
 }
 
 TEST_F(CamsimSerialTest, CompletionThreeSecondsLateIsLoggedByThePollTimer)
@@ -164,4 +169,32 @@ TEST_F(CamsimSerialTest, SettingsBlockWithFfValueBytesIsReadWhole)
         for (const std::string& setting : c.settings)
             sim->MustControl("set " + setting.substr(0, setting.find(' ')) + " 0 camera=3");
     }
+}
+
+// The simulator stopped for about 1.25 s across NEAR LIMIT: that command
+// says once that no reply came; its reply, waiting when D-ZOOM ON goes out,
+// is logged as late and is not taken for D-ZOOM ON's.
+TEST_F(CamsimSerialTest, AReplyThatComesLateIsLoggedAsLateNotCreditedToTheNextCommand)
+{
+    StartLine();
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(sim->Pid(), SIGSTOP), 0);
+    EXPECT_EQ(SendTo(*camera, VISCA_FOCUS_N_LIMIT, "COM5:81"), 0);
+    std::this_thread::sleep_until(stopped + 1250ms);
+    ASSERT_EQ(kill(sim->Pid(), SIGCONT), 0);
+    ASSERT_TRUE(sim->WaitForLog(
+        [](const std::vector<CamsimLogRecord>& records) {
+            int sent = 0;
+            for (const CamsimLogRecord& r : records)
+                sent += r.dir == "tx";
+            return sent >= 2;
+        },
+        3000));
+    ASSERT_TRUE(PumpUntil([&] { return port->BytesWaiting() >= 6; }, 2s));
+
+    EXPECT_EQ(SendTo(*camera, VISCA_D_ZOOM_ON, "COM5:81"), 3);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 28 00 00 00 00 ff ",
+                                                  "The camera COM5:81 did not answer.",
+                                                  "RX (late): 90 41 ff ", "RX (late): 90 51 ff ",
+                                                  "TX: 81 01 04 06 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -115,7 +116,7 @@ TEST_F(SerialTransportTest, SilentCameraGivesZeroAfterTenPolls)
     const auto start = Clock::now();
     EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 0);
     EXPECT_GE(Clock::now() - start, 1000ms);
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff "}));
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff ", "The camera COM3:81 did not answer."}));
     EXPECT_FALSE(camera->m_pTimer->IsRunning());
 }
 
@@ -256,8 +257,61 @@ TEST_F(SerialTransportTest, BabbleAfterACommandIsLoggedAFewLinesASecond)
     babble.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(accounted(), kChunks * kPerChunk);
-    EXPECT_LE(static_cast<double>(log.Lines().size()), (LineBudget::kLinesPerSecond + 1) * (seconds + 1)) << seconds;
+    EXPECT_LE(static_cast<double>(log.Lines().size()),
+              LineBudget::kBurstLines + (LineBudget::kLinesPerSecond + 1) * (seconds + 1))
+        << seconds;
     EXPECT_GE(log.Matching(" more replies left out of the log.").size(), 2u);
+}
+
+// Babble read by the exchanges themselves, one command after another, is
+// logged through the same budget as the poll timer's reads.
+TEST_F(SerialTransportTest, BabbleReadInsideExchangesIsLoggedAFewLinesASecond)
+{
+    camera->m_address = "COM3:81";
+    std::atomic<bool> babbling{true};
+    std::thread babble([&] {
+        while (babbling)
+        {
+            pty.PeerWrite({0x90, 0x50, 0xFF, 0x90, 0x50, 0xFF});
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    const auto start = Clock::now();
+    int sends = 0;
+    while (Clock::now() - start < 1500ms)
+    {
+        SendTo(*camera, VISCA_INQ_WB_MODE, "COM3:81");
+        ++sends;
+    }
+    babbling = false;
+    babble.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const size_t received = log.Matching("RX").size();
+    EXPECT_EQ(log.Matching("TX: ").size(), static_cast<size_t>(sends));
+    EXPECT_LE(static_cast<double>(received), LineBudget::kBurstLines + LineBudget::kLinesPerSecond * seconds + 1)
+        << sends << " sends in " << seconds << " s";
+    EXPECT_FALSE(log.Matching(" more replies left out of the log.").empty());
+}
+
+// The budget of a line goes with the last transport on it: a camera made
+// afresh on the port logs its replies again.
+TEST_F(SerialTransportTest, ALinesBudgetGoesWithItsLastTransport)
+{
+    {
+        // More messages than the budget takes at once, waiting before a command.
+        ScriptedPeer peer(pty, ScriptedPeer::Silent());
+        for (int i = 0; i < LineBudget::kBurstLines; ++i)
+            pty.PeerWrite({0x90, 0x50, 0xFF, 0x90, 0x50, 0xFF});
+        ASSERT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 6 * LineBudget::kBurstLines; }));
+        SendTo(*camera, VISCA_INQ_WB_MODE, "COM3:81");
+        ASSERT_EQ(log.Matching("RX (late): 90 50 ff ").size(), static_cast<size_t>(LineBudget::kBurstLines));
+    }
+    camera.reset();
+    camera.reset(new MyVISCASerialPort(port.get()));
+    ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
+    log.Clear();
+    EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 00 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
 }
 
 TEST_F(SerialTransportTest, LastOfSeveralMessagesInOneReadIsGivenFromByteZero)

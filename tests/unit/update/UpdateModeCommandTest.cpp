@@ -60,7 +60,7 @@ TEST_P(UpdateModeSerial, PacketReachesTheLineWithTheAddressByte)
     EXPECT_TRUE(command.SendSerial(UpdateModeCommand::CommandOfMode(c.mode), kCom, 9600, c.address));
     EXPECT_EQ(pty.PeerRead(c.packet.size(), 500ms), c.packet);
     // Nothing answers: a device restarting into its loader is silent.
-    EXPECT_EQ(log.Lines(), std::vector<wxString>{c.line});
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{c.line, wxString::Format("The camera %s did not answer.", c.address)}));
     EXPECT_EQ(clock.Sleeps(), std::vector<int>{1000});
     EXPECT_NE(SerialPort::Open(kCom), nullptr) << "the port is closed again";
 }
