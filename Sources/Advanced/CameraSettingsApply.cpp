@@ -1,11 +1,14 @@
 #include "Advanced/CameraSettingsApply.h"
 
+#include <cstring>
 #include <functional>
 
 #include "Advanced/ApplyPacing.h"
 #include "Advanced/SettingValues.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
+#include "Camera/MyVISCA.h"
+#include "Common/CameraTypes.h"
 
 namespace
 {
@@ -14,6 +17,9 @@ using BoolField = bool CameraInfo::*;
 
 // The pan and tilt speed of the final move; never anyone's record.
 constexpr unsigned char kPanTiltSpeed = 23;
+// Unanswered commands in a row after which a camera is taken for gone.
+constexpr int kUnansweredLimit = 2;
+constexpr int kExpCompOff = -1;
 
 struct Parameters
 {
@@ -159,31 +165,57 @@ private:
     // A release frees the slot between commands; a new camera may take it.
     bool CameraGone() const { return m_live.m_transport != m_transport || m_live.m_address != m_address; }
 
-    // One command, then the pause; store runs when the camera took it.
-    void Send(ViscaCommandId id, const Parameters& params, const std::function<void()>& store,
+    // One command, then the pause; store runs when the camera took it, and
+    // the result says whether it did.
+    bool Send(ViscaCommandId id, const Parameters& params, const std::function<void()>& store,
               int progressBeforePause = kNoProgress)
     {
         if (m_result.cameraLost || CameraGone())
         {
             m_result.cameraLost = true;
-            return;
+            return false;
         }
+        // Each further command would only wait out its time-out.
+        if (m_result.stoppedAnswering)
+        {
+            ++m_result.commandsNotSent;
+            return false;
+        }
+        // Whatever answers this command is written over it.
+        std::memset(m_transport->m_buffer, 0, sizeof m_transport->m_buffer);
         const unsigned char* p = params.p;
         const int result = m_sender.SendCommand(m_transport, id, m_address, VISCA_UDP_PORT,
                                                 static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4],
                                                 p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13],
                                                 p[14], p[15], p[16], p[17]);
         ++m_result.commandsSent;
+        bool taken = false;
         if (!CameraGone())
         {
-            if (result > 0)
+            taken = result > 0;
+            if (taken)
                 store();
             else
                 ++m_result.commandsMissed;
+            m_unansweredInARow = Unanswered(result) ? m_unansweredInARow + 1 : 0;
+            m_result.stoppedAnswering = m_unansweredInARow >= kUnansweredLimit;
         }
         if (progressBeforePause != kNoProgress)
             m_pacing.SetProgress(progressBeforePause);
-        m_pacing.Pause(ApplyPacing::COMMAND_PAUSE_MS);
+        if (!m_result.stoppedAnswering)
+            m_pacing.Pause(ApplyPacing::COMMAND_PAUSE_MS);
+        return taken;
+    }
+
+    // No reply at all came. A command the sender turned away never went out;
+    // a network camera's error reply, which the sender leaves in the buffer,
+    // is an answer; a serial line gives any reply as a result above 0.
+    bool Unanswered(int result) const
+    {
+        if (result > 0 || m_sender.LastSendTurnedAway())
+            return false;
+        return m_transport->m_type != CAMERA_TYPE_IP ||
+               m_transport->GetPayload(m_transport->m_buffer, MyVISCA::BUFFER_SIZE, nullptr) == nullptr;
     }
 
     void Progress(int percent)
@@ -241,15 +273,24 @@ private:
             Byte(&CameraInfo::m_nearLimit, VISCA_FOCUS_N_LIMIT, FitsNibble);
     }
 
+    // A level alone leaves a camera whose compensation is off at off: as on
+    // the pages, it is switched on first, and a camera that refuses that
+    // gets no level either.
     void ExposureCompensation()
     {
         const int value = m_record.m_expComp;
         if (!Differs(&CameraInfo::m_expComp))
             return;
-        if (value == -1)
-            Send(VISCA_EXP_COMP_OFF, Parameters(), [&] { Take(&CameraInfo::m_expComp, -1); });
-        else
-            Nibbles(&CameraInfo::m_expComp, VISCA_EXP_COMP_DRT);
+        if (value == kExpCompOff)
+        {
+            Send(VISCA_EXP_COMP_OFF, Parameters(), [&] { Take(&CameraInfo::m_expComp, kExpCompOff); });
+            return;
+        }
+        if (!FitsTwoNibbles(value))
+            return;
+        if (m_live.m_expComp == kExpCompOff && !Send(VISCA_EXP_COMP_ON, Parameters(), [] {}))
+            return;
+        Nibbles(&CameraInfo::m_expComp, VISCA_EXP_COMP_DRT);
     }
 
     // The automatic flag wins: with it set, a manual command would switch it off.
@@ -316,6 +357,7 @@ private:
     MyVISCA* const m_transport;
     const wxString m_address;
     ApplyResult m_result;
+    int m_unansweredInARow = 0;
 };
 } // namespace
 
