@@ -708,31 +708,48 @@ TEST_F(AdvancedWindowTest, ComparedHoldersScrollTogetherAtEveryStep)
     EXPECT_EQ(left->GetViewStart(), right->GetViewStart());
 }
 
-// COMPARE leaves the pressed column where the operator has scrolled it; the
-// chosen column comes to the same rows, bar and contents alike, so each row
-// stands level with its counterpart.
-TEST_F(AdvancedWindowTest, CompareMovesTheScrollBarsOnlyAndEachColumnKeepsItsRows)
+// COMPARE after the wheel scrolled both columns apart: both stand at their
+// top, rows and bars alike, and the next wheel notch moves the two as one.
+TEST_F(AdvancedWindowTest, CompareBringsBothColumnsToTheirTopAndTheWheelMovesThemTogether)
 {
     MyAdvancedPresetPanel* pressed = Column(0)->Holder();
     MyAdvancedPresetPanel* chosen = Column(1)->Holder();
-    pressed->Scroll(0, 15);
-    chosen->Scroll(0, 4);
-    Settle();
-    ASSERT_EQ(pressed->GetViewStart().y, 15);
-    wxWindow* left = wxWindow::FindWindowById(pressed->IdBase() + kBrightLabel);
-    wxWindow* right = wxWindow::FindWindowById(chosen->IdBase() + kBrightLabel);
-    ASSERT_TRUE(left && right);
-    const int leftY = left->GetScreenPosition().y;
-    const int rightY = right->GetScreenPosition().y;
+    const auto wheelOver = [](MyAdvancedPresetPanel* holder, int notches) {
+        // Over the labels: a slider under the pointer would take the wheel.
+        PointerTo(holder, wxPoint(30, holder->GetClientSize().y / 2));
+        Wheel(notches);
+        Settle();
+        gui::PumpPending();
+    };
+    wheelOver(pressed, 6);
+    wheelOver(chosen, 2);
+    ASSERT_GT(pressed->GetViewStart().y, chosen->GetViewStart().y);
+    ASSERT_GT(chosen->GetViewStart().y, 0);
+    const auto labelTop = [](MyAdvancedPresetPanel* holder) {
+        wxWindow* label = wxWindow::FindWindowById(holder->IdBase() + 10001, holder);
+        return label ? label->GetScreenPosition().y - holder->GetScreenPosition().y : -1;
+    };
+    const int topLabelAtTop = labelTop(Column(2)->Holder());
+
     PressAndChoose(0, "COMPARE", 1); // column 2
     ASSERT_TRUE(pressed->IsComparing());
     Settle();
-    EXPECT_EQ(pressed->GetScrollPos(wxVERTICAL), 0);
-    EXPECT_EQ(chosen->GetScrollPos(wxVERTICAL), 0);
-    EXPECT_EQ(pressed->GetViewStart(), wxPoint(0, 15));
-    EXPECT_EQ(chosen->GetViewStart(), wxPoint(0, 4));
-    EXPECT_EQ(left->GetScreenPosition().y, leftY);
-    EXPECT_EQ(right->GetScreenPosition().y, rightY);
+    for (MyAdvancedPresetPanel* holder : {pressed, chosen})
+    {
+        EXPECT_EQ(holder->GetViewStart(), wxPoint(0, 0));
+        EXPECT_EQ(holder->GetScrollPos(wxVERTICAL), 0);
+        EXPECT_EQ(labelTop(holder), topLabelAtTop);
+    }
+
+    wheelOver(pressed, 1);
+    const int y = pressed->GetViewStart().y;
+    EXPECT_GT(y, 0);
+    EXPECT_LE(y, 10) << "one notch";
+    for (MyAdvancedPresetPanel* holder : {pressed, chosen})
+    {
+        EXPECT_EQ(holder->GetViewStart().y, y);
+        EXPECT_EQ(holder->GetScrollPos(wxVERTICAL), y);
+    }
 }
 
 TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
