@@ -15,6 +15,9 @@ using BoolField = bool CameraInfo::*;
 
 // The pan and tilt speed of the final move; never anyone's record.
 constexpr unsigned char kPanTiltSpeed = 23;
+// Unanswered commands in a row after which a camera is taken for gone.
+constexpr int kUnansweredLimit = 2;
+constexpr int kExpCompOff = -1;
 
 struct Parameters
 {
@@ -159,14 +162,21 @@ private:
     // A release frees the slot between commands; a new camera may take it.
     bool CameraGone() const { return !m_camera.Holds(); }
 
-    // One command, then the pause; store runs when the camera took it.
-    void Send(ViscaCommandId id, const Parameters& params, const std::function<void()>& store,
+    // One command, then the pause; store runs when the camera took it, and
+    // the result says whether it did.
+    bool Send(ViscaCommandId id, const Parameters& params, const std::function<void()>& store,
               int progressBeforePause = kNoProgress)
     {
         if (m_result.cameraLost || CameraGone())
         {
             m_result.cameraLost = true;
-            return;
+            return false;
+        }
+        // Each further command would only wait out its time-out.
+        if (m_result.stoppedAnswering)
+        {
+            ++m_result.commandsNotSent;
+            return false;
         }
         const unsigned char* p = params.p;
         const int result = m_sender.SendCommand(m_camera.Transport(), id, m_camera.Address(), VISCA_UDP_PORT,
@@ -174,16 +184,29 @@ private:
                                                 p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13],
                                                 p[14], p[15], p[16], p[17]);
         ++m_result.commandsSent;
+        bool taken = false;
         if (!CameraGone())
         {
-            if (result > 0)
+            taken = result > 0;
+            if (taken)
                 store();
             else
                 ++m_result.commandsMissed;
+            m_unansweredInARow = Unanswered(result) ? m_unansweredInARow + 1 : 0;
+            m_result.stoppedAnswering = m_unansweredInARow >= kUnansweredLimit;
         }
         if (progressBeforePause != kNoProgress)
             m_pacing.SetProgress(progressBeforePause);
-        m_pacing.Pause(ApplyPacing::COMMAND_PAUSE_MS);
+        if (!m_result.stoppedAnswering)
+            m_pacing.Pause(ApplyPacing::COMMAND_PAUSE_MS);
+        return taken;
+    }
+
+    // No reply at all came: a command the sender turned away never went out,
+    // and an error reply is an answer.
+    bool Unanswered(int result) const
+    {
+        return result <= 0 && !m_sender.LastSendTurnedAway() && !m_sender.LastSendAnswered();
     }
 
     void Progress(int percent)
@@ -241,15 +264,24 @@ private:
             Byte(&CameraInfo::m_nearLimit, VISCA_FOCUS_N_LIMIT, FitsNibble);
     }
 
+    // A level alone leaves a camera whose compensation is off at off: as on
+    // the pages, it is switched on first, and a camera that refuses that
+    // gets no level either.
     void ExposureCompensation()
     {
         const int value = m_record.m_expComp;
         if (!Differs(&CameraInfo::m_expComp))
             return;
-        if (value == -1)
-            Send(VISCA_EXP_COMP_OFF, Parameters(), [&] { Take(&CameraInfo::m_expComp, -1); });
-        else
-            Nibbles(&CameraInfo::m_expComp, VISCA_EXP_COMP_DRT);
+        if (value == kExpCompOff)
+        {
+            Send(VISCA_EXP_COMP_OFF, Parameters(), [&] { Take(&CameraInfo::m_expComp, kExpCompOff); });
+            return;
+        }
+        if (!FitsTwoNibbles(value))
+            return;
+        if (m_live.m_expComp == kExpCompOff && !Send(VISCA_EXP_COMP_ON, Parameters(), [] {}))
+            return;
+        Nibbles(&CameraInfo::m_expComp, VISCA_EXP_COMP_DRT);
     }
 
     // The automatic flag wins: with it set, a manual command would switch it off.
@@ -315,6 +347,7 @@ private:
     ApplyPacing& m_pacing;
     const OperationCamera m_camera;
     ApplyResult m_result;
+    int m_unansweredInARow = 0;
 };
 } // namespace
 

@@ -16,6 +16,10 @@ struct ApplyResult
     // Sent to the camera still in the slot, which did not take them (no
     // answer, an error): its settings are now partly the record's.
     int commandsMissed = 0;
+    // The camera left two commands in a row unanswered (an error reply is an
+    // answer): it was given up there, and these commands were not sent.
+    bool stoppedAnswering = false;
+    int commandsNotSent = 0;
     // The live record lost its camera (released meanwhile): the apply ended there.
     bool cameraLost = false;
 };

@@ -79,15 +79,20 @@ int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, con
         if (!serial)
             wxMilliSleep(kBusyPauseMs);
         m_lastSendTurnedAway = true;
+        m_lastSendAnswered = false;
         if (!m_quietTurnAway)
             PostLogMessage(TurnedAwayNotice(address));
         return -1;
     }
     int result = 0;
+    bool answered = false;
     {
         ExchangeGuard::Send active(m_guard, serial, id);
         if (serial)
+        {
             result = SendOverSerial(*transport, id, address, params);
+            answered = result > 0;
+        }
         else
         {
             ViscaListener::Quiet quiet(m_listener);
@@ -97,10 +102,12 @@ int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, con
             if (reply.result > 0)
                 std::copy(reply.bytes.begin(), reply.bytes.end(), transport->m_buffer);
             result = reply.result;
+            answered = reply.answered;
         }
     }
     // After the sends that ran inside this one's wait.
     m_lastSendTurnedAway = false;
+    m_lastSendAnswered = answered;
     return result;
 }
 

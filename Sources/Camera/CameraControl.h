@@ -52,6 +52,7 @@ public:
     // CameraSender. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
     int Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params) override;
     bool LastSendTurnedAway() const override { return m_lastSendTurnedAway; }
+    bool LastSendAnswered() const override { return m_lastSendAnswered; }
     bool IsBusy() const override { return m_guard.IsBusy(); }
     // SendDrive: the sender's result; -1 when dropped behind a kept stop; -2
     // for an address that is not in the table. SendStop: the sender's result
@@ -144,6 +145,7 @@ private:
     CameraPanelView* m_pView = nullptr;
     std::vector<PendingRelease> m_pendingReleases;
     bool m_lastSendTurnedAway = false;
+    bool m_lastSendAnswered = false;
     // Held controls' sends say nothing when turned away: they are kept or dropped.
     bool m_quietTurnAway = false;
     // Looks for lines that failed while stops or identifications wait for them.

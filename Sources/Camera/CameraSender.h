@@ -32,6 +32,10 @@ public:
     // The last Send to return was turned away because another exchange was
     // in flight: nothing went to the camera.
     virtual bool LastSendTurnedAway() const = 0;
+    // The last Send to return got a reply from its camera, an error reply
+    // too: a camera that answers nothing is another matter than one that
+    // refuses.
+    virtual bool LastSendAnswered() const = 0;
     // A send is under way.
     virtual bool IsBusy() const = 0;
 

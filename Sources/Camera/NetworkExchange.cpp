@@ -69,6 +69,7 @@ ViscaReply NetworkExchange::Exchange(MyVISCA& builder, int id, const wxString& a
             PostLogMessage("ERROR: failed to receive data.");
             break;
         }
+        reply.answered = true;
         const ReplyDatagram datagram = TakeReplyDatagram(reply.bytes.data(), count, first);
         if (datagram == ReplyDatagram::Error)
             break;

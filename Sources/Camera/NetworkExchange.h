@@ -29,6 +29,7 @@ class ViscaListener;
 struct ViscaReply
 {
     int result = -1;
+    bool answered = false; // some reply came, an error reply too
     std::array<unsigned char, MyVISCA::BUFFER_SIZE> bytes{};
 };
 

@@ -423,7 +423,7 @@ void MyLayout2::OnEnterAdvancedMode(wxCommandEvent&)
 void MyLayout2::OnExitAdvancedMode(wxCommandEvent&)
 {
     // An apply in a column keeps its window until it ends.
-    m_pAdvancedWindow->Operations().WhenIdle([this] { m_modes->LeaveAdvancedMode(); });
+    m_pAdvancedWindow->Operations().WhenIdle([this] { m_modes->ExitAdvancedMode(); });
 }
 
 // ---- Tool bar ---------------------------------------------------------------

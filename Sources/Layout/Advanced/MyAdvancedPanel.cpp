@@ -16,6 +16,7 @@
 #include "Advanced/PresetFile.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
+#include "Common/CameraTypes.h"
 #include "Layout/Advanced/MyAdvancedPresetPanel.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/Advanced/MySnapImagePanel.h"
@@ -34,6 +35,13 @@ const wxString kPresetWildcard = "Preset files (*.txt)|*.txt";
 void Notice(const wxString& text)
 {
     wxMessageBox(text, "Notice", wxOK | wxCENTRE);
+}
+
+// Where the camera itself is reached: a network camera's host (the port is
+// its video source's, not the camera's), a serial camera's line and number.
+wxString CameraAddressOf(const CameraInfo& camera)
+{
+    return camera.m_type == CAMERA_TYPE_IP ? camera.m_address.BeforeFirst(':') : camera.m_address;
 }
 
 // The column a COPY TO or COMPARE item names; 0 for "ALL".
@@ -225,7 +233,7 @@ void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
 wxString MyAdvancedPanel::Name() const
 {
     const CameraInfo* live = m_pHolder->LiveRecord();
-    return wxString::Format("Column %d (%s)", m_column + 1, live ? live->m_address : wxString());
+    return wxString::Format("Column %d (%s)", m_column + 1, live ? CameraAddressOf(*live) : wxString());
 }
 
 wxString MyAdvancedPanel::ApplyHere(const CameraInfo& record)
@@ -235,9 +243,13 @@ wxString MyAdvancedPanel::ApplyHere(const CameraInfo& record)
     m_pWindow->Disable();
     const ApplyResult applied = m_pHolder->ApplyToCamera(record);
     m_pWindow->Enable();
-    if (applied.commandsMissed == 0)
+    const int missed = applied.commandsMissed + applied.commandsNotSent;
+    const int settings = applied.commandsSent + applied.commandsNotSent;
+    if (missed == 0)
         return wxString();
-    return wxString::Format("%s missed %d of %d settings.", name, applied.commandsMissed, applied.commandsSent);
+    if (applied.stoppedAnswering)
+        return wxString::Format("%s stopped answering: it missed %d of %d settings.", name, missed, settings);
+    return wxString::Format("%s missed %d of %d settings.", name, missed, settings);
 }
 
 wxString MyAdvancedPanel::CopyInto(MyAdvancedPanel* target, const CameraInfo& record)

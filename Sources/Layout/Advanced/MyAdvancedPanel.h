@@ -36,13 +36,13 @@ private:
     bool CheckCamera(bool needIdentified) const;
     // Reads the target, then applies record to it, the window disabled. What
     // went wrong, for the notice after the copy: a target that could not be
-    // read (it got nothing) or that did not take every setting; empty when
-    // all went well.
+    // read (it got nothing), that did not take every setting, or that stopped
+    // answering (given up there); empty when all went well.
     wxString CopyInto(MyAdvancedPanel* target, const CameraInfo& record);
     // Applies record to this column's camera, the window disabled; the
     // shortfall as CopyInto gives it.
     wxString ApplyHere(const CameraInfo& record);
-    // "Column 2 (address)", for the notices.
+    // "Column 2 (192.168.0.20)", with the camera's own address, for the notices.
     wxString Name() const;
     void PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)(wxCommandEvent&));
 

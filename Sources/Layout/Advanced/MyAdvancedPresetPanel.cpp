@@ -132,11 +132,12 @@ void MyAdvancedPresetPanel::Compare(const CameraInfo& otherRecord, MyAdvancedPre
     m_comparing = other->m_comparing = true;
     m_pPeer = other;
     other->m_pPeer = this;
-    // Both bars start over from the top while each column keeps the rows it
-    // shows, so the operator's place is not lost; the next scroll of either
-    // brings the other along (OnScroll).
-    SetScrollPos(wxVERTICAL, 0);
-    other->SetScrollPos(wxVERTICAL, 0);
+    // Both start from their top, rows and bars together, so each row stands
+    // level with its counterpart; a bar moved alone would leave its rows
+    // where they were until the first scroll made them jump. From here each
+    // scroll of either brings the other along (OnScroll).
+    Scroll(0, 0);
+    other->Scroll(0, 0);
     const std::vector<int> differing = DifferingRows(*m_pLive, otherRecord);
     m_pEditor->PaintCompared(differing, true);
     other->m_pEditor->PaintCompared(differing, true);

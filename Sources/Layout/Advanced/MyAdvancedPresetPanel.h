@@ -42,8 +42,8 @@ public:
 
     // Links this holder (the chosen column) with other's: labels of the rows
     // whose values differ turn red in both editors, and the two scroll
-    // together, from the rows other shows. A comparison either side was in
-    // is ended first.
+    // together, both from their top. A comparison either side was in is
+    // ended first.
     void Compare(const CameraInfo& otherRecord, MyAdvancedPresetPanel* other);
     // Ends the comparison on both sides and restores the labels.
     void EndCompare();

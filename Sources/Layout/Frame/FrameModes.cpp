@@ -128,6 +128,15 @@ void FrameModes::LeaveAdvancedMode()
     m_body.Update();
 }
 
+void FrameModes::ExitAdvancedMode()
+{
+    if (m_mode != LAYOUT_MODE_ADVANCED)
+        return;
+    LeaveAdvancedMode();
+    if (MyProperties* panel = m_video.GetProperties())
+        panel->ReadShownPage();
+}
+
 void FrameModes::ToggleCameraMenu()
 {
     CameraControl* table = m_video.GetCameraTable();

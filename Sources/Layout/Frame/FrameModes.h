@@ -46,6 +46,10 @@ public:
     // From the grid only, with a camera on a tile.
     void EnterAdvancedMode();
     void LeaveAdvancedMode();
+    // The operator's way out: leaves advanced mode, and the page beside the
+    // video reads its camera again, which the columns may have changed.
+    // Runs an exchange with the camera.
+    void ExitAdvancedMode();
     // Opens or closes the current camera's on-screen menu; the keypad follows
     // only what the camera took. Runs an exchange with the camera.
     void ToggleCameraMenu();

@@ -234,26 +234,38 @@ void MyProperties::OnTabBasic(wxCommandEvent&)
     // Without a camera to read, BASIC keeps the page shown.
     if (m_pCameras->Current().Record() == nullptr || m_pCameras->Current().Transport() == nullptr)
         return;
-    ShowPage(kPageBasic, m_pBasicTab, &InquireBasicBlock);
+    ShowPage(kPageBasic);
 }
 
 void MyProperties::OnTabPicture(wxCommandEvent&)
 {
-    ShowPage(kPagePicture, m_pPictureTab, &InquirePictureBlock);
+    ShowPage(kPagePicture);
 }
 
 void MyProperties::OnTabAdvanced(wxCommandEvent&)
 {
-    ShowPage(kPageAdvanced, m_pAdvancedTab, &InquireAdvancedBlock);
+    ShowPage(kPageAdvanced);
 }
 
 void MyProperties::OnTabColor(wxCommandEvent&)
 {
-    ShowPage(kPageColor, m_pColorTab, &InquireColorBlock);
+    ShowPage(kPageColor);
 }
 
-void MyProperties::ShowPage(int index, MyButton* tab, BlockRead read)
+void MyProperties::ReadShownPage()
 {
+    const int shown = m_pSimpleBook->GetSelection();
+    if (shown != wxNOT_FOUND)
+        ShowPage(shown);
+}
+
+void MyProperties::ShowPage(int index)
+{
+    static constexpr BlockRead kReads[kPageCount] = {
+        &InquireBasicBlock, &InquirePictureBlock, &InquireAdvancedBlock, &InquireColorBlock};
+    MyButton* const tabs[kPageCount] = {m_pBasicTab, m_pPictureTab, m_pAdvancedTab, m_pColorTab};
+    MyButton* const tab = tabs[index];
+    const BlockRead read = kReads[index];
     // A tab clicked while another page is being read: that page stays.
     if (m_pReadingTab != nullptr)
     {

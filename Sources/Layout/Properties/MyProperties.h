@@ -51,6 +51,9 @@ public:
     KeypadControls& Keypad() { return *m_pKeypad; }
 
     MyControlTabBase* Page(int index) const { return m_pPages[index]; }
+    // Reads the page the book shows from the current camera, as its tab does:
+    // for when something else (advanced mode) may have changed the camera.
+    void ReadShownPage();
 
     // CameraPanelView
     void ShowCameraInfo(const wxString& text) override;
@@ -85,7 +88,7 @@ private:
     void OnTabColor(wxCommandEvent& event);
     // Shows the page, makes it current and, with a current record, reads its
     // settings and shows them as the page's new baseline.
-    void ShowPage(int index, MyButton* tab, BlockRead read);
+    void ShowPage(int index);
 
     std::unique_ptr<CameraControl> m_pCameras;
     std::unique_ptr<KeypadControls> m_pKeypad;

@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -484,7 +485,8 @@ TEST_F(AdvancedWindowTest, CopyLeavingATargetHalfSetSaysSoOnce)
     PressAndChoose(0, "COPY TO", 4); // ALL
     ASSERT_EQ(catcher.Seen().size(), 1u);
     EXPECT_EQ(catcher.Seen()[0].title, "Notice");
-    EXPECT_EQ(catcher.Seen()[0].message, "Column 2 (" + CameraAddress(1) + ") missed 4 of 5 settings.");
+    // Given up after NR and APERTURE: the positions were not sent.
+    EXPECT_EQ(catcher.Seen()[0].message, "Column 2 (127.0.0.3) stopped answering: it missed 4 of 5 settings.");
     EXPECT_EQ(SimValue(1, "bright"), 9);
     for (int i = 2; i < kColumns; ++i)
     {
@@ -523,6 +525,57 @@ TEST_F(AdvancedWindowTest, SaveOverAReadOnlyFileKeepsItAndSaysWhy)
     EXPECT_EQ(files.size(), 1u);
 }
 
+// A target whose camera dies four commands into its part of COPY TO ALL is
+// given up after its next two commands: the next target starts within
+// seconds, not after every remaining command's time-out; the one notice names
+// the camera by its own address, and the targets after it take it all.
+TEST_F(AdvancedWindowTest, CopyToAllGivesUpATargetThatDiesAndGoesOn)
+{
+    const std::vector<std::string> names = {"redGain", "blueGain", "shutter", "iris",        "gain",
+                                            "bright",  "icrThreshold", "aperture", "presetSpeed"};
+    for (const std::string& name : names)
+    {
+        Sim(0, "set " + name + " 9");
+        for (int i = 1; i < kColumns; ++i)
+            Sim(i, "set " + name + " 2");
+    }
+    Press(0, "READ PRESET");
+    // Time to see the fifth command come before its answer goes.
+    Sim(1, "set reply-delay 100");
+    const size_t mark1 = m_sims[1]->Log().size();
+    const size_t mark2 = m_sims[2]->Log().size();
+    int64_t killedAtUs = 0;
+    wxTimer killer;
+    killer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (killedAtUs != 0)
+            return;
+        const std::vector<veldran::test::CamsimLogRecord> log = m_sims[1]->Log();
+        int commands = 0;
+        for (size_t i = mark1; i < log.size(); ++i)
+            commands += log[i].dir == "rx" && log[i].kind == "command";
+        if (commands < 5)
+            return;
+        ASSERT_EQ(kill(m_sims[1]->Pid(), SIGKILL), 0);
+        killedAtUs = veldran::test::CamsimNowUs();
+    });
+    killer.Start(5);
+    gui::ModalCatcher catcher;
+    PressAndChoose(0, "COPY TO", 4); // ALL
+    killer.Stop();
+    ASSERT_NE(killedAtUs, 0);
+    const std::vector<veldran::test::CamsimLogRecord> next = m_sims[2]->Log();
+    ASSERT_GT(next.size(), mark2);
+    EXPECT_LT(next[mark2].tUs - killedAtUs, 5'000'000) << "the next target waited";
+    ASSERT_EQ(catcher.Seen().size(), 1u);
+    EXPECT_EQ(catcher.Seen()[0].title, "Notice");
+    // Four taken, two unanswered, five not sent.
+    EXPECT_EQ(catcher.Seen()[0].message.ToStdString(), "Column 2 (127.0.0.3) stopped answering: it missed 7 of 11 settings.");
+    for (int i = 2; i < kColumns; ++i)
+        for (const std::string& name : names)
+            EXPECT_EQ(SimValue(i, name), 9) << i << " " << name;
+    EXPECT_TRUE(m_window->IsEnabled());
+}
+
 TEST_F(AdvancedWindowTest, CopyToOneColumnThenAll)
 {
     Sim(0, "set bright 9");
@@ -558,8 +611,7 @@ TEST_F(AdvancedWindowTest, CopyToAllSkipsADeadCameraWithOneNotice)
     PressAndChoose(0, "COPY TO", 4);
     ASSERT_EQ(catcher.Seen().size(), 1u);
     EXPECT_EQ(catcher.Seen()[0].title, "Notice");
-    EXPECT_EQ(catcher.Seen()[0].message,
-              "Column 2 (" + CameraAddress(1) + ") could not be read: nothing was copied to it.");
+    EXPECT_EQ(catcher.Seen()[0].message, "Column 2 (127.0.0.3) could not be read: nothing was copied to it.");
     // Nothing was applied to the dead camera's record; the others took it all.
     EXPECT_EQ(Live(1).m_bright, 1);
     EXPECT_EQ(SimValue(2, "bright"), 9);
@@ -685,31 +737,48 @@ TEST_F(AdvancedWindowTest, ComparedHoldersScrollTogetherAtEveryStep)
     EXPECT_EQ(left->GetViewStart(), right->GetViewStart());
 }
 
-// COMPARE leaves the pressed column where the operator has scrolled it; the
-// chosen column comes to the same rows, bar and contents alike, so each row
-// stands level with its counterpart.
-TEST_F(AdvancedWindowTest, CompareMovesTheScrollBarsOnlyAndEachColumnKeepsItsRows)
+// COMPARE after the wheel scrolled both columns apart: both stand at their
+// top, rows and bars alike, and the next wheel notch moves the two as one.
+TEST_F(AdvancedWindowTest, CompareBringsBothColumnsToTheirTopAndTheWheelMovesThemTogether)
 {
     MyAdvancedPresetPanel* pressed = Column(0)->Holder();
     MyAdvancedPresetPanel* chosen = Column(1)->Holder();
-    pressed->Scroll(0, 15);
-    chosen->Scroll(0, 4);
-    Settle();
-    ASSERT_EQ(pressed->GetViewStart().y, 15);
-    wxWindow* left = wxWindow::FindWindowById(pressed->IdBase() + kBrightLabel);
-    wxWindow* right = wxWindow::FindWindowById(chosen->IdBase() + kBrightLabel);
-    ASSERT_TRUE(left && right);
-    const int leftY = left->GetScreenPosition().y;
-    const int rightY = right->GetScreenPosition().y;
+    const auto wheelOver = [](MyAdvancedPresetPanel* holder, int notches) {
+        // Over the labels: a slider under the pointer would take the wheel.
+        PointerTo(holder, wxPoint(30, holder->GetClientSize().y / 2));
+        Wheel(notches);
+        Settle();
+        gui::PumpPending();
+    };
+    wheelOver(pressed, 6);
+    wheelOver(chosen, 2);
+    ASSERT_GT(pressed->GetViewStart().y, chosen->GetViewStart().y);
+    ASSERT_GT(chosen->GetViewStart().y, 0);
+    const auto labelTop = [](MyAdvancedPresetPanel* holder) {
+        wxWindow* label = wxWindow::FindWindowById(holder->IdBase() + 10001, holder);
+        return label ? label->GetScreenPosition().y - holder->GetScreenPosition().y : -1;
+    };
+    const int topLabelAtTop = labelTop(Column(2)->Holder());
+
     PressAndChoose(0, "COMPARE", 1); // column 2
     ASSERT_TRUE(pressed->IsComparing());
     Settle();
-    EXPECT_EQ(pressed->GetScrollPos(wxVERTICAL), 0);
-    EXPECT_EQ(chosen->GetScrollPos(wxVERTICAL), 0);
-    EXPECT_EQ(pressed->GetViewStart(), wxPoint(0, 15));
-    EXPECT_EQ(chosen->GetViewStart(), wxPoint(0, 4));
-    EXPECT_EQ(left->GetScreenPosition().y, leftY);
-    EXPECT_EQ(right->GetScreenPosition().y, rightY);
+    for (MyAdvancedPresetPanel* holder : {pressed, chosen})
+    {
+        EXPECT_EQ(holder->GetViewStart(), wxPoint(0, 0));
+        EXPECT_EQ(holder->GetScrollPos(wxVERTICAL), 0);
+        EXPECT_EQ(labelTop(holder), topLabelAtTop);
+    }
+
+    wheelOver(pressed, 1);
+    const int y = pressed->GetViewStart().y;
+    EXPECT_GT(y, 0);
+    EXPECT_LE(y, 10) << "one notch";
+    for (MyAdvancedPresetPanel* holder : {pressed, chosen})
+    {
+        EXPECT_EQ(holder->GetViewStart().y, y);
+        EXPECT_EQ(holder->GetScrollPos(wxVERTICAL), y);
+    }
 }
 
 TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)

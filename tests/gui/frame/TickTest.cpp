@@ -42,6 +42,7 @@
 #include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/MyCombo.h"
 #include "Layout/Widgets/MySlider.h"
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MyFullImagePanel.h"
@@ -377,6 +378,64 @@ TEST_F(TickTest, UntickAndCloseDuringAnAdvancedApplyWaitForItsEnd)
     EXPECT_TRUE(asked);
     EXPECT_EQ(std::stoi(m_network->MustControl("get bright")), record.m_bright);
     EXPECT_TRUE(gui::PumpUntil([this] { return FrameIsGone(); }));
+}
+
+// The page beside the video after advanced mode changed its camera: leaving
+// the mode reads it afresh, so it shows what the camera now holds, its labels
+// white and its saved values those, not what it showed before.
+TEST_F(TickTest, LeavingAdvancedModeShowsTheCurrentPageAsTheCameraNowHoldsIt)
+{
+    ASSERT_EQ(m_network->MustControl("set wbMode 5"), ""); // MANUAL
+    ASSERT_EQ(m_network->MustControl("set digitalZoom 3"), "");
+    AddNetworkSource("STUDIO (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(gui::PumpUntil([this] {
+        const CameraInfo* slot = SlotOf("127.0.0.1:5961");
+        return slot && slot->m_identified;
+    }));
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    MyProperties* panel = m_frame->GetSimpleWindow()->GetProperties();
+    MyControlTabBase* page = panel->Page(MyProperties::kPagePicture);
+    const auto clickMiddle = [](wxWindow* window) {
+        widgettest::Click(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+        gui::PumpPending();
+    };
+    clickMiddle(panel->m_pPictureTab);
+    ASSERT_TRUE(gui::PumpUntil([&] { return panel->CurrentPage() == page && page->m_pCamera != nullptr; }));
+    auto* wbMode = dynamic_cast<MyCombo*>(page->FindControl(picture::ID_WB_MODE));
+    ASSERT_NE(wbMode, nullptr);
+    ASSERT_EQ(wbMode->GetValue(), "MANUAL");
+    wxWindow* dZoomLabel = page->FindControl(picture::ID_D_ZOOM - 1);
+    // The row into the page's small view, then pressed.
+    wxWindow* on = page->FindControl(picture::ID_D_ZOOM + 1); // ON
+    int unitX = 0, unitY = 0;
+    page->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitY, 0);
+    page->Scroll(0, page->CalcUnscrolledPosition(on->GetPosition()).y / unitY);
+    widgettest::Settle();
+    clickMiddle(on);
+    ASSERT_TRUE(gui::PumpUntil([&] { return dZoomLabel->GetForegroundColour() == wxColour(255, 0, 0); }));
+
+    MyToolbar* bar = m_frame->GetToolbar();
+    clickMiddle(bar->m_pEnterAdvancedButton);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->IsShown(); }));
+    MyAdvancedPresetPanel* holder = m_frame->GetAdvancedWindow()->Column(0)->Holder();
+    ASSERT_EQ(holder->LiveRecord(), SlotOf("127.0.0.1:5961"));
+    CameraInfo record = *holder->LiveRecord();
+    record.m_wbMode = 4; // ATW
+    record.m_digitalZoom = false;
+    holder->ApplyToCamera(record);
+    ASSERT_EQ(std::stoi(m_network->MustControl("get wbMode")), 4);
+    ASSERT_EQ(std::stoi(m_network->MustControl("get digitalZoom")), 3);
+
+    clickMiddle(bar->m_pExitAdvancedButton);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetLayoutMode() == MyLayout2::LAYOUT_MODE_GRID; }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return wbMode->GetValue() == "ATW"; })) << wbMode->GetValue();
+    EXPECT_EQ(panel->CurrentPage(), page);
+    EXPECT_TRUE(dynamic_cast<MyButton*>(page->FindControl(picture::ID_D_ZOOM + 2))->IsPressed()); // OFF
+    EXPECT_EQ(dZoomLabel->GetForegroundColour().GetAsString(), wxColour(*wxWHITE).GetAsString());
+    EXPECT_EQ(page->m_saved.m_wbMode, 4);
+    EXPECT_FALSE(page->m_saved.m_digitalZoom);
 }
 
 TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)

@@ -407,6 +407,52 @@ const ApplyCase kApplyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, ColumnCameraApply, ::testing::ValuesIn(kApplyCases),
                          [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
+// A level for a camera whose compensation is off turns it on first, as the
+// pages do; a refused switch sends no level, which the camera would hold
+// while off.
+TEST_F(ColumnCamera, ExposureCompensationLevelSwitchesAnOffCameraOnFirst)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fault; // or null
+        std::vector<std::string> packets;
+        int levelAfter; // the camera's
+        int liveAfter;
+    };
+    const Case cases[] = {
+        {"taken", nullptr, {"81 01 04 3e 02 ff", "81 01 04 4e 00 00 00 0a ff"}, 10, 10},
+        {"switch refused", "fault syntax-error match=01043E02 count=1", {"81 01 04 3e 02 ff"}, 0x07, -1},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(m_camera->MustControl("clear-faults"), "") << c.name;
+        Set("expCompOn", 0x03);
+        Set("expComp", 0x07);
+        ASSERT_TRUE(Read(*m_live)) << c.name;
+        ASSERT_EQ(m_live->m_expComp, -1) << c.name;
+        if (c.fault)
+        {
+            ASSERT_EQ(m_camera->MustControl(c.fault), "") << c.name;
+        }
+        CameraInfo record = *m_live;
+        record.m_expComp = 10;
+        std::vector<std::string> expected = c.packets;
+        expected.push_back(ZoomPacket());
+        expected.push_back(PanTiltPacket());
+        RecordingPacing pacing(m_log, false);
+        const size_t mark = Mark();
+        Apply(record, pacing);
+        EXPECT_EQ(PacketsSince(mark), expected) << c.name;
+        EXPECT_EQ(Get("expComp"), c.levelAfter) << c.name;
+        EXPECT_EQ(m_live->m_expComp, c.liveAfter) << c.name;
+        if (!c.fault)
+        {
+            EXPECT_EQ(Get("expCompOn"), 0x02) << c.name;
+        }
+    }
+}
+
 TEST_F(ColumnCamera, RefusedCommandLeavesTheLiveRecordAndTheApplyGoesOn)
 {
     ASSERT_TRUE(Read(*m_live));
@@ -425,23 +471,34 @@ TEST_F(ColumnCamera, RefusedCommandLeavesTheLiveRecordAndTheApplyGoesOn)
 }
 
 // What the camera did not take is counted: a camera that falls silent part
-// way through (from the second command on), one that refuses a command, one
-// that takes everything. The record shows only what was taken.
+// way through (from the second command on) is given up after two commands
+// in a row went unanswered, and what was left is not sent; refusals are
+// answers, and unanswered commands apart are no silence. The record shows
+// only what was taken.
 TEST_F(ColumnCamera, ApplyCountsTheCommandsTheCameraDidNotTake)
 {
     struct Case
     {
         const char* name;
-        const char* faultBefore;     // set before the apply, or null
+        std::vector<const char*> faultsBefore;
         const char* faultAfterFirst; // set after its first command, or null
+        int sent;
         int missed;
+        int notSent;
+        bool stoppedAnswering;
         bool blcTaken;
         bool wdrTaken;
     };
     const Case cases[] = {
-        {"falls silent", nullptr, "fault silence", 3, true, false},
-        {"refuses BLC", "fault syntax-error match=010433 count=1", nullptr, 1, false, true},
-        {"takes everything", nullptr, nullptr, 0, true, true},
+        {"falls silent", {}, "fault silence", 3, 2, 1, true, true, false},
+        {"refuses BLC", {"fault syntax-error match=010433 count=1"}, nullptr, 4, 1, 0, false, false, true},
+        {"refuses BLC and WDR",
+         {"fault syntax-error match=010433 count=1", "fault not-executable match=01043D count=1"},
+         nullptr, 4, 2, 0, false, false, false},
+        {"leaves BLC and the zoom unanswered",
+         {"fault silence match=010433 count=1", "fault silence match=010447 count=1"},
+         nullptr, 4, 2, 0, false, false, true},
+        {"takes everything", {}, nullptr, 4, 0, 0, false, true, true},
     };
     for (const Case& c : cases)
     {
@@ -451,9 +508,9 @@ TEST_F(ColumnCamera, ApplyCountsTheCommandsTheCameraDidNotTake)
         CameraInfo record = before;
         record.m_blc = !before.m_blc;
         record.m_wdr = !before.m_wdr;
-        if (c.faultBefore)
+        for (const char* fault : c.faultsBefore)
         {
-            ASSERT_EQ(m_camera->MustControl(c.faultBefore), "") << c.name;
+            ASSERT_EQ(m_camera->MustControl(fault), "") << c.name;
         }
         RecordingPacing pacing(m_log, false);
         bool first = true;
@@ -464,9 +521,15 @@ TEST_F(ColumnCamera, ApplyCountsTheCommandsTheCameraDidNotTake)
             }
             first = false;
         };
+        const size_t mark = Mark();
         const ApplyResult result = Apply(record, pacing);
-        EXPECT_EQ(result.commandsSent, 4) << c.name; // BLC, WDR, zoom, pan-tilt
+        // Of BLC, WDR, zoom and pan-tilt.
+        EXPECT_EQ(result.commandsSent, c.sent) << c.name;
+        EXPECT_EQ(PacketsSince(mark).size(), size_t(c.sent)) << c.name;
         EXPECT_EQ(result.commandsMissed, c.missed) << c.name;
+        EXPECT_EQ(result.commandsNotSent, c.notSent) << c.name;
+        EXPECT_EQ(result.stoppedAnswering, c.stoppedAnswering) << c.name;
+        EXPECT_EQ(pacing.progress, kProgress) << c.name;
         EXPECT_FALSE(result.cameraLost) << c.name;
         EXPECT_EQ(m_live->m_blc, c.blcTaken ? record.m_blc : before.m_blc) << c.name;
         EXPECT_EQ(m_live->m_wdr, c.wdrTaken ? record.m_wdr : before.m_wdr) << c.name;
