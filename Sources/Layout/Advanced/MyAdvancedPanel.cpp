@@ -23,6 +23,7 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ const wxString kPresetWildcard = "Preset files (*.txt)|*.txt";
 
 void Notice(const wxString& text)
 {
-    wxMessageBox(text, "Notice", wxOK | wxCENTRE);
+    OperatorBoxes::Show(text, "Notice", nullptr, wxOK | wxCENTRE);
 }
 
 // The column a COPY TO or COMPARE item names; 0 for "ALL".
