@@ -223,7 +223,14 @@ void MyLayout2::BindToolbar()
         {m_pToolbar->m_pInfoButton, &MyLayout2::OnInfo},
     };
     for (const auto& [button, handler] : buttons)
-        button->Bind(wxEVT_BUTTON, handler, this);
+    {
+        // Their dialogs must not open inside a camera's wait.
+        if (handler == &MyLayout2::OnAddSerialCamera || handler == &MyLayout2::OnFirmwareUpdate ||
+            handler == &MyLayout2::OnInfo)
+            OperatorBoxes::BindAsking(*button, *this, handler);
+        else
+            button->Bind(wxEVT_BUTTON, handler, this);
+    }
     m_pToolbar->m_pHighToggle->Bind(wxEVT_TOGGLEBUTTON, &MyLayout2::OnBandwidthToggle, this);
     // The bar starts with the buttons that need a camera disabled.
 }

@@ -3,7 +3,6 @@
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/weakref.h>
 
 #include <vector>
 
@@ -92,14 +91,11 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
         // waits, and then finds its row again by the ADDRESS.
         if (OperatorBoxes::ExchangeRuns())
         {
-            const wxWeakRef<MyListCtrl> list(this);
             const wxString address = GetItemText(row, 0);
-            OperatorBoxes::WhenNoExchange([list, address, itemId] {
-                if (!list)
-                    return;
-                const long now = list->FindItem(-1, address);
+            OperatorBoxes::WhenNoExchange(*this, [this, address, itemId] {
+                const long now = FindItem(-1, address);
                 if (now >= 0)
-                    list->RunMenuCommand(now, itemId);
+                    RunMenuCommand(now, itemId);
             });
             return;
         }

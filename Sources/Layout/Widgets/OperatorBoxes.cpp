@@ -32,6 +32,12 @@ Turns& TheTurns()
 
 void RunWaiting();
 
+void Enqueue(std::function<void()> command)
+{
+    TheTurns().waiting.push_back(std::move(command));
+    RunWaiting();
+}
+
 void LookAgain()
 {
     Turns& turns = TheTurns();
@@ -93,13 +99,16 @@ bool OperatorBoxes::ExchangeRuns()
 void OperatorBoxes::Show(const wxString& message, const wxString& caption, wxWindow* parent, long style)
 {
     const wxWeakRef<wxWindow> owner(parent);
-    WhenNoExchange([message, caption, owner, style] { wxMessageBox(message, caption, style, owner.get()); });
+    Enqueue([message, caption, owner, style] { wxMessageBox(message, caption, style, owner.get()); });
 }
 
-void OperatorBoxes::WhenNoExchange(std::function<void()> command)
+void OperatorBoxes::WhenNoExchange(wxWindow& owner, std::function<void()> command)
 {
-    TheTurns().waiting.push_back(std::move(command));
-    RunWaiting();
+    const wxWeakRef<wxWindow> alive(&owner);
+    Enqueue([alive, command = std::move(command)] {
+        if (alive)
+            command();
+    });
 }
 
 std::size_t OperatorBoxes::Waiting()

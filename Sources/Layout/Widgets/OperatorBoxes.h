@@ -8,7 +8,7 @@
 // order asked.
 #include <functional>
 
-#include <wx/defs.h>
+#include <wx/event.h>
 #include <wx/string.h>
 
 class CameraControl;
@@ -26,9 +26,22 @@ public:
     // The box at once, or once no exchange runs and the boxes asked before
     // it have closed; a parent gone by then leaves the box without one.
     static void Show(const wxString& message, const wxString& caption, wxWindow* parent, long style = wxOK);
-    // The same for a command whose box's answer it needs: it runs whole once
-    // its turn comes, so it must look again at what it acts on.
-    static void WhenNoExchange(std::function<void()> command);
+    // The same for a command whose box or dialog it needs the answer of: it
+    // runs whole once its turn comes (so it must look again at what it acts
+    // on), and not at all when owner has gone by then.
+    static void WhenNoExchange(wxWindow& owner, std::function<void()> command);
+    // A button whose handler (of owner, a window) opens a box or a dialog it
+    // needs the answer of: each click's command waits its turn so.
+    template <class Owner>
+    static void BindAsking(wxWindow& button, Owner& owner, void (Owner::*handler)(wxCommandEvent&))
+    {
+        button.Bind(wxEVT_BUTTON, [&owner, handler](wxCommandEvent&) {
+            WhenNoExchange(owner, [&owner, handler] {
+                wxCommandEvent click(wxEVT_BUTTON);
+                (owner.*handler)(click);
+            });
+        });
+    }
 
     // Boxes and commands still waiting for their turn.
     static std::size_t Waiting();
