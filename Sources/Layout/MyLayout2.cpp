@@ -6,7 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -32,6 +31,7 @@
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Artwork.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Browser/WebHost.h"
 #include "Platform/SerialPorts/SerialPortList.h"
@@ -223,7 +223,14 @@ void MyLayout2::BindToolbar()
         {m_pToolbar->m_pInfoButton, &MyLayout2::OnInfo},
     };
     for (const auto& [button, handler] : buttons)
-        button->Bind(wxEVT_BUTTON, handler, this);
+    {
+        // Their dialogs must not open inside a camera's wait.
+        if (handler == &MyLayout2::OnAddSerialCamera || handler == &MyLayout2::OnFirmwareUpdate ||
+            handler == &MyLayout2::OnInfo)
+            OperatorBoxes::BindAsking(*button, *this, handler);
+        else
+            button->Bind(wxEVT_BUTTON, handler, this);
+    }
     m_pToolbar->m_pHighToggle->Bind(wxEVT_TOGGLEBUTTON, &MyLayout2::OnBandwidthToggle, this);
     // The bar starts with the buttons that need a camera disabled.
 }
@@ -400,7 +407,7 @@ void MyLayout2::OnFullView(wxCommandEvent&)
 {
     if (!m_sources.Current())
     {
-        wxMessageBox("Select a camera.", "Notice", wxOK, this);
+        OperatorBoxes::Show("Select a camera.", "Notice", this);
         return;
     }
     ToggleFullView(m_sources.Current());
@@ -484,11 +491,11 @@ void MyLayout2::OnWebPage(wxCommandEvent&)
     const wxString url = record && record->m_type == CAMERA_TYPE_IP ? WebPageUrl(record->m_address) : wxString();
     if (url.empty())
     {
-        wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
+        OperatorBoxes::Show("Failed to execute a web browswer.", "Message", this);
         return;
     }
     if (!m_pBrowser->Open(url))
-        wxMessageBox("Failed to execute a web browswer.", "Message", wxOK, this);
+        OperatorBoxes::Show("Failed to execute a web browswer.", "Message", this);
 }
 
 void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)

@@ -24,6 +24,7 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ const wxString kPresetWildcard = "Preset files (*.txt)|*.txt";
 
 void Notice(const wxString& text)
 {
-    wxMessageBox(text, "Notice", wxOK | wxCENTRE);
+    OperatorBoxes::Show(text, "Notice", nullptr, wxOK | wxCENTRE);
 }
 
 // Where the camera itself is reached: a network camera's host (the port is
@@ -93,14 +94,19 @@ void MyAdvancedPanel::CreateControls()
     {
         const char* label;
         void (MyAdvancedPanel::*handler)(wxCommandEvent&);
+        bool opensDialog = false; // a file dialog: never inside a camera's wait
     };
     for (const Command& command :
-         {Command{"READ PRESET", &MyAdvancedPanel::OnReadPreset}, Command{"SAVE PRESET", &MyAdvancedPanel::OnSavePreset},
-          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
+         {Command{"READ PRESET", &MyAdvancedPanel::OnReadPreset},
+          Command{"SAVE PRESET", &MyAdvancedPanel::OnSavePreset, true},
+          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset, true}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
           Command{"SNAP", &MyAdvancedPanel::OnSnap}, Command{"COMPARE", &MyAdvancedPanel::OnCompare}})
     {
         MyButton* button = makeButton(command.label, wxSize(130, 26), 0);
-        button->Bind(wxEVT_BUTTON, command.handler, this);
+        if (command.opensDialog)
+            OperatorBoxes::BindAsking(*button, *this, command.handler);
+        else
+            button->Bind(wxEVT_BUTTON, command.handler, this);
         buttons->Add(button, 0, wxALL, 4);
     }
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);

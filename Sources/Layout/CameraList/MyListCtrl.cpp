@@ -10,6 +10,7 @@
 #include "Common/Log.h"
 #include "Discovery/MyCameraSource.h"
 #include "Layout/CameraList/ClassIdCode.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 MyListCtrl::MyListCtrl(wxWindow* parent, int id, const wxSize& size)
     : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE,
@@ -81,11 +82,23 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
     const wxString idDigit = columnCode.length() == 2 ? columnCode.Mid(1, 1) : wxString("0");
     if (IsItemChecked(row))
     {
-        wxMessageBox("The camera should not be selected.", "Notice", wxOK, this);
+        OperatorBoxes::Show("The camera should not be selected.", "Notice", this);
         return;
     }
     if (itemId == ID_MENU_DELETE)
     {
+        // Its box must not open inside a camera's wait: the whole command
+        // waits, and then finds its row again by the ADDRESS.
+        if (OperatorBoxes::ExchangeRuns())
+        {
+            const wxString address = GetItemText(row, 0);
+            OperatorBoxes::WhenNoExchange(*this, [this, address, itemId] {
+                const long now = FindItem(-1, address);
+                if (now >= 0)
+                    RunMenuCommand(now, itemId);
+            });
+            return;
+        }
         if (wxMessageBox("Delete the camera?", "Delete", wxOK | wxCANCEL, this) != wxOK)
             return;
         QueueRowEvent(MYEVT_CAMERA_DELETE, row, idDigit);
@@ -109,7 +122,7 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
         PostLogMessage("Invalid camera name");
         return;
     case ClassIdCheck::Taken:
-        wxMessageBox("Same ClassID exists.", "Error", wxOK, this);
+        OperatorBoxes::Show("Same ClassID exists.", "Error", this);
         return;
     case ClassIdCheck::Free:
         break;

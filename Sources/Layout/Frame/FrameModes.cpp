@@ -2,7 +2,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/frame.h>
-#include <wx/msgdlg.h>
 
 #include <initializer_list>
 #include <optional>
@@ -19,6 +18,8 @@
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "Layout/Widgets/ControlHolder.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 FrameModes::FrameModes(wxFrame& frame, wxWindow& body, MyToolbar& toolbar, MySimpleWindow& video,
                        MyAdvancedWindow& advanced, CameraSourceTable& sources, PendingSteps& pending)
@@ -87,9 +88,11 @@ void FrameModes::EnterAdvancedMode()
     MyGridPanel* grid = m_video.m_pGrid;
     if (grid->m_count == 0)
     {
-        wxMessageBox("No Camera sources.", "Message", wxOK, &m_frame);
+        OperatorBoxes::Show("No Camera sources.", "Message", &m_frame);
         return;
     }
+    // The grid's tiles go out of sight and reach: what they hold is let go.
+    ControlHolder::ReleaseAllIn(m_body);
     m_body.Hide();
     const wxPoint pos = m_body.GetPosition();
     const wxSize size = m_body.GetSize();
@@ -145,7 +148,7 @@ void FrameModes::ToggleCameraMenu()
     CameraInfo* record = table->Current().Record();
     if (!record || record->m_address.empty() || !record->m_identified)
     {
-        wxMessageBox("Select a camera.", "Notice", wxOK, &m_frame);
+        OperatorBoxes::Show("Select a camera.", "Notice", &m_frame);
         return;
     }
     PendingSteps::OwnExchange exchange(m_pending);

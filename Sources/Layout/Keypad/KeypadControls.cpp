@@ -1,12 +1,12 @@
 #include "Layout/Keypad/KeypadControls.h"
 
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 namespace
 {
@@ -186,5 +186,5 @@ void KeypadControls::Repaint()
 
 void KeypadControls::ShowNotice(const wxString& message)
 {
-    wxMessageBox(message, "Notice", wxOK, m_pHost);
+    OperatorBoxes::Show(message, "Notice", m_pHost);
 }

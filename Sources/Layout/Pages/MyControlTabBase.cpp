@@ -8,6 +8,7 @@
 
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 namespace
 {
@@ -229,7 +230,9 @@ wxBoxSizer* MyControlTabBase::AddSaveRevertRow(wxSizer* sizer, int saveId, int r
     }
     // Bound on the buttons, so the page's own button handler never sees them.
     buttons[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveValues(); });
-    buttons[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRevert(); });
+    // REVERT asks first: not inside a camera's wait.
+    buttons[1]->Bind(wxEVT_BUTTON,
+                     [this](wxCommandEvent&) { OperatorBoxes::WhenNoExchange(*this, [this] { OnRevert(); }); });
     sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
     return row;
 }

@@ -15,7 +15,9 @@
 #include "Layout/Pages/MyTabBasic.h"
 #include "Layout/Pages/MyTabColor.h"
 #include "Layout/Pages/MyTabPreset.h"
+#include "Layout/Widgets/ControlHolder.h"
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 namespace
 {
@@ -48,6 +50,7 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
     m_pCameras = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
     CreateControls(sizer);
     m_pCameras->SetPanel(this);
+    OperatorBoxes::Watch(*m_pCameras);
     if (size.GetWidth() > 0)
         SetMinSize(wxSize(size.GetWidth(), -1));
     Bind(wxEVT_PAINT, &MyProperties::OnPaint, this);
@@ -57,6 +60,7 @@ MyProperties::~MyProperties()
 {
     // The pages and keys point into the core and the keypad: they go first.
     DestroyChildren();
+    OperatorBoxes::Unwatch(*m_pCameras);
 }
 
 void MyProperties::CreateControls(wxBoxSizer* sizer)
@@ -274,6 +278,9 @@ void MyProperties::ShowPage(int index)
     }
     wxBusyCursor busy(wxHOURGLASS_CURSOR);
     wxWindowUpdateLocker frozen(this);
+    // A jog held on the page going out of sight gets no release of its own.
+    if (wxWindow* shown = m_pSimpleBook->GetCurrentPage(); shown && m_pSimpleBook->GetSelection() != index)
+        ControlHolder::ReleaseAllIn(*shown);
     // The page shown is the one a selection hands its record to.
     m_pSimpleBook->SetSelection(index);
     MyControlTabBase* page = m_pPages[index];

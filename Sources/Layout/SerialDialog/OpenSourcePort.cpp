@@ -1,8 +1,7 @@
 #include "Layout/SerialDialog/OpenSourcePort.h"
 
-#include <wx/msgdlg.h>
-
 #include "Discovery/MyCameraSource.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 bool OpenSourcePort(MyCameraSource& source, wxWindow* parent)
 {
@@ -10,6 +9,6 @@ bool OpenSourcePort(MyCameraSource& source, wxWindow* parent)
     if (source.OpenSerialPort(&unavailable))
         return true;
     if (unavailable)
-        wxMessageBox("Port connection Error.", "Notice", wxOK | wxICON_EXCLAMATION, parent);
+        OperatorBoxes::Show("Port connection Error.", "Notice", parent, wxOK | wxICON_EXCLAMATION);
     return false;
 }

@@ -116,6 +116,8 @@ void MyImagePanel::BorrowPicture(MyImagePanel* lender)
 
 void MyImagePanel::ReturnPicture()
 {
+    // The lender's camera goes with the picture.
+    ReleaseHeld();
     StopRepaintTimer();
     if (m_pLender)
     {
@@ -146,6 +148,7 @@ void MyImagePanel::DetachBorrowers()
 
 void MyImagePanel::CloseSource()
 {
+    ReleaseHeld();
     DetachBorrowers();
     if (HasSource())
     {

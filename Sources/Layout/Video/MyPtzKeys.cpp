@@ -69,7 +69,7 @@ void MyPtzKeys::KeyUp(const MyPtzTarget& target)
     m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = false;
 }
 
-void MyPtzKeys::FocusLost(const MyPtzTarget& target)
+void MyPtzKeys::Release(const MyPtzTarget& target)
 {
     if (m_bKeyUp || m_bKeyDown || m_bKeyLeft || m_bKeyRight || m_bKeyZoom || m_pInFlight)
         KeyUp(target);

@@ -16,9 +16,10 @@ public:
     // The zoom stop after a zoom key, the pan-tilt stop otherwise (when
     // there is something to send with); then every latch is cleared.
     void KeyUp(const MyPtzTarget& target);
-    // The window lost the keyboard, so a key's release may never come: a key
-    // that was driving (or whose drive waits) is released as by KeyUp.
-    void FocusLost(const MyPtzTarget& target);
+    // The key's own release may never come (the window lost the keyboard,
+    // closes or loses its camera): a key that was driving (or whose drive
+    // waits) is released as by KeyUp.
+    void Release(const MyPtzTarget& target);
 
     bool m_bKeyUp = false;
     bool m_bKeyDown = false;

@@ -91,9 +91,15 @@ void MyPtzPanel::OnKeyUp(wxKeyEvent&)
     m_keys.KeyUp(StopTarget());
 }
 
+void MyPtzPanel::ReleaseHeld()
+{
+    ReleaseKnobs();
+    m_keys.Release(StopTarget());
+}
+
 void MyPtzPanel::OnKillFocus(wxFocusEvent& event)
 {
-    m_keys.FocusLost(StopTarget());
+    m_keys.Release(StopTarget());
     event.Skip();
 }
 

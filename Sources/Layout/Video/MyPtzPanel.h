@@ -5,6 +5,9 @@
 // knob held, and losing the keyboard focus releases the keys held; the right
 // button and the wheel do nothing. Each kind says how
 // it draws, sizes, and answers a press, a drag and a double click.
+//
+// Whoever closes the window, hides it or takes its camera releases both
+// first (ReleaseHeld).
 #include <cstdint>
 
 #include <wx/panel.h>
@@ -14,17 +17,20 @@
 #include "Layout/Video/MyPtzKeys.h"
 #include "Layout/Video/MyPtzOverlay.h"
 #include "Layout/Video/MyPtzTarget.h"
+#include "Layout/Widgets/ControlHolder.h"
 
 class MyTileVideo;
 class wxGraphicsContext;
 
-class MyPtzPanel : public wxPanel
+class MyPtzPanel : public wxPanel, public ControlHolder
 {
 public:
     // Draws the picture and the overlay.
     virtual void Render(wxDC& dc) = 0;
     // Where the window's VISCA commands go.
     virtual MyPtzTarget Target() const = 0;
+    // The knob and the keys held, each ended in its stop.
+    void ReleaseHeld() override;
 
     // Pictures painted that had not been painted before.
     uint64_t ShownFrameCount() const { return m_shownFrames; }

@@ -11,6 +11,7 @@
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/UncoveredFill.h"
+#include "Layout/Widgets/ControlHolder.h"
 
 wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
 wxEND_EVENT_TABLE()
@@ -38,9 +39,10 @@ MySimpleWindow::~MySimpleWindow()
         m_pReadyTimer->Stop();
         delete m_pReadyTimer;
     }
-    m_pGrid->CloseAll();
+    // The camera table goes with the window: nothing is sent any more.
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
         tile->m_pCameras = nullptr;
+    m_pGrid->CloseAll();
 }
 
 void MySimpleWindow::CreateControls()
@@ -126,6 +128,11 @@ int MySimpleWindow::ToggleFullView(const wxString& address)
     if (IsFullViewOpen())
     {
         auto* view = static_cast<MyFullImagePanel*>(m_pBook->GetPage(1));
+        // A key held in the view gets no release once the view is gone.
+        ControlHolder::ReleaseAllIn(*view);
+        // The stop's wait may have let the view go already.
+        if (!IsFullViewOpen() || m_pBook->GetPage(1) != view)
+            return 0;
         MyImagePanel* tile = view->m_pSourceTile;
         m_pBook->RemovePage(1);
         view->Destroy();

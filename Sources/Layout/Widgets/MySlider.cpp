@@ -48,6 +48,7 @@ MySlider::MySlider(wxWindow* parent, wxWindowID id, int value, int minimum, int 
     Bind(wxEVT_LEAVE_WINDOW, &MySlider::OnLeaveWindow, this);
     Bind(wxEVT_CHAR_HOOK, &MySlider::OnCharHook, this);
     Bind(wxEVT_KEY_UP, &MySlider::OnKeyUp, this);
+    Bind(wxEVT_KILL_FOCUS, &MySlider::OnKillFocus, this);
 
     SetValue(value, wxString());
     Refresh();
@@ -208,5 +209,28 @@ void MySlider::OnCharHook(wxKeyEvent& event)
 void MySlider::OnKeyUp(wxKeyEvent& event)
 {
     Finish("KeyUp", "KeyUP");
+    event.Skip();
+}
+
+void MySlider::ReleaseHeld()
+{
+    if (!m_spring)
+        return;
+    if (m_dragging)
+    {
+        m_dragging = false;
+        Finish("Released", "MouseReleased");
+        m_savedThumbX = m_thumbX;
+    }
+    else if (m_value != m_max / 2)
+    {
+        Finish("KeyUp", "KeyUP");
+    }
+}
+
+// The key's release goes elsewhere now.
+void MySlider::OnKillFocus(wxFocusEvent& event)
+{
+    ReleaseHeld();
     event.Skip();
 }

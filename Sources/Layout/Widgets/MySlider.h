@@ -8,10 +8,14 @@
 //   "KeyUP"            a key was released while the slider had the focus
 // The centre-return form (minimum = maximum = -1: values 0..2, resting at 1)
 // springs back to 1 and reports "Released", "Returned" and "KeyUp" instead.
-// A disabled slider draws a lighter track and takes no input.
+// A disabled slider draws a lighter track and takes no input. A centre-return
+// slider held off its middle (by the pointer or a key) springs back when it
+// loses the keyboard or is released from outside (ReleaseHeld).
 #include <wx/control.h>
 
-class MySlider : public wxControl
+#include "Layout/Widgets/ControlHolder.h"
+
+class MySlider : public wxControl, public ControlHolder
 {
 public:
     MySlider(wxWindow* parent, wxWindowID id, int value, int minimum, int maximum,
@@ -27,6 +31,9 @@ public:
     void SetMax(int maximum);
     int GetMax() const { return m_max; }
     bool IsCentreReturn() const { return m_spring; }
+    // A centre-return slider off its middle goes back, reporting "Released"
+    // after a drag and "KeyUp" after a key; any other slider holds nothing.
+    void ReleaseHeld() override;
 
     // Paints the slider as it stands into dc, which covers the client area.
     void Draw(wxDC& dc);
@@ -46,6 +53,7 @@ private:
     void OnLeaveWindow(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
 
     void Send(int value, const wxString& reason);
     // Ends a drag or a key press: the centre-return form goes back to its middle.

@@ -1323,6 +1323,78 @@ TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
     EXPECT_FALSE(TileOf("COM3:81"));
 }
 
+// Where the payload was last received from mark on; -1 when it was not.
+long LastPayload(const std::vector<CamsimLogRecord>& log, size_t from, const std::vector<uint8_t>& payload)
+{
+    long last = -1;
+    for (size_t i = from; i < log.size(); ++i)
+        if (log[i].dir == "rx" && log[i].bytes.size() == payload.size() + 8 &&
+            std::equal(payload.begin(), payload.end(), log[i].bytes.begin() + 8))
+            last = static_cast<long>(i);
+    return last;
+}
+
+const std::vector<uint8_t> kPanRight = {0x81, 0x01, 0x06, 0x01, 0x09, 0x09, 0x02, 0x03, 0xFF};
+const std::vector<uint8_t> kPanTiltStop = {0x81, 0x01, 0x06, 0x01, 0x01, 0x01, 0x03, 0x03, 0xFF};
+
+// The enlarged view closed by a double click while an arrow key is still
+// held in it, after the drive went out or while it waits for a slow camera:
+// the camera gets the pan-tilt stop after its last drive.
+TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
+{
+    AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(SlotOf("127.0.0.1:5961") && SlotOf("127.0.0.1:5961")->m_identified);
+    m_frame->CameraSelected(&m_frame->GetSource(0));
+    ApplicationFullView application(m_frame);
+    MyToolbar* bar = m_frame->GetToolbar();
+    MySimpleWindow* area = m_frame->GetSimpleWindow();
+    CameraControl* table = area->GetCameraTable();
+
+    struct Case
+    {
+        const char* name;
+        bool duringTheDrive;
+    };
+    for (const Case& c : {Case{"after the drive", false}, Case{"during the drive's wait", true}})
+    {
+        Press(bar->m_pFullViewButton);
+        ASSERT_TRUE(area->IsFullViewOpen()) << c.name;
+        MyFullImagePanel* view = TileOf("127.0.0.1:5961")->m_pFullView;
+        ASSERT_TRUE(view) << c.name;
+        widgettest::Click(view, {10, 10});
+        ASSERT_TRUE(gui::PumpUntil([&] { return view->HasFocus(); })) << c.name;
+        ASSERT_EQ(m_network->MustControl(c.duringTheDrive ? "set reply-delay 400" : "set reply-delay 0"), "");
+        const size_t mark = m_network->Log().size();
+        DuringAnExchange hand(*table, [&] {
+            if (c.duringTheDrive)
+                wxUIActionSimulator().MouseDblClick();
+        });
+        widgettest::KeyDown(WXK_RIGHT);
+        ASSERT_TRUE(gui::PumpUntil([&] { return LastPayload(m_network->Log(), mark, kPanRight) >= 0; }))
+            << c.name;
+        if (!c.duringTheDrive)
+        {
+            ASSERT_TRUE(gui::PumpUntil([&] { return !table->IsBusy(); })) << c.name;
+            widgettest::DoubleClick(view, {10, 10});
+        }
+        EXPECT_TRUE(gui::PumpUntil(
+            [&] {
+                const std::vector<CamsimLogRecord> log = m_network->Log();
+                return !area->IsFullViewOpen() && !m_frame->IsBusy() &&
+                       LastPayload(log, mark, kPanTiltStop) > LastPayload(log, mark, kPanRight);
+            },
+            std::chrono::seconds(5)))
+            << c.name << ": no stop after the last drive";
+        EXPECT_FALSE(area->IsFullViewOpen()) << c.name;
+        widgettest::KeyUp(WXK_RIGHT);
+        ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->IsBusy(); })) << c.name;
+        if (area->IsFullViewOpen())
+            Press(bar->m_pFullViewButton);
+        ASSERT_FALSE(area->IsFullViewOpen()) << c.name;
+    }
+}
+
 struct RowChangeCase
 {
     const char* name;

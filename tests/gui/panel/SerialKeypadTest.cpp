@@ -167,4 +167,41 @@ TEST_F(SerialKeypad, MenuMoveWrittenDuringAnotherSendOnTheLineGetsItsStop)
     EXPECT_EQ(toFirst, (std::vector<std::string>{"81 01 06 01 01 01 01 03 FF", "81 01 06 01 01 01 03 03 FF"}));
 }
 
+// A keypad Notice asked for inside a serial inquiry's wait (the one pass of
+// the event loop after its write) opens once the inquiry has read its reply
+// and the line is free, not inside the wait where it would hold the line.
+TEST_F(SerialKeypad, NoticeAskedInsideASerialWaitOpensAfterTheExchange)
+{
+    MyCameraSource first = Source(1);
+    ASSERT_TRUE(AddAndIdentify(Cameras(), first));
+    ASSERT_TRUE(Cameras().SelectCamera(first.m_address));
+    ASSERT_EQ(Keypad().Mode(), KEYPAD_NONE);
+    gui::ModalCatcher boxes;
+    bool returned = false;
+    bool returnedAtTheBox = false;
+    bool busyAtTheBox = true;
+    boxes.onDialog = [&](wxDialog*) {
+        returnedAtTheBox = returned;
+        busyAtTheBox = Cameras().IsBusy();
+        return wxID_OK;
+    };
+    bool pressed = false;
+    TimerShot press(1, [&] {
+        Keypad().OnKey(1);
+        pressed = true;
+    });
+    CameraInfo* record = Cameras().FindCamera(first.m_address);
+    const int result = Cameras().SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, first.m_address,
+                                             VISCA_UDP_PORT);
+    returned = true;
+    ASSERT_TRUE(pressed) << "the key did not come inside the inquiry's wait";
+    EXPECT_GT(result, 0) << "the inquiry read its reply";
+    ASSERT_TRUE(gui::PumpUntil([&] { return !boxes.Seen().empty(); }));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Notice");
+    EXPECT_EQ(boxes.Seen()[0].message, "Select a function out of PRESET, SWING, PATTERN, and GROUP.");
+    EXPECT_TRUE(returnedAtTheBox) << "the box opened inside the wait";
+    EXPECT_FALSE(busyAtTheBox);
+}
+
 } // namespace
