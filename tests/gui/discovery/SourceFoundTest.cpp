@@ -62,6 +62,20 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
     EXPECT_EQ(m_frame->FindSource("127.0.0.1:5102"), 1);
 }
 
+// A name that reads like traffic, with an invisible character in it, shows
+// the character escaped on a line of the log's plain colour.
+TEST_F(SourceFound, ANamesFoundLineIsPlainWhateverTheNameHolds)
+{
+    Publish("RX: \xef\xbb\xbf" "Cam", 5301);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
+    const std::string found = "] Found: RX: \\u{feff}Cam IP address: 127.0.0.1:5301";
+    const ColourLogLines& lines = m_frame->GetLogControl()->Lines();
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains(wxString::FromUTF8(found)); }));
+    for (size_t i = 0; i < lines.Count(); ++i)
+        if (lines.At(i).text.find(found) != std::string::npos)
+            EXPECT_EQ(lines.At(i).colour, kLogPlainWhite) << lines.At(i).text;
+}
+
 TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
 {
     Publish("CAM A", 5201);
