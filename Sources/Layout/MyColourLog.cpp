@@ -83,22 +83,22 @@ void MyColourLog::AppendText(const wxString& text, LogRgb colour)
     m_lastColour = colour;
     const size_t countBefore = m_lines.Count();
     const size_t gone = m_lines.Append(text.utf8_string(), colour);
-    for (size_t index = countBefore > gone ? countBefore - gone : 0; index < m_lines.Count(); ++index)
-    {
-        m_widths.push_back(TextWidth(m_lines.At(index).text));
-        m_widest = std::max(m_widest, m_widths.back());
-    }
+    // The widths of the lines that went (new ones among them have none yet).
+    const size_t oldGone = std::min(gone, countBefore);
     bool widestGone = false;
-    for (size_t i = 0; i < gone; ++i)
+    for (size_t i = 0; i < oldGone; ++i)
     {
         widestGone = widestGone || m_widths.front() == m_widest;
         m_widths.pop_front();
     }
     if (widestGone)
-    {
         m_widest = m_widths.empty() ? 0 : *std::max_element(m_widths.begin(), m_widths.end());
-        m_left = std::min(m_left, LastLeft());
+    for (size_t index = countBefore - oldGone; index < m_lines.Count(); ++index)
+    {
+        m_widths.push_back(TextWidth(m_lines.At(index).text));
+        m_widest = std::max(m_widest, m_widths.back());
     }
+    m_left = std::min(m_left, LastLeft());
     const size_t before = m_top;
     m_top = m_following ? LastTop() : (m_top > gone ? m_top - gone : 0);
     if (m_hasSelection)

@@ -6,6 +6,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "FrameFixture.h"
@@ -256,21 +258,31 @@ TEST_F(ColourLogTest, IsDarkToItsEdges)
     EXPECT_EQ(LightPixels(whole, wxRect(log.x - splitter.x, top - 5, log.width, 5)), 0) << "the band above it";
 }
 
-// The vertical scroll bar's thumb, taken with the pointer and dragged to the
-// top, brings the first line into view.
-TEST_F(ColourLogTest, ThePointerTakesTheScrollBarsThumb)
+// The vertical scroll bar's thumb, as drawn with the pointer away from it,
+// is wide enough to take: pressed where it shows and dragged to the top, it
+// brings the first line into view.
+TEST_F(ColourLogTest, ThePointerTakesTheScrollBarsThumbWhereItShows)
 {
     Log(200);
     ASSERT_TRUE(LastLineInView());
-    const wxSize size = m_log->GetSize();
-    const wxSize client = m_log->GetClientSize();
-    // Following the end, the thumb stands at the bottom of the bar.
-    const int barX = client.x + (size.x - client.x) / 2;
-    widgettest::PointerTo(m_log, wxPoint(barX, client.y - 12));
+    widgettest::PointerTo(m_log, Row(1));
     widgettest::Settle();
+    const wxImage shown = gui::ScreenPixels(m_log);
+    ASSERT_TRUE(shown.IsOk());
+    // The thumb: what differs from the background in the right-hand strip.
+    const wxColour back = m_log->GetBackgroundColour();
+    wxRect thumb;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = std::max(0, shown.GetWidth() - 16); x < shown.GetWidth(); ++x)
+            if (std::abs(shown.GetRed(x, y) - back.Red()) + std::abs(shown.GetGreen(x, y) - back.Green()) +
+                    std::abs(shown.GetBlue(x, y) - back.Blue()) > 40)
+                thumb = thumb.IsEmpty() ? wxRect(x, y, 1, 1) : thumb.Union(wxRect(x, y, 1, 1));
+    ASSERT_GE(thumb.width, 8) << "a thumb drawn wide enough to take";
+    const int x = thumb.x + thumb.width / 2;
+    widgettest::PointerTo(m_log, wxPoint(x, thumb.y + thumb.height / 2));
     widgettest::LeftDown();
-    for (int y = client.y - 20; y > -40; y -= 20)
-        widgettest::PointerTo(m_log, wxPoint(barX, y));
+    for (int y = thumb.y; y > -40; y -= 20)
+        widgettest::PointerTo(m_log, wxPoint(x, y));
     widgettest::LeftUp();
     EXPECT_EQ(m_log->TopLine(), 0u);
     EXPECT_FALSE(m_log->FollowsEnd());
