@@ -68,12 +68,15 @@ TEST_F(SourceFound, ANamesFoundLineIsPlainWhateverTheNameHolds)
 {
     Publish("RX: \xef\xbb\xbf" "Cam", 5301);
     ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
-    const std::string found = "] Found: RX: \\u{feff}Cam IP address: 127.0.0.1:5301";
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("] Found: RX: "); }));
     const ColourLogLines& lines = m_frame->GetLogControl()->Lines();
-    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains(wxString::FromUTF8(found)); }));
     for (size_t i = 0; i < lines.Count(); ++i)
-        if (lines.At(i).text.find(found) != std::string::npos)
+        if (lines.At(i).text.find("] Found: RX: ") != std::string::npos)
+        {
+            EXPECT_NE(lines.At(i).text.find("] Found: RX: \\u{feff}Cam IP address: 127.0.0.1:5301"), std::string::npos)
+                << lines.At(i).text;
             EXPECT_EQ(lines.At(i).colour, kLogPlainWhite) << lines.At(i).text;
+        }
 }
 
 TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
