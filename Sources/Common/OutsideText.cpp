@@ -70,13 +70,14 @@ void AppendOutsideEscape(char32_t code, std::string* out)
     *out += "\\u{" + digits + "}";
 }
 
-size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
+namespace {
+size_t AppendChar(std::string_view text, size_t at, bool doubleBackslash, std::string* out)
 {
     char32_t code = 0;
     const size_t length = Utf8Sequence(text, at, &code);
     if (length == 0)
         AppendHexByte(static_cast<unsigned char>(text[at]), out);
-    else if (code == '\\')
+    else if (code == '\\' && doubleBackslash)
         *out += "\\\\";
     else if (IsEscapedInOutsideText(code))
         AppendOutsideEscape(code, out);
@@ -85,11 +86,27 @@ size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
     return at + (length == 0 ? 1 : length);
 }
 
-std::string EscapeOutsideText(std::string_view bytes)
+std::string Escape(std::string_view bytes, bool doubleBackslash)
 {
     std::string out;
     out.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();)
-        at = AppendOutsideChar(bytes, at, &out);
+        at = AppendChar(bytes, at, doubleBackslash, &out);
     return out;
+}
+} // namespace
+
+size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
+{
+    return AppendChar(text, at, true, out);
+}
+
+std::string EscapeOutsideText(std::string_view bytes)
+{
+    return Escape(bytes, true);
+}
+
+std::string EscapeOwnText(std::string_view bytes)
+{
+    return Escape(bytes, false);
 }

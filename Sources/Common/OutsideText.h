@@ -36,3 +36,8 @@ void AppendOutsideEscape(char32_t code, std::string* out);
 size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out);
 
 std::string EscapeOutsideText(std::string_view bytes);
+
+// Bytes of the program's own (a line of the NDI runtime, which escapes the
+// outside text it quotes) as shown: escaped the same way but for the
+// backslash, which is kept, so what was escaped already stays as it is.
+std::string EscapeOwnText(std::string_view bytes);

@@ -7,6 +7,8 @@
 // Bytes from outside, meant as UTF-8: what is not UTF-8 is kept as \xNN
 // instead of the whole text being lost.
 wxString OutsideTextFromBytes(std::string_view bytes);
+// The same for bytes of the program's own (EscapeOwnText).
+wxString OwnTextFromBytes(std::string_view bytes);
 
 // A text of the program's own (a log message, which may hold outside text
 // escaped already) with the characters of IsEscapedInOutsideText escaped and
