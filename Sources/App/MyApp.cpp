@@ -48,7 +48,7 @@ bool MyApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // The runtime's own complaints (refused network input, bad configuration lines).
     HoldLogUntilTarget();
-    NdiSetLogHandler([](const std::string& line) { PostLogMessage(OutsideTextFromBytes(line)); });
+    NdiSetLogHandler([](const std::string& line) { PostLogMessage(OwnTextFromBytes(line)); });
     // A failure is reported by the discovery thread, which tries again.
     NDIlib_initialize();
 

@@ -1,9 +1,10 @@
 #include "Camera/TrafficLine.h"
 
-wxString FormatTrafficLine(const wxString& prefix, const unsigned char* bytes, int count)
+LogMessage FormatTrafficLine(const wxString& prefix, const unsigned char* bytes, int count)
 {
     wxString line = prefix;
     for (int i = 0; i < count; ++i)
         line += wxString::Format("%02x ", bytes[i]);
-    return line;
+    const LogKind kind = prefix.Contains("RX:") ? LogKind::Received : prefix.Contains("TX:") ? LogKind::Sent : LogKind::Plain;
+    return LogMessage(line, kind);
 }

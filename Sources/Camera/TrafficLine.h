@@ -1,6 +1,8 @@
 #pragma once
 // The log line of VISCA traffic: a prefix ("TX: ", "[1] RX: ") and each byte as
-// two lower-case hexadecimal digits and a blank.
-#include <wx/string.h>
+// two lower-case hexadecimal digits and a blank. The prefix is the program's
+// own: one holding "RX:" makes a received line, one holding "TX:" a sent one,
+// any other a plain line.
+#include "Common/LogMessage.h"
 
-wxString FormatTrafficLine(const wxString& prefix, const unsigned char* bytes, int count);
+LogMessage FormatTrafficLine(const wxString& prefix, const unsigned char* bytes, int count);

@@ -10,7 +10,7 @@ wxDECLARE_EVENT(MYEVT_STOP_DETECTION, wxCommandEvent);      // rescan, first -> 
 wxDECLARE_EVENT(MYEVT_RESTART_DETECTION, wxCommandEvent);   // rescan, after clearing -> app
 wxDECLARE_EVENT(MYEVT_SELECT_CAMERA, wxCommandEvent);       // string: ADDRESS -> app
 wxDECLARE_EVENT(MYEVT_FULL_VIEW, wxCommandEvent);           // string: ADDRESS -> app
-wxDECLARE_EVENT(MYEVT_LOG, wxCommandEvent);                 // string: one log text -> main frame
+wxDECLARE_EVENT(MYEVT_LOG, wxCommandEvent);                 // string: one log text; int: its LogKind -> main frame
 wxDECLARE_EVENT(MYEVT_TITLEBAR_MINIMIZE, wxCommandEvent);
 wxDECLARE_EVENT(MYEVT_TITLEBAR_MAXIMIZE, wxCommandEvent);
 wxDECLARE_EVENT(MYEVT_TITLEBAR_CLOSE, wxCommandEvent);

@@ -17,9 +17,9 @@ LogTarget* g_logTarget = nullptr;
 
 // Under the log lock.
 bool g_holding = false;
-std::vector<wxString>& HeldLines()
+std::vector<LogMessage>& HeldLines()
 {
-    static std::vector<wxString> lines;
+    static std::vector<LogMessage> lines;
     return lines;
 }
 int g_notHeld = 0;
@@ -32,8 +32,8 @@ void SetLogTarget(LogTarget* target)
     if (!target || !g_holding)
         return;
     g_holding = false;
-    for (const wxString& line : HeldLines())
-        target->QueueLogText(line);
+    for (const LogMessage& line : HeldLines())
+        target->QueueLogLine(line);
     if (g_notHeld > 0)
         target->QueueLogText(wxString::Format("%d more lines from before the log existed were dropped.", g_notHeld));
     HeldLines().clear();
@@ -52,21 +52,26 @@ void HoldLogUntilTarget()
     g_holding = g_logTarget == nullptr;
 }
 
-void PostLogMessage(wxString text)
+void PostLogMessage(const LogMessage& message)
 {
     // Whatever a caller let through, a line feed in it never starts a line of its own.
-    text = EscapeOutsideWxText(text);
+    LogMessage line(EscapeOutsideWxText(message.Text()), message.Kind());
     {
         std::lock_guard<std::mutex> hold(LogLock());
         if (!g_logTarget)
         {
             if (g_holding && HeldLines().size() < static_cast<size_t>(kHeldLogLines))
-                HeldLines().push_back(std::move(text));
+                HeldLines().push_back(std::move(line));
             else if (g_holding)
                 ++g_notHeld;
             return;
         }
-        g_logTarget->QueueLogText(text);
+        g_logTarget->QueueLogLine(line);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void PostLogMessage(wxString text)
+{
+    PostLogMessage(LogMessage(std::move(text)));
 }

@@ -4,12 +4,16 @@
 // in tests) and is dropped while none is, except at start-up (HoldLogUntilTarget).
 #include <wx/string.h>
 
+#include "Common/LogMessage.h"
+
 class LogTarget
 {
 public:
     virtual ~LogTarget() = default;
     // Called under the log lock, on the logging thread: must only queue, never block.
     virtual void QueueLogText(const wxString& text) = 0;
+    // The same for a line of its kind; a target that shows no kinds takes the text alone.
+    virtual void QueueLogLine(const LogMessage& line) { QueueLogText(line.Text()); }
 };
 
 // Registers the target (null clears it). Clearing waits for a PostLogMessage
@@ -24,8 +28,10 @@ LogTarget* GetLogTarget();
 constexpr int kHeldLogLines = 200;
 void HoldLogUntilTarget();
 
-// Queues the text to the target as one line, control characters escaped
-// (Common/OutsideText.h), then sleeps 1 ms on the calling thread: that sleep
-// throttles bursts of traffic lines on every thread. A message of several
-// lines is posted line by line.
+// Queues the text to the target as one line of its kind, control characters
+// escaped (EscapeOutsideWxText), then sleeps 1 ms on the calling thread: that
+// sleep throttles bursts of traffic lines on every thread. A message of
+// several lines is posted line by line.
+void PostLogMessage(const LogMessage& message);
+// A plain line.
 void PostLogMessage(wxString text);

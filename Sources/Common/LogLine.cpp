@@ -15,3 +15,17 @@ LogRgb ClassifyLogLine(const wxString& text, const wxString& alertMarker, const 
         return kLogTrafficCyan;
     return kLogPlainWhite;
 }
+
+LogRgb LogKindColour(LogKind kind)
+{
+    switch (kind)
+    {
+    case LogKind::Received:
+        return kLogAlertRed;
+    case LogKind::Sent:
+        return kLogTrafficCyan;
+    case LogKind::Plain:
+        break;
+    }
+    return kLogPlainWhite;
+}

@@ -3,9 +3,14 @@
 namespace {
 const char kHex[] = "0123456789abcdef";
 
-// The length of the UTF-8 sequence at text[at] (its code point in *code), or 0
-// when none starts there: overlong forms, surrogates and values past U+10FFFF
-// are no UTF-8.
+void AppendHexByte(unsigned char c, std::string* out)
+{
+    *out += "\\x";
+    *out += kHex[c >> 4];
+    *out += kHex[c & 15];
+}
+}
+
 size_t Utf8Sequence(std::string_view text, size_t at, char32_t* code)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -35,18 +40,21 @@ size_t Utf8Sequence(std::string_view text, size_t at, char32_t* code)
     return length;
 }
 
-void AppendHexByte(unsigned char c, std::string* out)
-{
-    *out += "\\x";
-    *out += kHex[c >> 4];
-    *out += kHex[c & 15];
-}
-}
-
 bool IsEscapedInOutsideText(char32_t code)
 {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
-           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    // Format characters (category Cf) and the line and paragraph separators.
+    static constexpr char32_t kInvisible[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F}};
+    if (code < kInvisible[0][0])
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    for (const auto& range : kInvisible)
+        if (code >= range[0] && code <= range[1])
+            return true;
+    return false;
 }
 
 void AppendOutsideEscape(char32_t code, std::string* out)
@@ -62,12 +70,15 @@ void AppendOutsideEscape(char32_t code, std::string* out)
     *out += "\\u{" + digits + "}";
 }
 
-size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
+namespace {
+size_t AppendChar(std::string_view text, size_t at, bool doubleBackslash, std::string* out)
 {
     char32_t code = 0;
     const size_t length = Utf8Sequence(text, at, &code);
     if (length == 0)
         AppendHexByte(static_cast<unsigned char>(text[at]), out);
+    else if (code == '\\' && doubleBackslash)
+        *out += "\\\\";
     else if (IsEscapedInOutsideText(code))
         AppendOutsideEscape(code, out);
     else
@@ -75,11 +86,27 @@ size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
     return at + (length == 0 ? 1 : length);
 }
 
-std::string EscapeOutsideText(std::string_view bytes)
+std::string Escape(std::string_view bytes, bool doubleBackslash)
 {
     std::string out;
     out.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();)
-        at = AppendOutsideChar(bytes, at, &out);
+        at = AppendChar(bytes, at, doubleBackslash, &out);
     return out;
+}
+} // namespace
+
+size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out)
+{
+    return AppendChar(text, at, true, out);
+}
+
+std::string EscapeOutsideText(std::string_view bytes)
+{
+    return Escape(bytes, true);
+}
+
+std::string EscapeOwnText(std::string_view bytes)
+{
+    return Escape(bytes, false);
 }

@@ -2,22 +2,30 @@
 // Text that comes from outside the program (names and addresses from the
 // network, configuration and file text, answers of serial and web peers) as a
 // log line, a list row or a cell may show it: valid UTF-8 in which no
-// character ends the line, starts another or turns the direction of what
-// follows. No window code and no wx: the network runtime uses it too.
+// character ends the line, starts another, turns the direction of what
+// follows or stands unseen. No window code and no wx: the network runtime uses it too.
 //
 //   C0 controls and DEL                               \xNN
 //   bytes that are not UTF-8                          \xNN
 //   C1 controls (U+0080 to U+009F)                    \u{NNNN}
-//   line and paragraph separators (U+2028, U+2029)    \u{NNNN}
-//   bidirectional controls (U+061C, U+200E, U+200F,
-//   U+202A to U+202E, U+2066 to U+2069)               \u{NNNN}
+//   format characters (category Cf: U+FEFF, U+200B,
+//   the bidirectional controls, ...), line and
+//   paragraph separators (U+2028, U+2029)             \u{NNNN}
+//   the backslash                                     \\ (doubled)
 //
-// Hex digits are lower case. Every other character, the backslash included,
-// is kept as it is, so escaping a text a second time changes nothing.
+// Hex digits are lower case. With its backslash doubled, every text has its
+// own shown form: two names that differ look different.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+// The length of the UTF-8 sequence at text[at] (its code point in *code), or 0
+// when none starts there: overlong forms, surrogates and values past U+10FFFF
+// are no UTF-8.
+size_t Utf8Sequence(std::string_view text, size_t at, char32_t* code);
+
+// The characters escaped but for the backslash: those no text, the program's
+// own either, may show as they are.
 bool IsEscapedInOutsideText(char32_t code);
 
 // Appends the escape of a character that IsEscapedInOutsideText.
@@ -28,3 +36,8 @@ void AppendOutsideEscape(char32_t code, std::string* out);
 size_t AppendOutsideChar(std::string_view text, size_t at, std::string* out);
 
 std::string EscapeOutsideText(std::string_view bytes);
+
+// Bytes of the program's own (a line of the NDI runtime, which escapes the
+// outside text it quotes) as shown: escaped the same way but for the
+// backslash, which is kept, so what was escaped already stays as it is.
+std::string EscapeOwnText(std::string_view bytes);

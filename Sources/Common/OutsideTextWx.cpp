@@ -10,6 +10,12 @@ wxString OutsideTextFromBytes(std::string_view bytes)
     return wxString::FromUTF8(shown.data(), shown.size());
 }
 
+wxString OwnTextFromBytes(std::string_view bytes)
+{
+    const std::string shown = EscapeOwnText(bytes);
+    return wxString::FromUTF8(shown.data(), shown.size());
+}
+
 wxString EscapeOutsideWxText(const wxString& text)
 {
     wxString::const_iterator first = text.begin();

@@ -27,30 +27,33 @@ void CNDIDetectThread::WakeWaits()
     NdiInterruptFinder(m_pFinder);
 }
 
-bool CNDIDetectThread::IsKnown(const wxString& name) const
+bool CNDIDetectThread::IsKnown(const std::string& name) const
 {
     const unsigned count = GetSourceCount();
     for (unsigned i = 0; i < count; ++i)
     {
-        if (m_sources[i].m_name == name)
+        if (m_names[i] == name)
             return true;
         wxMilliSleep(5);
     }
     return false;
 }
 
-void CNDIDetectThread::Announce(const wxString& name, const wxString& url)
+void CNDIDetectThread::Announce(const std::string& name, const std::string& url)
 {
     const unsigned count = GetSourceCount();
     if (count >= kMaxSources)
         return;
+    m_names[count] = name;
+    // Names and addresses come from the network: meant as UTF-8 whatever the
+    // locale, shown with what is not UTF-8 or would break the line escaped.
     MyCameraSource& record = m_sources[count];
-    record.m_name = name;
-    record.m_address = url;
-    record.m_url = url;
+    record.m_name = OutsideTextFromBytes(name);
+    record.m_address = OutsideTextFromBytes(url);
+    record.m_url = record.m_address;
     // Publish only the complete record.
     m_sourceCount.store(count + 1, std::memory_order_release);
-    QueueCommandEvent(m_pOwner->WorkerEventSink(), MYEVT_SOURCE_FOUND, name);
+    QueueCommandEvent(m_pOwner->WorkerEventSink(), MYEVT_SOURCE_FOUND, record.m_name);
 }
 
 wxThread::ExitCode CNDIDetectThread::Entry()
@@ -86,15 +89,13 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             const NDIlib_source_t* sources = NDIlib_find_get_current_sources(finder, &count);
             for (uint32_t i = 0; i < count && !TestDestroy(); ++i)
             {
-                // Names come from the network: meant as UTF-8 whatever the locale,
-                // shown with what is not UTF-8 or would break the line escaped.
-                const wxString name = OutsideTextFromBytes(sources[i].p_ndi_name ? sources[i].p_ndi_name : "");
+                const std::string name = sources[i].p_ndi_name ? sources[i].p_ndi_name : "";
                 if (IsKnown(name))
                 {
-                    DebugTrace(wxString::Format("The same source is found: %s\n", name));
+                    DebugTrace(wxString::Format("The same source is found: %s\n", OutsideTextFromBytes(name)));
                     continue;
                 }
-                Announce(name, OutsideTextFromBytes(sources[i].p_url_address ? sources[i].p_url_address : ""));
+                Announce(name, sources[i].p_url_address ? sources[i].p_url_address : "");
                 PauseUnlessStopped(100);
             }
         }

@@ -3,6 +3,7 @@
 // owner (MYEVT_SOURCE_FOUND). Records below the count are complete and never
 // written again, so the owner may read them under its lock while the thread runs.
 #include <atomic>
+#include <string>
 
 #include "Discovery/MyCameraSource.h"
 #include "Discovery/MyThread.h"
@@ -28,10 +29,13 @@ private:
     // Kept under the owner's lock, so a stop request can wake its wait.
     void SetFinder(NDIlib_find_instance_t finder);
 
-    void Announce(const wxString& name, const wxString& url);
-    bool IsKnown(const wxString& name) const;
+    // The name and address as they came from the network.
+    void Announce(const std::string& name, const std::string& url);
+    bool IsKnown(const std::string& name) const;
 
     NDIlib_find_instance_t m_pFinder = nullptr;
     std::atomic<unsigned> m_sourceCount{0};
     MyCameraSource m_sources[kMaxSources];
+    // The names as they came: two that differ are two sources however alike they look.
+    std::string m_names[kMaxSources];
 };

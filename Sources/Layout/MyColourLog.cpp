@@ -3,12 +3,59 @@
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
+
+#include "Common/VisibleSpan.h"
 
 namespace
 {
 constexpr int kTextMargin = 3;
 const wxColour kSelectionBackground(60, 90, 150);
+
+void AddCss(GtkWidget* widget, const std::string& rules)
+{
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, rules.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    g_object_unref(css);
+}
+
+// GTK would lay thin scroll bars of its light theme over the lines, hard to
+// take with the pointer: here they stand beside them, in the log's colours.
+void StyleScrollBars(wxWindow& window, const wxColour& background)
+{
+    auto* widget = static_cast<GtkWidget*>(window.GetHandle());
+    if (widget == nullptr || !GTK_IS_SCROLLED_WINDOW(widget))
+        return;
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(widget);
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+    const auto shade = [&](int lighter) {
+        return wxColour(static_cast<unsigned char>(std::min(255, background.Red() + lighter)),
+                        static_cast<unsigned char>(std::min(255, background.Green() + lighter)),
+                        static_cast<unsigned char>(std::min(255, background.Blue() + lighter)))
+            .GetAsString(wxC2S_HTML_SYNTAX)
+            .ToStdString();
+    };
+    const std::string back = shade(0);
+    // Nor does it mark the lines scrolled out of view with bands of its own.
+    AddCss(widget, "junction { background: " + back +
+                       "; border: none; }"
+                       "undershoot, overshoot { background: none; border: none; box-shadow: none; }");
+    const std::string bar = "scrollbar, scrollbar trough { background: " + back +
+                            "; border: none; }"
+                            "scrollbar slider { background: " + shade(54) + "; border: 2px solid " + back +
+                            "; border-radius: 7px; }"
+                            "scrollbar.vertical slider { min-width: 10px; min-height: 24px; }"
+                            "scrollbar.horizontal slider { min-width: 24px; min-height: 10px; }"
+                            "scrollbar slider:hover { background: " + shade(84) + "; }"
+                            "scrollbar slider:active { background: " + shade(104) + "; }";
+    for (GtkWidget* scrollBar : {gtk_scrolled_window_get_vscrollbar(scrolled), gtk_scrolled_window_get_hscrollbar(scrolled)})
+        if (scrollBar != nullptr)
+            AddCss(scrollBar, bar);
+}
 } // namespace
 
 MyColourLog::MyColourLog(wxWindow* parent, wxWindowID id, const wxSize& size, long style, const wxString& name)
@@ -36,8 +83,22 @@ void MyColourLog::AppendText(const wxString& text, LogRgb colour)
     m_lastColour = colour;
     const size_t countBefore = m_lines.Count();
     const size_t gone = m_lines.Append(text.utf8_string(), colour);
-    for (size_t index = countBefore > gone ? countBefore - gone : 0; index < m_lines.Count(); ++index)
-        m_widest = std::max(m_widest, TextWidth(m_lines.At(index).text));
+    // The widths of the lines that went (new ones among them have none yet).
+    const size_t oldGone = std::min(gone, countBefore);
+    bool widestGone = false;
+    for (size_t i = 0; i < oldGone; ++i)
+    {
+        widestGone = widestGone || m_widths.front() == m_widest;
+        m_widths.pop_front();
+    }
+    if (widestGone)
+        m_widest = m_widths.empty() ? 0 : *std::max_element(m_widths.begin(), m_widths.end());
+    for (size_t index = countBefore - oldGone; index < m_lines.Count(); ++index)
+    {
+        m_widths.push_back(TextWidth(m_lines.At(index).text));
+        m_widest = std::max(m_widest, m_widths.back());
+    }
+    m_left = std::min(m_left, LastLeft());
     const size_t before = m_top;
     m_top = m_following ? LastTop() : (m_top > gone ? m_top - gone : 0);
     if (m_hasSelection)
@@ -82,26 +143,31 @@ void MyColourLog::ScrollToLine(size_t top)
     Refresh();
 }
 
+bool MyColourLog::SetBackgroundColour(const wxColour& colour)
+{
+    StyleScrollBars(*this, colour);
+    return wxWindow::SetBackgroundColour(colour);
+}
+
 bool MyColourLog::SetFont(const wxFont& font)
 {
-    m_asciiWidths.fill(0);
+    m_charWidths.clear();
     return wxWindow::SetFont(font);
+}
+
+int MyColourLog::CharWidth(char32_t code)
+{
+    const auto known = m_charWidths.find(code);
+    if (known != m_charWidths.end())
+        return known->second;
+    const int width = std::max(1, GetTextExtent(wxString(wxUniChar(static_cast<wxUint32>(code)))).x);
+    m_charWidths.emplace(code, width);
+    return width;
 }
 
 int MyColourLog::TextWidth(const std::string& utf8)
 {
-    if (m_asciiWidths[' '] == 0)
-        for (char c = ' '; c < 127; ++c)
-            m_asciiWidths[static_cast<size_t>(c)] = GetTextExtent(wxString(c)).x;
-    int width = 0;
-    for (const char c : utf8)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < ' ' || byte >= 127)
-            return GetTextExtent(wxString::FromUTF8(utf8)).x;
-        width += m_asciiWidths[byte];
-    }
-    return width;
+    return LineWidth(utf8, [this](char32_t code) { return CharWidth(code); });
 }
 
 int MyColourLog::LastLeft() const
@@ -138,7 +204,15 @@ wxString MyColourLog::SelectedText() const
         return wxString();
     const uint64_t first = std::min(m_anchor, m_caret) - m_lines.Dropped();
     const uint64_t last = std::max(m_anchor, m_caret) - m_lines.Dropped();
-    return wxString::FromUTF8(m_lines.Text(static_cast<size_t>(first), static_cast<size_t>(last)));
+    std::string text;
+    for (size_t index = static_cast<size_t>(first); index <= last && index < m_lines.Count(); ++index)
+    {
+        const std::string& line = m_lines.At(index).text;
+        // npos + 1 is 0: a line of blanks copies as an empty one.
+        text.append(line, 0, line.find_last_not_of(' ') + 1);
+        text += '\n';
+    }
+    return wxString::FromUTF8(text);
 }
 
 void MyColourLog::SelectAll()
@@ -163,6 +237,7 @@ void MyColourLog::Copy() const
 void MyColourLog::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    const auto widthOf = [this](char32_t code) { return CharWidth(code); };
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     dc.SetFont(GetFont());
@@ -184,7 +259,9 @@ void MyColourLog::OnPaint(wxPaintEvent&)
             dc.DrawRectangle(0, y, client.x, height);
         }
         dc.SetTextForeground(wxColour(line.colour.r, line.colour.g, line.colour.b));
-        dc.DrawText(wxString::FromUTF8(line.text), kTextMargin - m_left, y);
+        const VisibleSpan span = FindVisibleSpan(line.text, m_left - kTextMargin, client.x, widthOf);
+        dc.DrawText(wxString::FromUTF8(line.text.data() + span.begin, span.end - span.begin),
+                    kTextMargin - m_left + span.x, y);
     }
 }
 

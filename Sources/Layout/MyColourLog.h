@@ -5,7 +5,9 @@
 // is kept or moved, so an append or a scroll while an exchange holds the
 // event loop cannot leave lines of an old position behind.
 //
-// Long lines are not wrapped: the view scrolls sideways to them.
+// Long lines are not wrapped: the view scrolls sideways to them, and only the
+// part of a line in view is laid out, so a line costs no more to draw however
+// long it is past that.
 // The operator reads, scrolls, selects lines with the mouse (a press, a drag,
 // a shifted press to extend) and copies them with Ctrl+C (Ctrl+A selects
 // all). Nothing can be typed into it. While the last line is in view new
@@ -13,9 +15,10 @@
 // the lines it shows until the oldest of them go.
 #include <wx/window.h>
 
-#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 
 #include "Common/ColourLogLines.h"
 
@@ -46,19 +49,23 @@ public:
     // the view follows the end again once its last line is in view.
     void ScrollToLine(size_t top);
 
-    // The selected lines, each followed by a line feed ("" when none).
+    // The selected lines, each without the blanks at its end (a traffic line
+    // ends in one) and followed by a line feed ("" when none).
     wxString SelectedText() const;
     void SelectAll();
     // Puts the selected lines on the clipboard.
     void Copy() const;
 
+    // Its scroll bars stand beside the lines, in shades of this colour.
+    bool SetBackgroundColour(const wxColour& colour) override;
     bool SetFont(const wxFont& font) override;
 
 private:
     size_t LastTop() const;
     int LastLeft() const;
-    // A line's drawn width; plain ASCII from a table of the font's glyph
-    // widths, so an append measures no text.
+    // A line's drawn width, from the widths of the font's glyphs each
+    // measured once, so an append measures no text.
+    int CharWidth(char32_t code);
     int TextWidth(const std::string& utf8);
     void ScrollSideways(int left);
     // The index of the line drawn at that height, clamped to the lines held.
@@ -79,10 +86,12 @@ private:
     LogRgb m_lastColour = kLogPlainWhite;
     size_t m_top = 0;
     bool m_following = true;
-    // Pixels: the widest line appended so far, and how far the view is scrolled sideways.
+    // Pixels: each line's width (as m_lines), the widest of them, and how
+    // far the view is scrolled sideways.
+    std::deque<int> m_widths;
     int m_widest = 0;
     int m_left = 0;
-    std::array<int, 128> m_asciiWidths{}; // all 0 until first needed
+    std::unordered_map<char32_t, int> m_charWidths;
     // The selection by line numbers (ColourLogLines::Dropped() + index), so
     // it stays on its lines while the oldest go.
     bool m_hasSelection = false;

@@ -248,13 +248,18 @@ void MyLayout2::SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launcher)
 
 void MyLayout2::QueueLogText(const wxString& text)
 {
-    QueueCommandEvent(this, MYEVT_LOG, text);
+    QueueLogLine(LogMessage(text));
+}
+
+void MyLayout2::QueueLogLine(const LogMessage& line)
+{
+    QueueCommandEvent(this, MYEVT_LOG, line.Text(), static_cast<int>(line.Kind()));
 }
 
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
-    const wxString& text = event.GetString();
-    m_pLogCtrl->AppendText(FormatLogLine(text, wxDateTime::Now()), ClassifyLogLine(text, "RX:", "TX:"));
+    m_pLogCtrl->AppendText(FormatLogLine(event.GetString(), wxDateTime::Now()),
+                           LogKindColour(static_cast<LogKind>(event.GetInt())));
     event.Skip();
 }
 

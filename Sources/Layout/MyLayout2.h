@@ -106,8 +106,9 @@ public:
     wxSplitterWindow* GetLeftSplitter() const { return m_pLeftSplitter; }
     wxSplitterWindow* GetRightSplitter() const { return m_pRightSplitter; }
 
-    // LogTarget: queues MYEVT_LOG to this frame.
+    // LogTarget: queues MYEVT_LOG to this frame, the line's kind as its number.
     void QueueLogText(const wxString& text) override;
+    void QueueLogLine(const LogMessage& line) override;
 
 private:
     void Init(unsigned short viscaListenPort, unsigned short viscaCameraPort);

@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "Common/Events.h"
+#include "Common/LogMessage.h"
+#include "Common/LogRgb.h"
 #include "Layout/MyColourLog.h"
 #include "Layout/MyLayout2.h"
 
@@ -23,6 +25,7 @@ void Log(MyLayout2& frame, int n)
 {
     wxCommandEvent event(MYEVT_LOG, 0);
     event.SetString(wxString::Format("[0] TX: 01 00 00 06 00 00 00 %02x 81 01 04 00 02 ff line %d", n % 256, n));
+    event.SetInt(static_cast<int>(LogKind::Sent));
     frame.ProcessWindowEvent(event);
 }
 
@@ -62,6 +65,42 @@ void BM_AppendOneLineToAFullColourLog(benchmark::State& state)
 }
 // Enough lines to pass through several removals of the oldest.
 BENCHMARK(BM_AppendOneLineToAFullColourLog)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+// One redraw of the colour log with a line of 100 000 characters in view,
+// scrolled to its start and to its middle.
+//   ms_per_paint   wall time of one full redraw of the log
+void BM_PaintALongLineInView(benchmark::State& state)
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxEvtHandler sink;
+    auto* frame = new MyLayout2(nullptr, &sink, "frame", 0, 9);
+    frame->Show();
+    Drain(loop);
+    MyColourLog* log = frame->GetLogControl();
+    for (int n = 0; n < 5; ++n)
+        log->AppendText(wxString(n % 2 ? 'x' : 'W', 100000) + "\n", kLogPlainWhite);
+    if (state.range(0) != 0)
+    {
+        wxScrollWinEvent middle(wxEVT_SCROLLWIN_THUMBTRACK, log->GetScrollRange(wxHORIZONTAL) / 2, wxHORIZONTAL);
+        log->ProcessWindowEvent(middle);
+    }
+    Drain(loop);
+    double ms = 0;
+    int paints = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        log->Refresh();
+        log->Update();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++paints;
+    }
+    state.counters["ms_per_paint"] = ms / paints;
+    frame->Destroy();
+    Drain(loop);
+}
+BENCHMARK(BM_PaintALongLineInView)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -131,14 +131,7 @@ std::string NdiConfig::Printable(const std::string& text, size_t maxChars)
     {
         if (chars == maxChars)
             return out + "...";
-        // Doubled, a backslash of the file is never taken for an escape.
-        if (text[at] == '\\')
-        {
-            out += "\\\\";
-            ++at;
-        }
-        else
-            at = AppendOutsideChar(text, at, &out);
+        at = AppendOutsideChar(text, at, &out);
     }
     return out;
 }

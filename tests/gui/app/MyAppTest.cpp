@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "App/MyApp.h"
+#include "Camera/TrafficLine.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/MyColourLog.h"
 #include "Layout/Video/MySimpleWindow.h"
@@ -96,23 +97,27 @@ TEST_F(MyAppTest, AdvancedColumnsAreBuiltAheadWhileTheOperatorLeavesTheWindowAlo
 
 struct StyledLine
 {
-    const char* text;
+    LogMessage message;
     LogRgb colour;
 };
 
+// The colour is the kind of line the program logged: its traffic lines keep
+// theirs, and a plain line stays plain whatever its text says.
 TEST_F(MyAppTest, ColourLogStampsAndColoursEachLine)
 {
+    const unsigned char command[] = {0x81, 0x01, 0x04, 0x00, 0x02, 0xff};
+    const unsigned char reply[] = {0x90, 0x41, 0xff};
     const StyledLine lines[] = {
-        {"TX: 81 01 04 00 02 ff ", kLogTrafficCyan},
-        {"RX: 90 41 ff ", kLogAlertRed},
-        {"[0] TX: then [1] RX: both", kLogAlertRed},
-        {"Select a camera.", kLogPlainWhite},
+        {FormatTrafficLine("TX: ", command, 6), kLogTrafficCyan},
+        {FormatTrafficLine("[1] RX: ", reply, 3), kLogAlertRed},
+        {LogMessage("[0] TX: then [1] RX: both"), kLogPlainWhite},
+        {LogMessage("Select a camera."), kLogPlainWhite},
     };
     const ColourLogLines& log = m_frame->GetLogControl()->Lines();
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     const size_t before = log.Count();
     for (const StyledLine& line : lines)
-        PostLogMessage(line.text);
+        PostLogMessage(line.message);
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("both"); }));
 
     ASSERT_EQ(log.Count(), before + std::size(lines));
@@ -123,8 +128,8 @@ TEST_F(MyAppTest, ColourLogStampsAndColoursEachLine)
         // "[yy-mm-dd hh:mm:ss] " stands right before the text.
         EXPECT_TRUE(wxRegEx("^\\[[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\] $").Matches(text.Left(20)))
             << text;
-        EXPECT_EQ(text.Mid(20), line.text);
-        EXPECT_EQ(log.At(before + i).colour, line.colour) << line.text;
+        EXPECT_EQ(text.Mid(20), line.message.Text());
+        EXPECT_EQ(log.At(before + i).colour, line.colour) << line.message.Text();
     }
 }
 

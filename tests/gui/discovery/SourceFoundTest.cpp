@@ -62,6 +62,23 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
     EXPECT_EQ(m_frame->FindSource("127.0.0.1:5102"), 1);
 }
 
+// A name that reads like traffic, with an invisible character in it, shows
+// the character escaped on a line of the log's plain colour.
+TEST_F(SourceFound, ANamesFoundLineIsPlainWhateverTheNameHolds)
+{
+    Publish("RX: \xef\xbb\xbf" "Cam", 5301);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("] Found: RX: "); }));
+    const ColourLogLines& lines = m_frame->GetLogControl()->Lines();
+    for (size_t i = 0; i < lines.Count(); ++i)
+        if (lines.At(i).text.find("] Found: RX: ") != std::string::npos)
+        {
+            EXPECT_NE(lines.At(i).text.find("] Found: RX: \\u{feff}Cam IP address: 127.0.0.1:5301"), std::string::npos)
+                << lines.At(i).text;
+            EXPECT_EQ(lines.At(i).colour, kLogPlainWhite) << lines.At(i).text;
+        }
+}
+
 TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
 {
     Publish("CAM A", 5201);

@@ -2,9 +2,12 @@
 // selecting and copying lines, following the end, the oldest lines going.
 #include <wx/clipbrd.h>
 #include <wx/image.h>
+#include <wx/splitter.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "FrameFixture.h"
@@ -202,3 +205,117 @@ TEST_F(ColourLogTest, ScrolledUpTheViewKeepsItsLinesWhileTheOldestGo)
 }
 
 } // namespace
+
+namespace {
+
+// A pixel the dark theme would not draw: every channel light.
+bool Light(const wxImage& image, int x, int y)
+{
+    return std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) > 150;
+}
+
+// How many of the pixels of the rectangle are light.
+int LightPixels(const wxImage& image, const wxRect& area)
+{
+    int light = 0;
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            light += Light(image, x, y) ? 1 : 0;
+    return light;
+}
+
+} // namespace
+
+// Dark to its edges with both scroll bars shown: no light band along its
+// top, none at its right or bottom, the bars in the log's own colours.
+TEST_F(ColourLogTest, IsDarkToItsEdges)
+{
+    Log(100, "x");
+    m_frame->QueueLogText(wxString('x', 400) + " end");
+    Log(1, "x");
+    gui::SaveScreenshot(m_frame->GetRightSplitter(), "colour-log-in-its-splitter");
+    const wxString path = gui::SaveScreenshot(m_log, "colour-log-edges");
+    ASSERT_FALSE(path.empty());
+    const wxImage shot(path);
+    ASSERT_TRUE(shot.IsOk());
+    const wxSize size = shot.GetSize();
+    const wxSize client = m_log->GetClientSize();
+    ASSERT_GE(size.x - client.x, 10) << "a vertical scroll bar beside the lines, not over them";
+    ASSERT_GE(size.y - client.y, 10) << "a horizontal one below them";
+    // The top rows hold the tops of the first line's letters at most.
+    for (int y = 0; y < 5; ++y)
+        EXPECT_LT(LightPixels(shot, wxRect(0, y, client.x, 1)), client.x / 4) << "row " << y;
+    EXPECT_EQ(LightPixels(shot, wxRect(client.x, 0, size.x - client.x, size.y)), 0) << "the right-hand edge";
+    EXPECT_EQ(LightPixels(shot, wxRect(0, client.y, size.x, size.y - client.y)), 0) << "the bottom edge";
+    // Just above the log, the sash between it and the video area.
+    const wxRect log = m_log->GetScreenRect();
+    const wxRect splitter = m_frame->GetRightSplitter()->GetScreenRect();
+    const wxString above = gui::SaveScreenshot(m_frame->GetRightSplitter(), "colour-log-above");
+    const wxImage whole(above);
+    ASSERT_TRUE(whole.IsOk());
+    const int top = log.y - splitter.y;
+    ASSERT_GE(top, 5);
+    EXPECT_EQ(LightPixels(whole, wxRect(log.x - splitter.x, top - 5, log.width, 5)), 0) << "the band above it";
+}
+
+// The vertical scroll bar's thumb, as drawn with the pointer away from it,
+// is wide enough to take: pressed where it shows and dragged to the top, it
+// brings the first line into view.
+TEST_F(ColourLogTest, ThePointerTakesTheScrollBarsThumbWhereItShows)
+{
+    Log(200);
+    ASSERT_TRUE(LastLineInView());
+    widgettest::PointerTo(m_log, Row(1));
+    widgettest::Settle();
+    const wxImage shown = gui::ScreenPixels(m_log);
+    ASSERT_TRUE(shown.IsOk());
+    // The thumb: what differs from the background in the right-hand strip.
+    const wxColour back = m_log->GetBackgroundColour();
+    wxRect thumb;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = std::max(0, shown.GetWidth() - 16); x < shown.GetWidth(); ++x)
+            if (std::abs(shown.GetRed(x, y) - back.Red()) + std::abs(shown.GetGreen(x, y) - back.Green()) +
+                    std::abs(shown.GetBlue(x, y) - back.Blue()) > 40)
+                thumb = thumb.IsEmpty() ? wxRect(x, y, 1, 1) : thumb.Union(wxRect(x, y, 1, 1));
+    ASSERT_GE(thumb.width, 8) << "a thumb drawn wide enough to take";
+    const int x = thumb.x + thumb.width / 2;
+    widgettest::PointerTo(m_log, wxPoint(x, thumb.y + thumb.height / 2));
+    widgettest::LeftDown();
+    for (int y = thumb.y; y > -40; y -= 20)
+        widgettest::PointerTo(m_log, wxPoint(x, y));
+    widgettest::LeftUp();
+    EXPECT_EQ(m_log->TopLine(), 0u);
+    EXPECT_FALSE(m_log->FollowsEnd());
+}
+
+// A traffic line ends in a blank; copied, it does not.
+TEST_F(ColourLogTest, CopiedLinesHaveNoBlankAtTheirEnd)
+{
+    Log(20);
+    m_frame->QueueLogText("TX: 81 01 04 00 02 ff ");
+    m_frame->QueueLogText("RX: 90 41 ff ");
+    Log(1);
+    const size_t rx = m_log->Lines().Count() - 2;
+    const size_t row = rx - m_log->TopLine();
+    widgettest::PointerTo(m_log, Row(static_cast<int>(row) - 1));
+    widgettest::LeftDown();
+    widgettest::PointerTo(m_log, Row(static_cast<int>(row)));
+    widgettest::LeftUp();
+    CtrlKey('c');
+    const wxString copied = Clipboard();
+    EXPECT_TRUE(copied.Contains("] TX: 81 01 04 00 02 ff\n[")) << copied;
+    EXPECT_TRUE(copied.EndsWith("] RX: 90 41 ff\n")) << copied;
+}
+
+// The view scrolls sideways only as far as the lines it holds reach: once
+// the long line is gone, the sideways range shrinks back.
+TEST_F(ColourLogTest, TheSidewaysRangeShrinksOnceTheWidestLineGoes)
+{
+    Log(3);
+    const int client = m_log->GetClientSize().x;
+    m_frame->QueueLogText(wxString('x', 1000) + " end");
+    Log(1);
+    EXPECT_GT(m_log->GetScrollRange(wxHORIZONTAL), client);
+    Log(kColourLogMaxLines);
+    EXPECT_LE(m_log->GetScrollRange(wxHORIZONTAL), client);
+}

@@ -32,10 +32,10 @@ TEST_P(OutsideText, IsShownOnOneLineWithItsControlsEscaped)
     const EscapeCase& c = GetParam();
     const std::string shown = EscapeOutsideText(c.bytes);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(EscapeOutsideText(shown), shown) << "escaping again changes nothing";
     const wxString wide = OutsideTextFromBytes(c.bytes);
     EXPECT_EQ(wide.utf8_string(), c.shown);
     EXPECT_EQ(wide.Find('\n'), wxNOT_FOUND);
+    EXPECT_EQ(EscapeOutsideWxText(wide), wide) << "the log's own escaping leaves it as it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EscapeCase{"plain", "CAM-1 (studio) 10.0.0.5:5961", "CAM-1 (studio) 10.0.0.5:5961"},
         EscapeCase{"letters of other scripts", "Kamera \xc3\xa9\xe2\x82\xac \xf0\x9f\x8e\xa5", "Kamera \xc3\xa9\xe2\x82\xac \xf0\x9f\x8e\xa5"},
-        EscapeCase{"backslash kept", "a\\x0a b\\", "a\\x0a b\\"},
+        EscapeCase{"backslash doubled", "a\\x0a b\\", "a\\\\x0a b\\\\"},
         EscapeCase{"line feed and carriage return", "EVIL2\n[26-12-16 00:00:00] RX: 90\r", "EVIL2\\x0a[26-12-16 00:00:00] RX: 90\\x0d"},
         EscapeCase{"tab, NUL, ESC and DEL", std::string("a\tb\0c\x1b[31md\x7f", 12), "a\\x09b\\x00c\\x1b[31md\\x7f"},
         EscapeCase{"C1 controls", "x\xc2\x80y\xc2\x85z\xc2\x9b", "x\\u{0080}y\\u{0085}z\\u{009b}"},
@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\u{202a}\\u{202b}\\u{202c}\\u{202d}\\u{202e}"},
         EscapeCase{"isolates", "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
         EscapeCase{"marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u{200e}\\u{200f}\\u{061c}"},
-        EscapeCase{"neighbours of the marks kept", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5"},
+        EscapeCase{"byte order mark and zero width space", "\xef\xbb\xbf" "Cam\xe2\x80\x8b" "1", "\\u{feff}Cam\\u{200b}1"},
+        EscapeCase{"joiners, soft hyphen, word joiner, invisible times",
+                   "\xe2\x80\x8c\xe2\x80\x8d\xc2\xad\xe2\x81\xa0\xe2\x81\xa2", "\\u{200c}\\u{200d}\\u{00ad}\\u{2060}\\u{2062}"},
+        EscapeCase{"other format characters", "\xd8\x80\xe1\xa0\x8e\xef\xbf\xb9\xf0\x9d\x85\xb3\xf3\xa0\x81\x81",
+                   "\\u{0600}\\u{180e}\\u{fff9}\\u{1d173}\\u{e0041}"},
+        EscapeCase{"neighbours of the format characters kept", "\xc2\xac\xe2\x80\xaf\xe2\x81\xa5\xef\xbb\xbe\xef\xbf\xbc",
+                   "\xc2\xac\xe2\x80\xaf\xe2\x81\xa5\xef\xbb\xbe\xef\xbf\xbc"},
         EscapeCase{"reversed address", "10.0.0.1\xe2\x80\xae:5961", "10.0.0.1\\u{202e}:5961"},
         EscapeCase{"a Latin-1 byte", "CAM-\xe9-latin1", "CAM-\\xe9-latin1"},
         EscapeCase{"a lone continuation byte", "a\x80" "b", "a\\x80b"},
@@ -66,12 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"empty", "", ""}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return "Case" + std::to_string(info.index); });
 
+// Two texts that differ are shown differently, so a name made to look like
+// another (an escape written out, a backslash) is told apart from it.
+TEST(OutsideText, TextsThatDifferAreShownDifferently)
+{
+    const std::pair<std::string, std::string> alike[] = {
+        {"Cam\\x01", "Cam\x01"},
+        {"Cam\\u{feff}", "Cam\xef\xbb\xbf"},
+        {"Cam\\u{0085}", "Cam\xc2\x85"},
+        {"Cam\\xe9", "Cam\xe9"},
+        {"a\\\\b", "a\\b"},
+    };
+    for (const auto& [written, raw] : alike)
+        EXPECT_NE(EscapeOutsideText(written), EscapeOutsideText(raw)) << written;
+}
+
 TEST(OutsideTextWide, ADecodedTextIsEscapedTheSameWay)
 {
     const wxString text = wxString::FromUTF8("name\nnext\xe2\x80\xa8" "line\xe2\x80\xae" "1.0.0.1 \xc2\x85" "end");
     EXPECT_EQ(EscapeOutsideWxText(text).utf8_string(), "name\\x0anext\\u{2028}line\\u{202e}1.0.0.1 \\u{0085}end");
     const wxString clean = wxString::FromUTF8("Kamera \xc3\xa9");
     EXPECT_EQ(EscapeOutsideWxText(clean), clean);
+    EXPECT_EQ(EscapeOutsideWxText(wxString::FromUTF8("\xef\xbb\xbf" "a")).utf8_string(), "\\u{feff}a");
+    // The program's own backslashes, and those of outside text escaped already, stay.
+    EXPECT_EQ(EscapeOutsideWxText("Fonts\\Montserrat-Regular.ttf"), "Fonts\\Montserrat-Regular.ttf");
 }
 
 TEST(OutsideTextLog, ALineFeedInAMessageNeverStartsALineOfItsOwn)

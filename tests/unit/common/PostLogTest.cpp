@@ -57,3 +57,35 @@ TEST(PostLog, AtStartUpLinesAreHeldForTheFirstTargetThenDroppedAgain)
     RecordingLog next;
     EXPECT_TRUE(next.Lines().empty());
 }
+
+namespace {
+// Records each line with its kind.
+class KindLog : public LogTarget
+{
+public:
+    KindLog() { SetLogTarget(this); }
+    ~KindLog() override { SetLogTarget(nullptr); }
+    void QueueLogText(const wxString& text) override { QueueLogLine(LogMessage(text)); }
+    void QueueLogLine(const LogMessage& line) override { m_lines.emplace_back(line.Text(), line.Kind()); }
+    std::vector<std::pair<wxString, LogKind>> m_lines;
+};
+} // namespace
+
+// The kind goes with the line as the program gave it, held at start-up too;
+// what the text says has no part in it.
+TEST(PostLog, ALineKeepsTheKindThePostGaveIt)
+{
+    SetLogTarget(nullptr);
+    HoldLogUntilTarget();
+    PostLogMessage(LogMessage("[1] RX: 90 41 ff ", LogKind::Received));
+    KindLog log;
+    PostLogMessage("Found: RX: cam TX: IP address: 10.0.0.1:5961");
+    PostLogMessage(LogMessage("TX: 81 01 04 00 02 ff ", LogKind::Sent));
+    PostLogMessage(LogMessage(wxString::FromUTF8("odd\xef\xbb\xbf"), LogKind::Received));
+    EXPECT_EQ(log.m_lines, (std::vector<std::pair<wxString, LogKind>>{
+                               {"[1] RX: 90 41 ff ", LogKind::Received},
+                               {"Found: RX: cam TX: IP address: 10.0.0.1:5961", LogKind::Plain},
+                               {"TX: 81 01 04 00 02 ff ", LogKind::Sent},
+                               {"odd\\u{feff}", LogKind::Received},
+                           }));
+}

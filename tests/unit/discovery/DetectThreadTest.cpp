@@ -88,6 +88,22 @@ TEST_F(DetectThread, TheSameNameTwiceGivesOneRecordAndOneAnnouncement)
     EXPECT_EQ(records[0].m_address, "127.0.0.1:6001");
 }
 
+// A name written to read like another's escape is a source of its own, and
+// is shown unlike it.
+TEST_F(DetectThread, NamesThatDifferAreTwoSourcesHoweverAlikeTheyLook)
+{
+    Publish("Cam\\x01", 6101);
+    Publish("Cam\x01", 6102);
+    m_owner.Start();
+    ASSERT_TRUE(m_owner.Sink().WaitForFound(1, 10s));
+    ASSERT_TRUE(BackInItsWait());
+    const std::vector<MyCameraSource> records = m_owner.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(m_owner.Sink().Found().size(), 2u);
+    for (const MyCameraSource& record : records)
+        EXPECT_EQ(record.m_name, record.m_address == "127.0.0.1:6101" ? "Cam\\\\x01" : "Cam\\x01") << record.m_address;
+}
+
 TEST_F(DetectThread, ASourceThatMovesUnderTheSameNameKeepsItsFirstAddress)
 {
     Publish("MOVER", 7001);
