@@ -262,12 +262,11 @@ void NetworkExchange::LogStray(const wxIPV4address& from, const unsigned char* d
     const auto answered = [&](const Peer& peer) { return Answers(peer, from, datagram, count); };
     const wxString sender = from.IPAddress();
     if (std::any_of(m_ended.begin(), m_ended.end(), answered))
-        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count) +
-                       wxString::Format("(a late reply from %s)", sender));
+        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count, wxString::Format("(a late reply from %s)", sender)));
     else if (inExchange)
         PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", sender), datagram, count));
     else
-        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count) + wxString::Format("(from %s)", sender));
+        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count, wxString::Format("(from %s)", sender)));
 }
 
 void NetworkExchange::Ended(const Peer& peer)
