@@ -111,8 +111,16 @@ void CameraIdentifier::StartVersionInquiry()
             m_queue.PopFront();
             continue;
         }
-        m_queue.CountAttempt();
         MyVISCA* transport = slot->m_transport;
+        // Not the camera's silence: its replies would never reach us.
+        if (transport->m_type == CAMERA_TYPE_IP && !m_network.CanHearReplies())
+        {
+            PostLogMessage(wxString::Format("The camera %s cannot answer: UDP port %u is in use by another program.",
+                                            address, static_cast<unsigned>(m_network.ListenPort())));
+            m_queue.PopFront();
+            continue;
+        }
+        m_queue.CountAttempt();
         if (transport->m_type != CAMERA_TYPE_IP)
         {
             const int result = m_host.InquireVersionOverSerial(*slot);

@@ -131,12 +131,8 @@ int NetworkExchange::SendDatagram(MyVISCA& builder, int id, const wxString& addr
         return -1;
     }
     PostLogMessage(FormatTrafficLine("[0] TX: ", datagram, datagramLength));
-    if (!m_listener.IsOk())
-    {
-        PostLogMessage("Socket is not okay to receive.");
-        return -1;
-    }
-    return 0;
+    // The start said once that no reply can be heard.
+    return m_listener.IsOk() ? 0 : -1;
 }
 
 NetworkExchange::ReplyDatagram NetworkExchange::TakeReplyDatagram(const unsigned char* datagram, int count,
@@ -172,6 +168,16 @@ bool NetworkExchange::Answers(const Peer& peer, const wxIPV4address& from, const
 bool NetworkExchange::IsOwnCommand(const Peer& peer, const wxIPV4address& from)
 {
     return from.IPAddress() == peer.camera.IPAddress() && from.Service() == peer.sendingPort;
+}
+
+bool NetworkExchange::CanHearReplies() const
+{
+    return m_listener.IsOk();
+}
+
+unsigned short NetworkExchange::ListenPort() const
+{
+    return m_listener.RequestedPort();
 }
 
 int NetworkExchange::StartAwaitedInquiry(MyVISCA& builder, const wxString& address)

@@ -46,6 +46,9 @@ public:
     // out, else the exchange's result. One awaited reply at a time.
     int StartAwaitedInquiry(MyVISCA& builder, const wxString& address);
     bool Awaiting() const { return m_awaited.has_value(); }
+    // Replies can reach the program: no other program holds its port.
+    bool CanHearReplies() const;
+    unsigned short ListenPort() const;
     const wxString& AwaitedAddress() const { return m_awaited->address; }
     // The awaited reply once it came or its time is up; nothing while it
     // still may come. Reads what is queued (no exchange may run then).

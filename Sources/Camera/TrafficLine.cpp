@@ -6,6 +6,9 @@ LogMessage FormatTrafficLine(const wxString& prefix, const unsigned char* bytes,
     for (int i = 0; i < count; ++i)
         line += wxString::Format("%02x ", bytes[i]);
     line += note;
-    const LogKind kind = prefix.Contains("RX:") ? LogKind::Received : prefix.Contains("TX:") ? LogKind::Sent : LogKind::Plain;
+    // "RX (late): " is received traffic too.
+    const LogKind kind = prefix.Contains("RX")    ? LogKind::Received
+                         : prefix.Contains("TX:") ? LogKind::Sent
+                                                  : LogKind::Plain;
     return LogMessage(line, kind);
 }

@@ -21,16 +21,15 @@ ViscaListener::Quiet::~Quiet()
 }
 
 ViscaListener::ViscaListener(unsigned short port)
+    : m_requestedPort(port)
 {
     wxIPV4address local;
     local.AnyAddress();
     local.Service(port);
     m_pSocket = std::make_unique<wxDatagramSocket>(local, wxSOCKET_NONE);
+    // The operator can act on this one: the replies of every network camera are lost.
     if (!m_pSocket->IsOk())
-    {
-        PostLogMessage("Could not listen at the specified port !");
-        PostLogMessage("ERROR: couldn't get the address we bound to.");
-    }
+        PostLogMessage(InUseNotice(port));
     else
     {
         wxIPV4address bound;
@@ -44,6 +43,12 @@ ViscaListener::ViscaListener(unsigned short port)
     m_pSocket->SetNotify(kListenEvents);
     m_pSocket->Notify(true);
     Bind(wxEVT_SOCKET, &ViscaListener::OnSocketEvent, this, ID_VISCA_SOCKET);
+}
+
+wxString ViscaListener::InUseNotice(unsigned short port)
+{
+    return wxString::Format("UDP port %u is in use by another program: network cameras cannot answer.",
+                            static_cast<unsigned>(port));
 }
 
 ViscaListener::~ViscaListener()

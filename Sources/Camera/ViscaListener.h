@@ -34,6 +34,10 @@ public:
     };
 
     bool IsOk() const { return m_pSocket->IsOk(); }
+    // The port it was asked to listen on.
+    unsigned short RequestedPort() const { return m_requestedPort; }
+    // What the operator is told when another program holds the port.
+    static wxString InUseNotice(unsigned short port);
     // The port the socket is bound to, 0 when binding failed.
     unsigned short Port() const { return m_port; }
     void Notify(bool on) { m_pSocket->Notify(on); }
@@ -54,6 +58,7 @@ private:
     void OnSocketEvent(wxSocketEvent& event);
 
     std::unique_ptr<wxDatagramSocket> m_pSocket;
+    unsigned short m_requestedPort;
     unsigned short m_port = 0;
     std::function<void()> m_lateHandler;
 };

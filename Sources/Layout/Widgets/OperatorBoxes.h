@@ -10,9 +10,9 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 class CameraControl;
-class wxWindow;
 
 class OperatorBoxes
 {

@@ -13,8 +13,10 @@
 #include "Camera/CameraControl.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Common/CameraTypes.h"
+#include "Discovery/MyCameraSource.h"
 #include "support/ConsoleLoop.h"
 #include "CoreTestSupport.h"
+#include "SimCameraSource.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"
 
@@ -230,7 +232,10 @@ TEST_F(Sender, AddressWithoutColonIsTheHost)
     EXPECT_EQ(m_control->SendCommand(&m_transport, VISCA_POWER_ON, "127.0.0.1", VISCA_UDP_PORT), 11);
 }
 
-TEST(SenderSocket, PortAlreadyTakenIsReportedAndEverySendFails)
+// Another program holds the port: the operator is told once, at the start,
+// in words to act on; a send still goes out but fails without a word, and a
+// network camera's tick says why it cannot answer instead of blaming it.
+TEST(SenderSocket, PortAlreadyTakenIsReportedOnceAndEverySendFails)
 {
     UdpTestPeer holder("0.0.0.0", 0);
     ASSERT_TRUE(holder.Ok());
@@ -241,10 +246,9 @@ TEST(SenderSocket, PortAlreadyTakenIsReportedAndEverySendFails)
     RecordingLog log;
     CameraControl control(static_cast<unsigned short>(holder.Port()),
                           static_cast<unsigned short>(cam->UdpPort()));
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
-                               "Could not listen at the specified port !",
-                               "ERROR: couldn't get the address we bound to.",
-                           }));
+    EXPECT_EQ(log.Lines(), std::vector<wxString>{wxString::Format(
+                               "UDP port %d is in use by another program: network cameras cannot answer.",
+                               holder.Port())});
     MyVISCAoverIP transport;
     transport.m_type = CAMERA_TYPE_IP;
     g_viscaSequence = 5;
@@ -252,11 +256,18 @@ TEST(SenderSocket, PortAlreadyTakenIsReportedAndEverySendFails)
     {
         log.Clear();
         EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), -1);
-        EXPECT_EQ(log.Lines(), (std::vector<wxString>{
-                                   wxString::Format("[0] TX: 01 00 00 06 00 00 00 %02x 81 01 04 00 02 ff ", 5 + attempt),
-                                   "Socket is not okay to receive.",
-                               }));
+        EXPECT_EQ(log.Lines(), std::vector<wxString>{wxString::Format(
+                                   "[0] TX: 01 00 00 06 00 00 00 %02x 81 01 04 00 02 ff ", 5 + attempt)});
     }
+    log.Clear();
+    MyCameraSource source;
+    source.m_type = CAMERA_TYPE_IP;
+    source.m_address = "127.0.0.1:1";
+    EXPECT_TRUE(AddAndIdentify(control, source, 5s));
+    EXPECT_EQ(log.Lines(), std::vector<wxString>{wxString::Format(
+                               "The camera 127.0.0.1:1 cannot answer: UDP port %d is in use by another program.",
+                               holder.Port())});
+    EXPECT_FALSE(control.FindCamera("127.0.0.1:1")->m_identified);
 }
 
 TEST_F(Sender, SecondCommandDuringAWaitIsRefusedAfter60ms)
