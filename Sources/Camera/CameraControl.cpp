@@ -220,6 +220,7 @@ void CameraControl::EnableControls(bool on)
 
 void CameraControl::ReleaseCamera(const wxString& address)
 {
+    m_held.KeepStopsOfDrives(address);
     if (IsIdle())
     {
         ReleaseNow(address);
@@ -232,6 +233,7 @@ void CameraControl::ReleaseCamera(const wxString& address)
 
 void CameraControl::ReleaseAllCameras()
 {
+    m_held.KeepStopsOfAllDrives();
     if (IsIdle())
     {
         ReleaseAllNow();
@@ -276,6 +278,12 @@ void CameraControl::RunPendingReleases()
         else
             ReleaseNow(release.address);
     }
+}
+
+void CameraControl::StopDrivenCameras()
+{
+    m_held.KeepStopsOfAllDrives();
+    SendKeptStopsWhenIdle();
 }
 
 void CameraControl::SendKeptStopsWhenIdle()

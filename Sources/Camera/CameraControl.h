@@ -87,11 +87,15 @@ public:
     void EnableControls(bool on);
 
     // Frees the camera's slot and deletes its transport (an untick), drops its
-    // identification and gives up its kept stops; the current camera is
+    // identification and gives up its kept stops, after the stops of drives
+    // that no stop ended have gone out; the current camera is
     // forgotten when it was this one. Unless IsIdle(), this waits.
     void ReleaseCamera(const wxString& address);
     // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
     void ReleaseAllCameras();
+    // Keeps the stop of every drive that no stop has ended, to go out once no
+    // send is under way (the window is to close: whatever is held stays so).
+    void StopDrivenCameras();
 
     // The slot of the camera with that address; null when none has it.
     CameraInfo* FindCamera(const wxString& address) { return m_table.Find(address); }

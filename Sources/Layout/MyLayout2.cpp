@@ -593,13 +593,22 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
     // Closing releases the camera table: not while an exchange uses it.
     if (IsBusy() && event.CanVeto())
         event.Veto();
-    m_pending.Ask(PendingSteps::Step::Close);
+    AskToClose();
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)
 {
     if (IsBeingDeleted())
         return;
+    AskToClose();
+}
+
+void MyLayout2::AskToClose()
+{
+    // A key or knob still held ends with the window: its camera is stopped
+    // before the close, which waits for that stop.
+    if (CameraControl* table = CameraTable())
+        table->StopDrivenCameras();
     m_pending.Ask(PendingSteps::Step::Close);
 }
 

@@ -146,6 +146,7 @@ private:
     void OnInfo(wxCommandEvent& event);
 
     // The steps behind the handlers.
+    void AskToClose();
     void RunCloseSequence();
     void Rescan();
     void OnPendingTimer(wxTimerEvent& event);

@@ -282,8 +282,14 @@ StressRun::Outcome StressRun::Run(int steps, milliseconds budget)
     }
     if (m_outcome.violations.empty())
     {
-        ReleaseAll();
-        Record("end: every control let go");
+        // Half the runs close with the controls still held: the window's end lets go of them.
+        if (m_rng() % 2 == 0)
+        {
+            ReleaseAll();
+            Record("end: every control let go");
+        }
+        else
+            Record("end: " + std::to_string(m_held.size()) + " controls still held");
         if (CheckAfterStep())
             CheckClose();
     }
@@ -463,6 +469,7 @@ bool StressRun::CheckClose()
     }
     const auto took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
     Record("  closed after " + std::to_string(took.count()) + " ms");
+    m_held.clear();
     if (!WaitFor([this] { return m_ledger.UnstoppedDrives(m_world).empty(); }, kStopsArrive, milliseconds(50)))
         for (const std::string& line : m_ledger.UnstoppedDrives(m_world))
             Violation("after the close: " + line);
