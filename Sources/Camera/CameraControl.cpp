@@ -280,10 +280,20 @@ void CameraControl::RunPendingReleases()
     }
 }
 
-void CameraControl::StopDrivenCameras()
+bool CameraControl::StopDrives(const wxString& address)
 {
-    m_held.KeepStopsOfAllDrives();
+    if (!m_held.KeepStopsOfDrives(address))
+        return false;
     SendKeptStopsWhenIdle();
+    return true;
+}
+
+bool CameraControl::StopAllDrives()
+{
+    if (!m_held.KeepStopsOfAllDrives())
+        return false;
+    SendKeptStopsWhenIdle();
+    return true;
 }
 
 void CameraControl::SendKeptStopsWhenIdle()

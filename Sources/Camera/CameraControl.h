@@ -93,9 +93,12 @@ public:
     void ReleaseCamera(const wxString& address);
     // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
     void ReleaseAllCameras();
-    // Keeps the stop of every drive that no stop has ended, to go out once no
-    // send is under way (the window is to close: whatever is held stays so).
-    void StopDrivenCameras();
+    // Keeps the stops of the camera's drives that no stop has ended (a key
+    // still held on a tile that is to close), to go out once no send is under
+    // way; true when there were any: whoever closes the camera's tile or line
+    // waits until IsIdle(). StopAllDrives does so for every camera.
+    bool StopDrives(const wxString& address);
+    bool StopAllDrives();
 
     // The slot of the camera with that address; null when none has it.
     CameraInfo* FindCamera(const wxString& address) { return m_table.Find(address); }

@@ -74,21 +74,31 @@ void HeldControls::ForgetDrives(const wxString& address)
                    m_moving.end());
 }
 
-void HeldControls::KeepStopsOfDrives(const wxString& address)
+bool HeldControls::KeepStopsOfDrives(const wxString& address)
 {
+    bool kept = false;
     for (const Moving& moving : m_moving)
         if (moving.address == address && !Has(address, moving.kind))
+        {
             Keep({address, moving.kind, moving.stop, false});
+            kept = true;
+        }
     ForgetDrives(address);
+    return kept;
 }
 
-void HeldControls::KeepStopsOfAllDrives()
+bool HeldControls::KeepStopsOfAllDrives()
 {
     std::vector<Moving> all;
     all.swap(m_moving);
+    bool kept = false;
     for (const Moving& moving : all)
         if (!Has(moving.address, moving.kind))
+        {
             Keep({moving.address, moving.kind, moving.stop, false});
+            kept = true;
+        }
+    return kept;
 }
 
 int HeldControls::Stop(const wxString& address, const Command& stop)

@@ -65,9 +65,9 @@ public:
     // line is gone, once more.
     void SendKept();
     // The camera is to leave the table: each kind of motion that its drives
-    // started and no stop ended gets its stop kept.
-    void KeepStopsOfDrives(const wxString& address);
-    void KeepStopsOfAllDrives();
+    // started and no stop ended gets its stop kept. True when one was.
+    bool KeepStopsOfDrives(const wxString& address);
+    bool KeepStopsOfAllDrives();
     // The camera left the table: its stops are given up, each with a log line.
     void Forget(const wxString& address);
     void ForgetAll();

@@ -252,6 +252,11 @@ void CameraSourceTable::Untick(long row)
     if (!HasRow(row))
         return;
     MyCameraSource& entry = m_sources[row];
+    if (m_view.StopDrives(entry.m_address))
+    {
+        m_pending.Ask(PendingSteps::Step::Reconcile);
+        return;
+    }
     m_view.RemoveTile(entry.m_address);
     if (entry.m_type != CAMERA_TYPE_IP)
         entry.CloseSerialPort();

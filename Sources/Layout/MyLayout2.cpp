@@ -317,10 +317,12 @@ void MyLayout2::RunStep(PendingSteps::Step step)
     switch (step)
     {
     case PendingSteps::Step::Close:
-        RunCloseSequence();
+        if (!StopsGoFirst(step))
+            RunCloseSequence();
         break;
     case PendingSteps::Step::Rescan:
-        Rescan();
+        if (!StopsGoFirst(step))
+            Rescan();
         break;
     case PendingSteps::Step::Reconcile:
         m_sources.ReconcileTicks();
@@ -593,23 +595,25 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
     // Closing releases the camera table: not while an exchange uses it.
     if (IsBusy() && event.CanVeto())
         event.Veto();
-    AskToClose();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)
 {
     if (IsBeingDeleted())
         return;
-    AskToClose();
+    m_pending.Ask(PendingSteps::Step::Close);
 }
 
-void MyLayout2::AskToClose()
+bool MyLayout2::StopsGoFirst(PendingSteps::Step step)
 {
-    // A key or knob still held ends with the window: its camera is stopped
-    // before the close, which waits for that stop.
-    if (CameraControl* table = CameraTable())
-        table->StopDrivenCameras();
-    m_pending.Ask(PendingSteps::Step::Close);
+    // A key or knob still held would leave its camera moving once its tile
+    // and line are gone: the stops go out first, and the step waits for them.
+    CameraControl* table = CameraTable();
+    if (!table || !table->StopAllDrives())
+        return false;
+    m_pending.Ask(step);
+    return true;
 }
 
 void MyLayout2::RunCloseSequence()
