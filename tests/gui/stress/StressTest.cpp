@@ -21,10 +21,10 @@ using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSteps = 30;
-constexpr auto kBudget = 40s;
+constexpr auto kBudget = 25s;
 #else
 constexpr int kSteps = 40;
-constexpr auto kBudget = 25s;
+constexpr auto kBudget = 14s;
 #endif
 
 long Env(const char* name, long otherwise)
@@ -74,7 +74,10 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
     RunSeed(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(1u, 2u, 3u));
+// 16 found a camera left moving by a key held through its camera's untick
+// (and, with the first mend, a serial line closed before that stop); 21 and
+// 25 close the window with controls still held.
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u));
 
 TEST(StressRun, ANewSeedEachRun)
 {
