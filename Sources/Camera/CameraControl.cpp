@@ -227,6 +227,7 @@ void CameraControl::EnableControls(bool on)
 
 void CameraControl::ReleaseCamera(const wxString& address)
 {
+    m_held.KeepStopsOfDrives(address);
     if (IsIdle())
     {
         ReleaseNow(address);
@@ -239,6 +240,7 @@ void CameraControl::ReleaseCamera(const wxString& address)
 
 void CameraControl::ReleaseAllCameras()
 {
+    m_held.KeepStopsOfAllDrives();
     if (IsIdle())
     {
         ReleaseAllNow();
@@ -283,6 +285,22 @@ void CameraControl::RunPendingReleases()
         else
             ReleaseNow(release.address);
     }
+}
+
+bool CameraControl::StopDrives(const wxString& address)
+{
+    if (!m_held.KeepStopsOfDrives(address))
+        return false;
+    SendKeptStopsWhenIdle();
+    return true;
+}
+
+bool CameraControl::StopAllDrives()
+{
+    if (!m_held.KeepStopsOfAllDrives())
+        return false;
+    SendKeptStopsWhenIdle();
+    return true;
 }
 
 void CameraControl::SendKeptStopsWhenIdle()

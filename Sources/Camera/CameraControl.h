@@ -88,11 +88,18 @@ public:
     void EnableControls(bool on);
 
     // Frees the camera's slot and deletes its transport (an untick), drops its
-    // identification and gives up its kept stops; the current camera is
+    // identification and gives up its kept stops, after the stops of drives
+    // that no stop ended have gone out; the current camera is
     // forgotten when it was this one. Unless IsIdle(), this waits.
     void ReleaseCamera(const wxString& address);
     // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
     void ReleaseAllCameras();
+    // Keeps the stops of the camera's drives that no stop has ended (a key
+    // still held on a tile that is to close), to go out once no send is under
+    // way; true when there were any: whoever closes the camera's tile or line
+    // waits until IsIdle(). StopAllDrives does so for every camera.
+    bool StopDrives(const wxString& address);
+    bool StopAllDrives();
 
     // The slot of the camera with that address; null when none has it.
     CameraInfo* FindCamera(const wxString& address) { return m_table.Find(address); }

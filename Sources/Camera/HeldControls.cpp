@@ -25,13 +25,80 @@ HeldControls::Kind HeldControls::KindOf(int id)
     return Kind::Other;
 }
 
+HeldControls::Command HeldControls::StopOf(const Command& drive)
+{
+    Command stop = drive;
+    if (drive.id >= VISCA_PT_UP && drive.id <= VISCA_PT_STOP)
+        stop.id = VISCA_PT_STOP;
+    else if (drive.id >= VISCA_PT_UP_2 && drive.id <= VISCA_PT_STOP_2)
+        stop.id = VISCA_PT_STOP_2;
+    else if (drive.id >= VISCA_PT_UP_3 && drive.id <= VISCA_PT_STOP_3)
+        stop.id = VISCA_PT_STOP_3;
+    else
+    {
+        stop = Command{};
+        stop.id = KindOf(drive.id) == Kind::Zoom ? VISCA_ZOOM_STOP : VISCA_FOCUS_STOP;
+    }
+    return stop;
+}
+
 int HeldControls::Drive(const wxString& address, const Command& drive)
 {
     if (!m_sender.Knows(address))
         return -2;
-    if (Has(address, KindOf(drive.id)) && !SendStopWaitingForLine(address, KindOf(drive.id)))
+    const Kind kind = KindOf(drive.id);
+    if (Has(address, kind) && !SendStopWaitingForLine(address, kind))
         return -1;
-    return m_sender.Send(address, drive);
+    const bool reaches = !m_sender.WouldTurnAway(address, drive.id);
+    const int result = m_sender.Send(address, drive);
+    // The event loop ran during the send: the camera may have left the table.
+    if (reaches && kind != Kind::Other && m_sender.Knows(address))
+    {
+        ForgetDrive(address, kind);
+        m_moving.push_back({address, kind, StopOf(drive)});
+    }
+    return result;
+}
+
+void HeldControls::ForgetDrive(const wxString& address, Kind kind)
+{
+    m_moving.erase(std::remove_if(m_moving.begin(), m_moving.end(),
+                                  [&](const Moving& moving) { return moving.address == address && moving.kind == kind; }),
+                   m_moving.end());
+}
+
+void HeldControls::ForgetDrives(const wxString& address)
+{
+    m_moving.erase(std::remove_if(m_moving.begin(), m_moving.end(),
+                                  [&](const Moving& moving) { return moving.address == address; }),
+                   m_moving.end());
+}
+
+bool HeldControls::KeepStopsOfDrives(const wxString& address)
+{
+    bool kept = false;
+    for (const Moving& moving : m_moving)
+        if (moving.address == address && !Has(address, moving.kind))
+        {
+            Keep({address, moving.kind, moving.stop, false});
+            kept = true;
+        }
+    ForgetDrives(address);
+    return kept;
+}
+
+bool HeldControls::KeepStopsOfAllDrives()
+{
+    std::vector<Moving> all;
+    all.swap(m_moving);
+    bool kept = false;
+    for (const Moving& moving : all)
+        if (!Has(moving.address, moving.kind))
+        {
+            Keep({moving.address, moving.kind, moving.stop, false});
+            kept = true;
+        }
+    return kept;
 }
 
 bool HeldControls::SendStopWaitingForLine(const wxString& address, Kind kind)
@@ -52,6 +119,7 @@ int HeldControls::Stop(const wxString& address, const Command& stop)
     if (!m_sender.Knows(address))
         return -2;
     const Kept kept{address, KindOf(stop.id), stop, false};
+    ForgetDrive(address, kept.kind);
     if (m_sender.WouldTurnAway(address, stop.id))
     {
         Keep(kept);
@@ -136,6 +204,7 @@ void HeldControls::SendKept()
 
 void HeldControls::Forget(const wxString& address)
 {
+    ForgetDrives(address);
     std::vector<Kept> all;
     all.swap(m_kept);
     for (const Kept& stop : all)
@@ -149,6 +218,7 @@ void HeldControls::Forget(const wxString& address)
 
 void HeldControls::ForgetAll()
 {
+    m_moving.clear();
     std::vector<Kept> all;
     all.swap(m_kept);
     for (const Kept& stop : all)

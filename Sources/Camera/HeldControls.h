@@ -8,6 +8,9 @@
 // looked for. While a stop waits, drives of its kind for its camera are
 // dropped, so a released control never leaves its camera moving; one that
 // waits for its line is sent first, and the drive follows once it went out.
+// A camera that leaves the table while a drive of its is not stopped (its
+// key still held on a tile that closes) gets that stop kept, to go out
+// before it goes.
 // No window code.
 #include <vector>
 
@@ -63,6 +66,10 @@ public:
     // Sends the kept stops that can go out now, oldest first, and those whose
     // line is gone, once more.
     void SendKept();
+    // The camera is to leave the table: each kind of motion that its drives
+    // started and no stop ended gets its stop kept. True when one was.
+    bool KeepStopsOfDrives(const wxString& address);
+    bool KeepStopsOfAllDrives();
     // The camera left the table: its stops are given up, each with a log line.
     void Forget(const wxString& address);
     void ForgetAll();
@@ -83,7 +90,18 @@ private:
         bool lineGone = false;
     };
 
+    // A drive that went out and no stop has ended yet, with the stop that ends it.
+    struct Moving
+    {
+        wxString address;
+        Kind kind = Kind::Other;
+        Command stop;
+    };
+
     static Kind KindOf(int id);
+    static Command StopOf(const Command& drive);
+    void ForgetDrive(const wxString& address, Kind kind);
+    void ForgetDrives(const wxString& address);
     // Sends the stop, or keeps it when it did not reach its camera.
     int SendOrKeep(Kept stop);
     // A drive finds its kind's stop waiting for the line: the line may be
@@ -96,4 +114,5 @@ private:
 
     Sender& m_sender;
     std::vector<Kept> m_kept;
+    std::vector<Moving> m_moving;
 };

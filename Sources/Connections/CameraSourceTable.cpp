@@ -311,6 +311,13 @@ void CameraSourceTable::Untick(long row)
     if (!HasRow(row))
         return;
     const wxString address = m_sources[row].m_address;
+    // Keys still held on the camera: their stops go out first, as a step of
+    // their own, and the untick comes again after them.
+    if (m_view.StopDrives(address))
+    {
+        m_pending.Ask(PendingSteps::Step::Reconcile);
+        return;
+    }
     // Releasing the camera may wait with the event loop running; rows may
     // come and go meanwhile.
     m_view.RemoveTile(address);

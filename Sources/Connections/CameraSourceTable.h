@@ -6,7 +6,8 @@
 // A tick goes ahead at once (the camera's identification runs later, from
 // the event loop) unless a close, a rescan or an earlier change of ticks
 // waits before it; an untick waits while an exchange runs, since a transport
-// in the middle of one still writes to the port. What waits is brought in
+// in the middle of one still writes to the port, and until the stops of a
+// key or knob still held on the camera have gone out. What waits is brought in
 // line with the ticks as PendingSteps::Step::Reconcile. Removing or
 // re-addressing a row that is still connected waits for the next reconcile,
 // which unticks the row first, even one ticked again meanwhile: the tile, the

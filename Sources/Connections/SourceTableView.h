@@ -34,6 +34,10 @@ public:
     // Gives the tile and its slot back, and with them the tile's enlarged
     // view and the buttons that needed that camera.
     virtual void RemoveTile(const wxString& address) = 0;
+    // Sends, once no exchange runs, the stops of the camera's drives that no
+    // stop has ended (a key held on its tile); true when there were any: the
+    // tile and the line must stay until they went out.
+    virtual bool StopDrives(const wxString& address) = 0;
     // A tick has been handled, whether its camera connected or not.
     virtual void TickHandled() = 0;
 };

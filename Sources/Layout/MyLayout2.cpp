@@ -329,10 +329,12 @@ void MyLayout2::RunStep(PendingSteps::Step step)
     switch (step)
     {
     case PendingSteps::Step::Close:
-        RunCloseSequence();
+        if (!StopsGoFirst(step))
+            RunCloseSequence();
         break;
     case PendingSteps::Step::Rescan:
-        Rescan();
+        if (!StopsGoFirst(step))
+            Rescan();
         break;
     case PendingSteps::Step::Reconcile:
         m_sources.ReconcileTicks();
@@ -612,6 +614,17 @@ void MyLayout2::OnTitlebarClose(wxCommandEvent&)
     if (IsBeingDeleted())
         return;
     m_pending.Ask(PendingSteps::Step::Close);
+}
+
+bool MyLayout2::StopsGoFirst(PendingSteps::Step step)
+{
+    // A key or knob still held would leave its camera moving once its tile
+    // and line are gone: the stops go out first, and the step waits for them.
+    CameraControl* table = CameraTable();
+    if (!table || !table->StopAllDrives())
+        return false;
+    m_pending.Ask(step);
+    return true;
 }
 
 void MyLayout2::RunCloseSequence()

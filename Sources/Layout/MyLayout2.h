@@ -147,6 +147,8 @@ private:
     void OnInfo(wxCommandEvent& event);
 
     // The steps behind the handlers.
+    // True when the step must wait for stops it made go out first (it is asked again).
+    bool StopsGoFirst(PendingSteps::Step step);
     void RunCloseSequence();
     void Rescan();
     void OnPendingTimer(wxTimerEvent& event);

@@ -78,6 +78,12 @@ bool FrameSourceView::HasTile(const wxString& address) const
     return m_pVideo->m_pGrid->FindPanel(address) != nullptr;
 }
 
+bool FrameSourceView::StopDrives(const wxString& address)
+{
+    CameraControl* table = CameraTable();
+    return table && table->StopDrives(address);
+}
+
 void FrameSourceView::RemoveTile(const wxString& address)
 {
     // Another camera's view stays: a failed tick may come while that view's

@@ -33,6 +33,7 @@ public:
     bool AddTile(MyCameraSource& source) override;
     bool HasTile(const wxString& address) const override;
     void RemoveTile(const wxString& address) override;
+    bool StopDrives(const wxString& address) override;
     void TickHandled() override;
 
 private:

@@ -182,6 +182,34 @@ TEST_F(HeldControl, ACameraAddedWhileItsReleaseWaitsIsRefusedNotWipedAfterwards)
     EXPECT_NE(m_control->FindCamera(kAddress), nullptr);
 }
 
+// A camera released (an untick, a rescan) while its key is still held on the
+// tile that closes: no stop will come from the key, so the release sends the
+// stop of the drive, as a step of its own before the slot goes.
+class ReleasedWhileDriven : public HeldControl, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ReleasedWhileDriven, TheCameraIsStoppedBeforeItGoes)
+{
+    StartWith({}, 0);
+    EXPECT_EQ(Drive(), 11);
+    EXPECT_EQ(m_control->SendDrive(kAddress, VISCA_ZOOM_TELE, 2), 11);
+    if (GetParam())
+        m_control->ReleaseAllCameras();
+    else
+        m_control->ReleaseCamera(kAddress);
+    EXPECT_EQ(Packets().size(), 2u) << "no exchange inside the release";
+    ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 5s));
+    EXPECT_TRUE(m_log.Matching("was not sent").empty());
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, "81 01 04 07 22 ff", "81 01 06 01 09 09 03 03 ff",
+                                                   kZoomStop}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleasedWhileDriven, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "All" : "One");
+                         });
+
 // An arrow key and an overlay's zoom knob let go during one wait: the camera
 // gets both stops, not only the last.
 TEST_F(HeldControl, APanTiltStopAndAZoomStopKeptDuringOneWaitBothReachTheCamera)

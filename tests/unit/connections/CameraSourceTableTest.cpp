@@ -106,6 +106,7 @@ protected:
         m_removed.push_back(address);
         m_tiles.erase(address);
     }
+    bool StopDrives(const wxString&) override { return false; }
     void TickHandled() override { ++m_ticksHandled; }
 
     // PendingSteps::Host

@@ -1,0 +1,131 @@
+#pragma once
+// One seeded stress run: a main frame of its own against the simulated
+// cameras of a StressWorld. A seeded scheduler takes, step by step, one
+// action from a table of what an operator or the world can do: now, between
+// exchanges, or from a one-shot timer that fires inside the wait of an
+// exchange that the step starts first (a carrier). After every step and at
+// the end it checks what must always hold; the first step after which
+// something does not hold ends the run, and the run's trail (its seed and
+// every step taken) says how to get there again.
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Layout/MyLayout2.h"
+#include "StressWorld.h"
+#include "TrafficLedger.h"
+
+class CameraControl;
+class MyImagePanel;
+
+namespace stress {
+
+class StressRun : public MainFrameOwner
+{
+public:
+    struct Outcome
+    {
+        std::vector<std::string> violations;
+        std::vector<std::string> trail; // "step N: ...", in order
+        int steps = 0;
+        int insideWaits = 0; // actions that ran while an exchange waited
+    };
+
+    explicit StressRun(unsigned seed);
+    ~StressRun() override;
+    StressRun(const StressRun&) = delete;
+    StressRun& operator=(const StressRun&) = delete;
+
+    // Up to steps steps, fewer when the time is up; then the controls held
+    // are let go and the window is closed.
+    Outcome Run(int steps, std::chrono::milliseconds budget);
+
+    void MainFrameClosing() override {}
+
+    // The names of the action table, in its order.
+    static std::vector<std::string> ActionNames();
+
+private:
+    struct Action;
+    // A control the run holds: a knob (the sender's drive with its camera)
+    // or an arrow key on a tile.
+    struct Held
+    {
+        wxString address;
+        Motion motion;
+        MyImagePanel* tile = nullptr; // a key's; null for a knob
+    };
+
+    static const std::vector<Action>& Actions();
+    static const Action& Named(const std::string& name);
+
+    bool SetUpFrame(std::string* error);
+    void RunStep(int step);
+    // Runs the action now and returns what it did ("" when it had nothing to act on).
+    std::string Act(const Action& action, uint32_t pick);
+    // Starts an exchange (a keypad recall, a tap of a drive and its stop, a
+    // selection's reads), during which the hook may fire; "" when none could start.
+    std::string Carry(uint32_t pick);
+    void OnHook(wxTimerEvent& event);
+
+    // The checks after a step: false once something does not hold.
+    bool CheckAfterStep();
+    bool CheckClose();
+    void Violation(const std::string& what);
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound,
+                 std::chrono::milliseconds poll = std::chrono::milliseconds(0));
+    // The rows, tiles, slots and lines that disagree; empty when they all agree.
+    std::vector<std::string> StateDisagreements() const;
+    bool Settled() const;
+
+    // What the actions act on.
+    CameraControl* Table() const;
+    MyImagePanel* TileOf(const wxString& address) const;
+    std::vector<long> Rows(bool ticked) const;
+    std::vector<long> RowsWithTiles() const;
+    bool Press(wxWindow* button);
+    std::string Drive(uint32_t pick, bool key);
+    std::string Release(uint32_t pick);
+    void ReleaseAll();
+    std::string Tap(uint32_t pick);
+    std::string Discover();
+    void Record(const std::string& line);
+
+    // Ends the process with the trail when the loop has not come back for too long.
+    void Watchdog();
+
+    const unsigned m_seed;
+    std::mt19937 m_rng;
+    StressWorld m_world;
+    TrafficLedger m_ledger;
+    MyLayout2* m_frame = nullptr;
+    bool m_frameGone = false;
+    wxEvtHandler m_sink;
+    wxTimer m_hook;
+    std::vector<Held> m_held;
+    Outcome m_outcome;
+
+    // The hook's action, armed by the step.
+    const Action* m_hookAction = nullptr;
+    uint32_t m_hookPick = 0;
+    bool m_hookFired = false;
+    std::string m_hookDid;
+    int m_idleCount = 0;
+
+    std::mutex m_trailLock;
+    std::vector<std::string> m_sharedTrail;
+    std::atomic<int64_t> m_beatMs{0};
+    std::atomic<bool> m_watching{true};
+    std::thread m_watchdog;
+};
+
+} // namespace stress

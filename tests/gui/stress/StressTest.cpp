@@ -1,0 +1,113 @@
+// The seeded stress run in CI: fixed seeds (those that once found a fault
+// among them) and one new seed each run, printed. VELDRAN_STRESS_SEED=N runs
+// seed N alone (the others skip); VELDRAN_STRESS_STEPS=N changes the number
+// of steps, VELDRAN_STRESS_TRAIL=1 prints every run's trail.
+// VELDRAN_STRESS_SOAK_SECONDS=N runs new seeds for that long
+// (scripts/stress-soak).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "StressRun.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSteps = 30;
+constexpr auto kBudget = 25s;
+#else
+constexpr int kSteps = 40;
+constexpr auto kBudget = 14s;
+#endif
+
+long Env(const char* name, long otherwise)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : otherwise;
+}
+
+std::string Trail(const stress::StressRun::Outcome& outcome)
+{
+    std::ostringstream text;
+    for (const std::string& line : outcome.trail)
+        text << line << "\n";
+    return text.str();
+}
+
+// Runs the seed and fails with its trail when something did not hold.
+stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(Env("VELDRAN_STRESS_STEPS", kSteps)),
+                                   std::chrono::milliseconds budget = kBudget)
+{
+    std::cout << "stress seed " << seed << " (rerun alone with VELDRAN_STRESS_SEED=" << seed << ")" << std::endl;
+    stress::StressRun run(seed);
+    stress::StressRun::Outcome outcome = run.Run(steps, budget);
+    std::cout << "stress seed " << seed << ": " << outcome.steps << " steps, " << outcome.insideWaits
+              << " actions inside an exchange, " << outcome.violations.size() << " violations" << std::endl;
+    if (Env("VELDRAN_STRESS_TRAIL", 0) != 0)
+        std::cout << Trail(outcome);
+    EXPECT_TRUE(outcome.violations.empty()) << "seed " << seed << " (rerun alone with VELDRAN_STRESS_SEED=" << seed
+                                            << "):\n"
+                                            << Trail(outcome);
+    return outcome;
+}
+
+bool SeedGiven()
+{
+    return Env("VELDRAN_STRESS_SEED", -1) >= 0;
+}
+
+class StressSeeds : public testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
+{
+    if (SeedGiven())
+        GTEST_SKIP() << "VELDRAN_STRESS_SEED runs its seed alone";
+    RunSeed(GetParam());
+}
+
+// 16 found a camera left moving by a key held through its camera's untick
+// (and, with the first mend, a serial line closed before that stop); 21 and
+// 25 close the window with controls still held.
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u));
+
+TEST(StressRun, ANewSeedEachRun)
+{
+    const long given = Env("VELDRAN_STRESS_SEED", -1);
+    const unsigned seed = given >= 0 ? static_cast<unsigned>(given) : std::random_device{}();
+    RunSeed(seed);
+}
+
+TEST(StressRun, Soak)
+{
+    const long seconds = Env("VELDRAN_STRESS_SOAK_SECONDS", 0);
+    if (seconds <= 0 || SeedGiven())
+        GTEST_SKIP() << "a soak runs only with VELDRAN_STRESS_SOAK_SECONDS";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::random_device random;
+    int runs = 0;
+    long steps = 0;
+    long inside = 0;
+    size_t violations = 0;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        const stress::StressRun::Outcome outcome = RunSeed(random(), 60, 60s);
+        ++runs;
+        steps += outcome.steps;
+        inside += outcome.insideWaits;
+        violations += outcome.violations.empty() ? 0 : 1;
+    }
+    std::cout << "stress soak: " << runs << " seeds, " << steps << " steps, " << inside
+              << " interleavings (actions inside an exchange), " << violations << " seeds with violations"
+              << std::endl;
+}
+
+} // namespace

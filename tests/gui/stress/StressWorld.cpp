@@ -1,0 +1,143 @@
+#include "StressWorld.h"
+
+#include <unistd.h>
+
+#include "Platform/Serial/SerialPort.h"
+
+using namespace veldran::test;
+
+namespace stress {
+
+namespace {
+
+// 127.N.M.x, from the process id: parallel runs each have their own hosts.
+std::string HostBase()
+{
+    const unsigned pid = static_cast<unsigned>(getpid());
+    return "127." + std::to_string(20 + pid % 200) + "." + std::to_string((pid / 200) % 250 + 1) + ".";
+}
+
+} // namespace
+
+bool StressWorld::Start(std::string* error)
+{
+    const std::string base = HostBase();
+    struct NetworkSpec
+    {
+        const char* name;
+        int replyDelayMs;
+        std::vector<std::string> faults;
+    };
+    // A plain camera, a slow one and one that never answers a pan-tilt drive
+    // (each such drive waits out its whole reply time).
+    const NetworkSpec specs[] = {
+        {"PLAIN", 0, {}},
+        {"SLOW", 120, {}},
+        {"MUTE-PT", 0, {"silence match=0106"}},
+    };
+    for (size_t i = 0; i < std::size(specs); ++i)
+    {
+        Sim sim;
+        sim.name = specs[i].name;
+        sim.config.replyToSource = false;
+        sim.config.address = base + std::to_string(i + 1);
+        sim.config.port = m_port;
+        sim.config.replyDelayMs = specs[i].replyDelayMs;
+        sim.config.faults = specs[i].faults;
+        m_sims.push_back(std::move(sim));
+        if (!StartSim(m_sims.back(), error))
+            return false;
+        if (m_port == 0)
+            m_port = static_cast<unsigned short>(m_sims.back().process->UdpPort());
+        m_sims.back().config.port = m_port;
+        m_cameras.push_back({wxString::Format("%s%d:%d", base, static_cast<int>(i + 1), m_port),
+                             std::string(specs[i].name), i, 0});
+    }
+    Sim line;
+    line.name = "LINE";
+    line.config.udp = false;
+    line.config.pty = true;
+    line.config.cameras = {1, 2};
+    line.config.replyDelayMs = 20;
+    m_sims.push_back(std::move(line));
+    if (!StartSim(m_sims.back(), error))
+        return false;
+    for (int id : {1, 2})
+        m_cameras.push_back({wxString::Format("COM%d:8%X", kCom, id), "LINE " + std::to_string(id), m_sims.size() - 1, id});
+    return true;
+}
+
+bool StressWorld::StartSim(Sim& sim, std::string* error)
+{
+    sim.process = CamsimProcess::Start(sim.config, error);
+    if (!sim.process)
+        return false;
+    if (sim.config.pty)
+        SerialPort::RegisterDevice(kCom, sim.process->SerialPath());
+    else if (m_replyPort != 0)
+    {
+        const std::string answer = sim.process->MustControl("set reply-port " + std::to_string(m_replyPort));
+        if (!answer.empty())
+        {
+            *error = sim.name + ": " + answer;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StressWorld::SetReplyPort(unsigned short port, std::string* error)
+{
+    m_replyPort = port;
+    for (Sim& sim : m_sims)
+    {
+        if (sim.config.pty || !sim.process)
+            continue;
+        const std::string answer = sim.process->MustControl("set reply-port " + std::to_string(port));
+        if (!answer.empty())
+        {
+            *error = sim.name + ": " + answer;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<CamsimLogRecord> StressWorld::AllTraffic(size_t index) const
+{
+    const Sim& sim = m_sims[index];
+    std::vector<CamsimLogRecord> all = sim.deadTraffic;
+    if (sim.process)
+    {
+        const std::vector<CamsimLogRecord> live = sim.process->Log();
+        all.insert(all.end(), live.begin(), live.end());
+    }
+    return all;
+}
+
+bool StressWorld::Kill(size_t index)
+{
+    Sim& sim = m_sims[index];
+    if (!sim.process)
+        return false;
+    const std::vector<CamsimLogRecord> log = sim.process->Log();
+    sim.deadTraffic.insert(sim.deadTraffic.end(), log.begin(), log.end());
+    sim.process.reset();
+    return true;
+}
+
+bool StressWorld::Remake(size_t index, std::string* error)
+{
+    Sim& sim = m_sims[index];
+    if (sim.process)
+        return false;
+    return StartSim(sim, error);
+}
+
+std::string StressWorld::Control(size_t index, const std::string& command)
+{
+    CamsimProcess* process = m_sims[index].process.get();
+    return process ? process->Control(command) : std::string();
+}
+
+} // namespace stress

@@ -1,0 +1,70 @@
+#pragma once
+// The cameras of a stress run: network simulators on one port at several
+// loopback addresses of a net of this process's own (so runs side by side do
+// not meet), some slow or silent for some commands, and one pseudo-terminal
+// line with two cameras. Each simulator can be killed and made again; the
+// traffic of its dead incarnations is kept for the checks.
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CamsimProcess.h"
+
+namespace stress {
+
+class StressWorld
+{
+public:
+    struct Camera
+    {
+        wxString address; // the camera source's ADDRESS
+        std::string name; // the camera list's NAME
+        size_t sim = 0;   // the simulator that plays it
+        int serialId = 0; // the camera's number on the line, 0 for a network camera
+    };
+
+    // Starts every simulator; false with a reason when one did not come up.
+    bool Start(std::string* error);
+    // The port the network cameras answer on.
+    unsigned short CameraPort() const { return m_port; }
+    // Where the network simulators send their replies: the camera table's listening port.
+    bool SetReplyPort(unsigned short port, std::string* error);
+
+    const std::vector<Camera>& Cameras() const { return m_cameras; }
+    size_t SimCount() const { return m_sims.size(); }
+    bool IsSerialSim(size_t sim) const { return m_sims[sim].config.pty; }
+    const std::string& SimName(size_t sim) const { return m_sims[sim].name; }
+    // The live incarnation; null while the simulator is killed.
+    veldran::test::CamsimProcess* Live(size_t sim) const { return m_sims[sim].process.get(); }
+    // Every record of the simulator's dead incarnations and its live one.
+    std::vector<veldran::test::CamsimLogRecord> AllTraffic(size_t sim) const;
+
+    // Ends the simulator, keeping its traffic; false when it was dead already.
+    bool Kill(size_t sim);
+    // A new incarnation at the same address (and COM port); false when it is alive.
+    bool Remake(size_t sim, std::string* error);
+    // A control command to the live simulator ("" when dead).
+    std::string Control(size_t sim, const std::string& command);
+
+    static constexpr int kCom = 7;
+
+private:
+    struct Sim
+    {
+        std::string name;
+        veldran::test::CamsimConfig config;
+        std::unique_ptr<veldran::test::CamsimProcess> process;
+        std::vector<veldran::test::CamsimLogRecord> deadTraffic;
+    };
+
+    bool StartSim(Sim& sim, std::string* error);
+
+    std::vector<Sim> m_sims;
+    std::vector<Camera> m_cameras;
+    unsigned short m_port = 0;
+    unsigned short m_replyPort = 0;
+};
+
+} // namespace stress

@@ -1,0 +1,90 @@
+#include "TrafficLedger.h"
+
+using namespace veldran::test;
+
+namespace stress {
+
+std::optional<TrafficLedger::Packet> TrafficLedger::Classify(const CamsimLogRecord& record)
+{
+    if (record.dir != "rx")
+        return std::nullopt;
+    // Over the network the VISCA packet follows an 8-byte header.
+    const size_t start = record.via == "udp" ? 8 : 0;
+    if (record.bytes.size() < start + 1)
+        return std::nullopt;
+    const std::vector<uint8_t> p(record.bytes.begin() + static_cast<long>(start) + 1, record.bytes.end());
+    if (p.size() == 8 && p[0] == 0x01 && p[1] == 0x06 && p[2] == 0x01 && p[7] == 0xFF)
+        return Packet{Motion::PanTilt, p[5] == 0x03 && p[6] == 0x03};
+    if (p.size() == 5 && p[0] == 0x01 && p[1] == 0x04 && p[2] == 0x07 && p[4] == 0xFF)
+        return Packet{Motion::Zoom, p[3] == 0x00};
+    return std::nullopt;
+}
+
+void TrafficLedger::Issued(const wxString& address, Motion motion, bool stop)
+{
+    ++(stop ? m_stops : m_drives)[{address.ToStdString(), motion}];
+}
+
+const StressWorld::Camera* TrafficLedger::Receiver(const StressWorld& world, size_t sim, const CamsimLogRecord& record)
+{
+    const int serialId = record.via == "serial" && !record.bytes.empty() ? (record.bytes[0] & 0x0F) : 0;
+    for (const StressWorld::Camera& camera : world.Cameras())
+        if (camera.sim == sim && camera.serialId == serialId)
+            return &camera;
+    return nullptr;
+}
+
+std::vector<std::string> TrafficLedger::UnstoppedDrives(const StressWorld& world) const
+{
+    std::vector<std::string> found;
+    for (size_t sim = 0; sim < world.SimCount(); ++sim)
+    {
+        const CamsimProcess* live = world.Live(sim);
+        if (!live)
+            continue;
+        // Per camera and kind: whether its last packet of that kind was a drive.
+        std::map<Key, bool> moving;
+        for (const CamsimLogRecord& record : live->Log())
+        {
+            const std::optional<Packet> packet = Classify(record);
+            const StressWorld::Camera* camera = packet ? Receiver(world, sim, record) : nullptr;
+            if (camera)
+                moving[{camera->address.ToStdString(), packet->motion}] = !packet->stop;
+        }
+        for (const auto& [key, drives] : moving)
+            if (drives)
+                found.push_back(key.first + " (" + world.SimName(sim) + ") got no " + Name(key.second) +
+                                " stop after its last drive");
+    }
+    return found;
+}
+
+std::vector<std::string> TrafficLedger::MisdirectedCommands(const StressWorld& world) const
+{
+    std::map<Key, int> drives;
+    std::map<Key, int> stops;
+    for (size_t sim = 0; sim < world.SimCount(); ++sim)
+        for (const CamsimLogRecord& record : world.AllTraffic(sim))
+        {
+            const std::optional<Packet> packet = Classify(record);
+            const StressWorld::Camera* camera = packet ? Receiver(world, sim, record) : nullptr;
+            if (camera)
+                ++(packet->stop ? stops : drives)[{camera->address.ToStdString(), packet->motion}];
+        }
+    const auto issued = [](const std::map<Key, int>& ledger, const Key& key) {
+        const auto it = ledger.find(key);
+        return it == ledger.end() ? 0 : it->second;
+    };
+    std::vector<std::string> found;
+    for (const auto& [key, count] : drives)
+        if (count > issued(m_drives, key))
+            found.push_back(key.first + " received " + std::to_string(count) + " " + Name(key.second) +
+                            " drives, " + std::to_string(issued(m_drives, key)) + " were issued to it");
+    for (const auto& [key, count] : stops)
+        if (issued(m_stops, key) + issued(m_drives, key) == 0)
+            found.push_back(key.first + " received " + std::to_string(count) + " " + Name(key.second) +
+                            " stops, none was issued to it");
+    return found;
+}
+
+} // namespace stress

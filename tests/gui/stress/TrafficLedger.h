@@ -1,0 +1,57 @@
+#pragma once
+// The drives and stops a stress run issued, each with the camera its
+// operation started on, and the checks of the simulators' traffic against
+// them: a camera that received a drive received a stop of its kind after its
+// last one, and a camera received drives and stops only as often and of the
+// kinds the run issued to it.
+#include <wx/string.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CamsimLog.h"
+#include "StressWorld.h"
+
+namespace stress {
+
+enum class Motion
+{
+    PanTilt,
+    Zoom,
+};
+
+class TrafficLedger
+{
+public:
+    struct Packet
+    {
+        Motion motion;
+        bool stop;
+    };
+    // A received pan-tilt or zoom drive or stop; nothing for other traffic.
+    static std::optional<Packet> Classify(const veldran::test::CamsimLogRecord& record);
+    static const char* Name(Motion motion) { return motion == Motion::PanTilt ? "pan-tilt" : "zoom"; }
+
+    void Issued(const wxString& address, Motion motion, bool stop);
+
+    // One line for each camera of a live simulator whose last drive of a kind
+    // has no stop of that kind after it.
+    std::vector<std::string> UnstoppedDrives(const StressWorld& world) const;
+    // One line for each camera that received more drives of a kind than were
+    // issued to it, or a stop of a kind it was issued nothing of.
+    std::vector<std::string> MisdirectedCommands(const StressWorld& world) const;
+
+private:
+    using Key = std::pair<std::string, Motion>;
+    // The camera of the world that received the record from simulator sim.
+    static const StressWorld::Camera* Receiver(const StressWorld& world, size_t sim,
+                                               const veldran::test::CamsimLogRecord& record);
+
+    std::map<Key, int> m_drives;
+    std::map<Key, int> m_stops;
+};
+
+} // namespace stress
