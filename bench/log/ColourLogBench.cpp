@@ -35,15 +35,21 @@ void Drain(wxGUIEventLoop& loop)
         loop.Dispatch();
 }
 
+// A free listening port and a camera port nothing listens on: no camera is asked.
+MyLayout2* ShownFrame(wxGUIEventLoop& loop, wxEvtHandler& sink)
+{
+    auto* frame = new MyLayout2(nullptr, &sink, "frame", 0, 9);
+    frame->Show();
+    Drain(loop);
+    return frame;
+}
+
 void BM_AppendOneLineToAFullColourLog(benchmark::State& state)
 {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     wxEvtHandler sink;
-    // A free listening port and a camera port nothing listens on: no camera is asked.
-    auto* frame = new MyLayout2(nullptr, &sink, "frame", 0, 9);
-    frame->Show();
-    Drain(loop);
+    MyLayout2* frame = ShownFrame(loop, sink);
     int n = 0;
     while (n < kColourLogMaxLines + kColourLogMaxLines / 10)
         Log(*frame, n++);
@@ -74,9 +80,7 @@ void BM_PaintALongLineInView(benchmark::State& state)
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     wxEvtHandler sink;
-    auto* frame = new MyLayout2(nullptr, &sink, "frame", 0, 9);
-    frame->Show();
-    Drain(loop);
+    MyLayout2* frame = ShownFrame(loop, sink);
     MyColourLog* log = frame->GetLogControl();
     for (int n = 0; n < 5; ++n)
         log->AppendText(wxString(n % 2 ? 'x' : 'W', 100000) + "\n", kLogPlainWhite);

@@ -149,6 +149,17 @@ protected:
         return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
     }
 
+    // The Full View button for the current camera, then a click that gives the view the keys.
+    void OpenFocusedFullView(const wxString& address, MyFullImagePanel** view)
+    {
+        Press(m_frame->GetToolbar()->m_pFullViewButton);
+        ASSERT_TRUE(m_frame->GetSimpleWindow()->IsFullViewOpen());
+        *view = TileOf(address)->m_pFullView;
+        ASSERT_TRUE(*view);
+        widgettest::Click(*view, {10, 10});
+        ASSERT_TRUE(gui::PumpUntil([&] { return (*view)->HasFocus(); }));
+    }
+
     const CameraInfo* SlotOf(const wxString& address) const
     {
         return m_frame->GetSimpleWindow()->GetCameraTable()->FindCamera(address);
@@ -1296,12 +1307,8 @@ TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
     for (const Case& c : cases)
     {
         ASSERT_EQ(m_network->MustControl("set reply-delay 0"), "");
-        Press(bar->m_pFullViewButton);
-        ASSERT_TRUE(area->IsFullViewOpen()) << c.name;
-        MyFullImagePanel* view = TileOf("127.0.0.1:5961")->m_pFullView;
-        ASSERT_TRUE(view) << c.name;
-        widgettest::Click(view, {10, 10});
-        ASSERT_TRUE(gui::PumpUntil([&] { return view->HasFocus(); })) << c.name;
+        MyFullImagePanel* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenFocusedFullView("127.0.0.1:5961", &view)) << c.name;
         ASSERT_EQ(m_network->MustControl("set reply-delay 400"), "");
         const size_t mark = m_network->Log().size();
         bool closedDuring = false;
@@ -1358,12 +1365,8 @@ TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
     };
     for (const Case& c : {Case{"after the drive", false}, Case{"during the drive's wait", true}})
     {
-        Press(bar->m_pFullViewButton);
-        ASSERT_TRUE(area->IsFullViewOpen()) << c.name;
-        MyFullImagePanel* view = TileOf("127.0.0.1:5961")->m_pFullView;
-        ASSERT_TRUE(view) << c.name;
-        widgettest::Click(view, {10, 10});
-        ASSERT_TRUE(gui::PumpUntil([&] { return view->HasFocus(); })) << c.name;
+        MyFullImagePanel* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenFocusedFullView("127.0.0.1:5961", &view)) << c.name;
         ASSERT_EQ(m_network->MustControl(c.duringTheDrive ? "set reply-delay 400" : "set reply-delay 0"), "");
         const size_t mark = m_network->Log().size();
         DuringAnExchange hand(*table, [&] {
