@@ -24,7 +24,7 @@ constexpr int kSteps = 30;
 constexpr auto kBudget = 25s;
 #else
 constexpr int kSteps = 40;
-constexpr auto kBudget = 14s;
+constexpr auto kBudget = 11s;
 #endif
 
 long Env(const char* name, long otherwise)
