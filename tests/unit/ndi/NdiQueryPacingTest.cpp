@@ -22,7 +22,7 @@
 #include "Platform/Ndi/NdiDiscoveryResponder.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiWire.h"
-#include "PrivateLoopback.h"
+#include "PrivateNetwork.h"
 
 namespace {
 
@@ -113,9 +113,9 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
 
 TEST(NdiQueryPacing, WithOnlyLoopbackARoundAsksTheLowPortsAndAThirdOfTheRestEachOnce)
 {
-    PrivateLoopback net;
-    if (!net.Failure().empty())
-        GTEST_SKIP() << net.Failure();
+    veldran::test::PrivateNetwork net;
+    if (!net.Ok())
+        GTEST_SKIP() << net.Error();
     // Every discovery port held by a socket that never answers.
     std::vector<NdiSocket> ports;
     std::vector<pollfd> polled;
@@ -181,9 +181,9 @@ class NdiNewSource : public testing::TestWithParam<NewSourceCase>
 TEST_P(NdiNewSource, WithOnlyLoopbackIsListedWithinItsBound)
 {
     const NewSourceCase& c = GetParam();
-    PrivateLoopback net;
-    if (!net.Failure().empty())
-        GTEST_SKIP() << net.Failure();
+    veldran::test::PrivateNetwork net;
+    if (!net.Ok())
+        GTEST_SKIP() << net.Error();
     NdiConfig config;
     config.group = "new-source";
     NdiDiscoveryClient client(config);
