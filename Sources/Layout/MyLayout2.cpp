@@ -209,10 +209,9 @@ void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraP
 
 void MyLayout2::BindToolbar()
 {
-    const std::pair<wxBitmapButton*, void (MyLayout2::*)(wxCommandEvent&)> buttons[] = {
+    using Handler = void (MyLayout2::*)(wxCommandEvent&);
+    const std::pair<wxBitmapButton*, Handler> buttons[] = {
         {m_pToolbar->m_pRescanButton, &MyLayout2::OnRescan},
-        {m_pToolbar->m_pSerialButton, &MyLayout2::OnAddSerialCamera},
-        {m_pToolbar->m_pFirmwareButton, &MyLayout2::OnFirmwareUpdate},
         {m_pToolbar->m_pWebButton, &MyLayout2::OnWebPage},
         {m_pToolbar->m_pOsdButton, &MyLayout2::OnOsdMenu},
         {m_pToolbar->m_pSourcePaneButton, &MyLayout2::OnToggleSourcePane},
@@ -220,17 +219,17 @@ void MyLayout2::BindToolbar()
         {m_pToolbar->m_pEnterAdvancedButton, &MyLayout2::OnEnterAdvancedMode},
         {m_pToolbar->m_pExitAdvancedButton, &MyLayout2::OnExitAdvancedMode},
         {m_pToolbar->m_pFullViewButton, &MyLayout2::OnFullView},
-        {m_pToolbar->m_pInfoButton, &MyLayout2::OnInfo},
     };
     for (const auto& [button, handler] : buttons)
-    {
-        // Their dialogs must not open inside a camera's wait.
-        if (handler == &MyLayout2::OnAddSerialCamera || handler == &MyLayout2::OnFirmwareUpdate ||
-            handler == &MyLayout2::OnInfo)
-            OperatorBoxes::BindAsking(*button, *this, handler);
-        else
-            button->Bind(wxEVT_BUTTON, handler, this);
-    }
+        button->Bind(wxEVT_BUTTON, handler, this);
+    // Their dialogs must not open inside a camera's wait.
+    const std::pair<wxBitmapButton*, Handler> asking[] = {
+        {m_pToolbar->m_pSerialButton, &MyLayout2::OnAddSerialCamera},
+        {m_pToolbar->m_pFirmwareButton, &MyLayout2::OnFirmwareUpdate},
+        {m_pToolbar->m_pInfoButton, &MyLayout2::OnInfo},
+    };
+    for (const auto& [button, handler] : asking)
+        OperatorBoxes::BindAsking(*button, *this, handler);
     m_pToolbar->m_pHighToggle->Bind(wxEVT_TOGGLEBUTTON, &MyLayout2::OnBandwidthToggle, this);
     // The bar starts with the buttons that need a camera disabled.
 }

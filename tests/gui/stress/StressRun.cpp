@@ -93,6 +93,18 @@ struct StressRun::Action
 
 const std::vector<StressRun::Action>& StressRun::Actions()
 {
+    // The list's check box of a row that has the other state.
+    const auto CheckRow = [](bool tick) {
+        return [tick](StressRun& r, uint32_t pick) -> std::string {
+            const std::vector<long> rows = r.Rows(!tick);
+            if (rows.empty())
+                return "";
+            const long row = PickOf(rows, pick);
+            r.m_frame->GetCameraList()->CheckItem(row, tick);
+            return std::string(tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
+                   r.m_frame->GetSource(row).m_address.ToStdString();
+        };
+    };
     static const std::vector<Action> actions = {
         {"select", 6,
          [](StressRun& r, uint32_t pick) -> std::string {
@@ -103,24 +115,8 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              r.m_frame->CameraSelected(&source);
              return "select " + source.m_address.ToStdString();
          }},
-        {"tick", 8,
-         [](StressRun& r, uint32_t pick) -> std::string {
-             const std::vector<long> rows = r.Rows(false);
-             if (rows.empty())
-                 return "";
-             const long row = PickOf(rows, pick);
-             r.m_frame->GetCameraList()->CheckItem(row, true);
-             return "tick row " + std::to_string(row) + " " + r.m_frame->GetSource(row).m_address.ToStdString();
-         }},
-        {"untick", 5,
-         [](StressRun& r, uint32_t pick) -> std::string {
-             const std::vector<long> rows = r.Rows(true);
-             if (rows.empty())
-                 return "";
-             const long row = PickOf(rows, pick);
-             r.m_frame->GetCameraList()->CheckItem(row, false);
-             return "untick row " + std::to_string(row) + " " + r.m_frame->GetSource(row).m_address.ToStdString();
-         }},
+        {"tick", 8, CheckRow(true)},
+        {"untick", 5, CheckRow(false)},
         {"delete", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
              const std::vector<long> rows = r.Rows(false);
