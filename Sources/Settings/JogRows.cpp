@@ -42,22 +42,25 @@ void JogRows::Drive(SettingsEngine& engine, Jog& jog, int position)
     // Dropped rather than refused: a thinned drag still steers, and a STOP
     // waiting for its turn must not be overtaken.
     CameraSender& sender = engine.Sender();
-    const wxString& address = engine.Record()->m_address;
+    const wxString address = engine.Record()->m_address;
     if (sender.IsBusy() || sender.HasPendingStop(address))
         return;
     const int speed = &jog == &m_focus ? engine.Record()->m_focusSpeed : m_speeds.ZoomSpeed();
-    sender.SendDrive(address, position > kJogCentre ? jog.towardsTwo : jog.towardsZero, speed);
+    jog.camera = address;
     jog.motion = Motion::Driving;
+    sender.SendDrive(address, position > kJogCentre ? jog.towardsTwo : jog.towardsZero, speed);
 }
 
 void JogRows::Stop(SettingsEngine& engine, Jog& jog)
 {
-    if (!engine.Attached() || !engine.HasSender())
+    // The camera the jog drove, also after another camera was selected; a
+    // STOP that has to wait is kept for it.
+    const wxString camera = jog.motion == Motion::Driving ? jog.camera : wxString();
+    if (!engine.HasSender() || (camera.empty() && !engine.Attached()))
         return;
-    // Keyed by the jogging camera's address: a STOP that has to wait still
-    // reaches it after another camera is selected.
-    engine.Sender().SendStop(engine.Record()->m_address, jog.stop);
     jog.motion = Motion::Stopped;
+    jog.camera.clear();
+    engine.Sender().SendStop(camera.empty() ? engine.Record()->m_address : camera, jog.stop);
 }
 
 bool JogRows::OnButton(SettingsEngine& engine, int id)

@@ -8,6 +8,8 @@
 // with the camera table's held-control stops for the camera that was
 // jogging, whichever camera is selected meanwhile, so a release never leaves
 // the lens moving.
+#include <wx/string.h>
+
 #include "Camera/ViscaCommandId.h"
 #include "Settings/RowHooks.h"
 
@@ -52,6 +54,7 @@ private:
         ViscaCommandId towardsTwo;
         ViscaCommandId stop;
         Motion motion = Motion::Stopped;
+        wxString camera; // the one a drive went to, until its stop
     };
 
     void Drive(SettingsEngine& engine, Jog& jog, int position);

@@ -601,6 +601,24 @@ TEST_F(BasicPageEngine, JogStopThatWaitedGoesToTheJoggingCameraAfterASelection)
     EXPECT_EQ(Packets(), (PacketList{"81 09 04 53 ff", "81 01 04 08 00 ff"}));
 }
 
+// Another camera is selected while the jog is held off its centre: the
+// release still stops the camera the jog drove, not the one shown now.
+TEST_F(BasicPageEngine, JogReleasedAfterASelectionStopsTheCameraItDrove)
+{
+    StartBasic({"set focusMode 3"});
+    MyCameraSource other;
+    other.m_type = CAMERA_TYPE_IP;
+    other.m_address = "127.0.0.2:1"; // nothing listens there
+    ASSERT_TRUE(m_control->AddCamera(other));
+    CameraInfo* second = m_control->FindCamera(other.m_address);
+    ASSERT_NE(second, nullptr);
+    m_engine->OnSlider(9118, 0, "");
+    m_engine->SetCamera(second, false); // what a selection does to the page
+    m_engine->OnSlider(9118, 1, "Released");
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 5s));
+    EXPECT_EQ(Packets(), (PacketList{"81 01 04 08 34 ff", "81 01 04 08 00 ff"}));
+}
+
 TEST_F(BasicPageEngine, JogStopWaitsOutASilentInquiryAndThenGoesOut)
 {
     StartBasic({"set focusMode 3"});
