@@ -58,7 +58,7 @@ bool MyApp::OnInit()
     m_pFrame->Thaw();
 
     g_pMainFrame = m_pFrame;
-    SetLogTarget(m_pFrame);
+    SetLogTarget(&m_pFrame->Log());
     Bind(wxEVT_IDLE, &MyApp::OnIdleBuild, this);
     m_buildTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, m_buildTimer.GetId());
@@ -189,7 +189,7 @@ void MyApp::OnSourceFound(wxCommandEvent& event)
     wxCriticalSectionLocker hold(m_detectLock);
     if (!m_pDetectThread || !m_pFrame)
         return;
-    if (m_pFrame->GetSourceCount() >= MyLayout2::kMaxSources)
+    if (m_pFrame->Sources().Count() >= CameraSourceTable::kMaxSources)
     {
         PostLogMessage("Too many cameras.");
         return;
@@ -205,7 +205,7 @@ void MyApp::OnSourceFound(wxCommandEvent& event)
             continue;
         }
         if (!record.m_name.empty() && !record.m_address.empty() && !record.m_url.empty())
-            m_pFrame->AddCameraSource(&record, -1);
+            m_pFrame->Sources().Add(record, -1);
         else
             PostLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
         return;
@@ -216,9 +216,9 @@ void MyApp::OnSelectCamera(wxCommandEvent& event)
 {
     if (!m_pFrame)
         return;
-    const int index = m_pFrame->FindSource(event.GetString());
+    const int index = m_pFrame->Sources().Find(event.GetString());
     if (index >= 0)
-        m_pFrame->CameraSelected(&m_pFrame->GetSource(index));
+        m_pFrame->CameraSelected(&m_pFrame->Sources().At(index));
 }
 
 void MyApp::OnFullView(wxCommandEvent& event)
@@ -228,10 +228,10 @@ void MyApp::OnFullView(wxCommandEvent& event)
         // Only the video area changes, so only it is frozen.
         wxWindow* area = m_pFrame->GetSimpleWindow();
         area->Freeze();
-        const int index = m_pFrame->FindSource(event.GetString());
+        const int index = m_pFrame->Sources().Find(event.GetString());
         if (index >= 0)
         {
-            m_pFrame->ToggleFullView(&m_pFrame->GetSource(index));
+            m_pFrame->ToggleFullView(&m_pFrame->Sources().At(index));
             m_pFrame->Update();
         }
         area->Thaw();

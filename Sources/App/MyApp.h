@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "Discovery/MyThread.h"
-#include "Layout/MyLayout2.h"
+#include "Layout/Frame/MyLayout2.h"
 
 class CNDIDetectThread;
 

@@ -16,8 +16,8 @@
 #include "Common/Events.h"
 #include "Common/LogMessage.h"
 #include "Common/LogRgb.h"
-#include "Layout/MyColourLog.h"
-#include "Layout/MyLayout2.h"
+#include "Layout/Frame/MyColourLog.h"
+#include "Layout/Frame/MyLayout2.h"
 
 namespace {
 

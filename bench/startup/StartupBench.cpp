@@ -260,7 +260,7 @@ int FirstEntryOnce(char** argv)
     source.m_comPort = kSerialCom;
     source.m_baudRate = 9600;
     source.m_portText = wxString::Format("COM%d:pty", kSerialCom);
-    frame->AddCameraSource(&source, 1);
+    frame->Sources().Add(source, 1);
     frame->GetCameraList()->CheckItem(0, true);
     if (!RunUntil([&] { return area->GetCameraTable()->Slot(0).m_identified; }, std::chrono::seconds(10)))
     {

@@ -188,13 +188,13 @@ int RunBench()
     MyImagePanel* const* tiles = area->m_pGrid->m_pTiles;
 
     // Discovery lists the four; the camera table comes with the area's first tick.
-    if (!RunUntil([&] { return frame->GetSourceCount() >= kSources && area->GetCameraTable(); },
+    if (!RunUntil([&] { return frame->Sources().Count() >= kSources && area->GetCameraTable(); },
                   std::chrono::seconds(30)))
         return Fail("discovery did not list the four sources");
     RunLoop(std::chrono::milliseconds(1000));
     const double rssNone = ResidentMb();
 
-    for (long row = 0; row < frame->GetSourceCount(); ++row)
+    for (long row = 0; row < frame->Sources().Count(); ++row)
         frame->GetCameraList()->CheckItem(row, true);
     if (!RunUntil(
             [&] {
@@ -238,7 +238,7 @@ int RunBench()
 
     // The program lets go of its sources and steps aside for the viewer.
     area->ToggleFullView(enlarged->m_source.m_address);
-    for (long row = 0; row < frame->GetSourceCount(); ++row)
+    for (long row = 0; row < frame->Sources().Count(); ++row)
         frame->GetCameraList()->CheckItem(row, false);
     RunLoop(std::chrono::milliseconds(500));
     frame->Hide();

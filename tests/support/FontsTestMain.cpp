@@ -4,7 +4,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 
-#include "Layout/PrivateFonts.h"
+#include "Layout/Widgets/PrivateFonts.h"
 #include "support/GuiTestMain.h"
 #include "support/PrivateDisplay.h"
 

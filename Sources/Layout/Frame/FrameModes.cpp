@@ -3,8 +3,10 @@
 #include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Camera/BlockReads.h"
@@ -26,6 +28,23 @@ FrameModes::FrameModes(wxFrame& frame, wxWindow& body, MyToolbar& toolbar, MySim
     : m_frame(frame), m_body(body), m_toolbar(toolbar), m_video(video), m_advanced(advanced), m_sources(sources),
       m_pending(pending)
 {
+    BindToolbar();
+}
+
+void FrameModes::BindToolbar()
+{
+    const std::pair<wxWindow*, std::function<void()>> buttons[] = {
+        // Pressed during an exchange: it acts once the exchange has ended.
+        {m_toolbar.m_pOsdButton, [this] { m_pending.Ask(PendingSteps::Step::CameraMenu); }},
+        // A camera being identified may still lose its tile: enter once it is done.
+        {m_toolbar.m_pEnterAdvancedButton, [this] { m_pending.Ask(PendingSteps::Step::EnterAdvanced); }},
+        // An apply in a column keeps its window until it ends.
+        {m_toolbar.m_pExitAdvancedButton,
+         [this] { m_advanced.Operations().WhenIdle([this] { ExitAdvancedMode(); }); }},
+        {m_toolbar.m_pFullViewButton, [this] { AskFullViewOfCurrent(); }},
+    };
+    for (const auto& button : buttons)
+        button.first->Bind(wxEVT_BUTTON, [press = button.second](wxCommandEvent&) { press(); });
 }
 
 void FrameModes::CameraSelected(MyCameraSource* source)
@@ -71,6 +90,31 @@ void FrameModes::ToggleFullView(MyCameraSource* source)
         return;
     m_mode = m_video.ToggleFullView(source->m_address) == 1 ? LAYOUT_MODE_FULL : LAYOUT_MODE_GRID;
     m_toolbar.m_pEnterAdvancedButton->Enable(m_mode == LAYOUT_MODE_GRID);
+}
+
+void FrameModes::AskFullViewOfCurrent()
+{
+    if (!m_sources.Current())
+    {
+        OperatorBoxes::Show("Select a camera.", "Notice", &m_frame);
+        return;
+    }
+    AskFullView(m_sources.Current());
+}
+
+void FrameModes::AskFullView(const MyCameraSource* source)
+{
+    if (!source)
+        return;
+    m_fullViewAddress = source->m_address;
+    m_pending.Ask(PendingSteps::Step::FullView);
+}
+
+void FrameModes::ToggleAskedFullView()
+{
+    const int row = m_sources.Find(m_fullViewAddress);
+    if (row >= 0)
+        ToggleFullView(&m_sources.At(row));
 }
 
 void FrameModes::CloseFullView()
@@ -129,6 +173,14 @@ void FrameModes::LeaveAdvancedMode()
         m_toolbar.m_pFullViewButton->Enable();
     m_body.Refresh();
     m_body.Update();
+}
+
+void FrameModes::CloseAllTiles()
+{
+    CloseFullView();
+    LeaveAdvancedMode();
+    m_video.ClearAll();
+    CamerasGone();
 }
 
 void FrameModes::ExitAdvancedMode()

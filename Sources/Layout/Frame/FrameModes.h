@@ -2,7 +2,12 @@
 // The main frame's view modes: the grid of tiles, one camera enlarged, and
 // advanced mode (the advanced window over the frame's body, with the tiles'
 // pictures lent to its columns); the selected camera's on-screen menu; and
-// the tool-bar buttons that follow the selection and the mode.
+// the tool-bar buttons that follow the selection and the mode. The OSD,
+// enter-advanced, exit-advanced and full-view buttons are bound when the
+// modes are made; what they ask waits in the pending steps while an
+// exchange runs.
+#include <wx/string.h>
+
 class CameraSourceTable;
 class MyAdvancedWindow;
 class MyCameraSource;
@@ -42,10 +47,20 @@ public:
 
     // Opens or closes the enlarged view of the source (not in advanced mode).
     void ToggleFullView(MyCameraSource* source);
+    // The same once no exchange runs (PendingSteps::Step::FullView): the
+    // view may be the window whose handler waits.
+    void AskFullView(const MyCameraSource* source);
+    // The step: the view asked for, while its source is listed.
+    void ToggleAskedFullView();
     void CloseFullView();
     // From the grid only, with a camera on a tile.
     void EnterAdvancedMode();
     void LeaveAdvancedMode();
+    // What a rescan and a close both take down first: the enlarged view
+    // closes, advanced mode is left (the columns give the tiles' pictures
+    // back before the tiles close), every tile closes and the buttons that
+    // act on a camera wait for the next.
+    void CloseAllTiles();
     // The operator's way out: leaves advanced mode, and the page beside the
     // video reads its camera again, which the columns may have changed.
     // Runs an exchange with the camera.
@@ -55,6 +70,9 @@ public:
     void ToggleCameraMenu();
 
 private:
+    void BindToolbar();
+    void AskFullViewOfCurrent();
+
     wxFrame& m_frame;
     wxWindow& m_body;
     MyToolbar& m_toolbar;
@@ -63,4 +81,5 @@ private:
     CameraSourceTable& m_sources;
     PendingSteps& m_pending;
     int m_mode = LAYOUT_MODE_GRID;
+    wxString m_fullViewAddress; // the source whose enlarged view was asked for
 };

@@ -1,6 +1,6 @@
 #include "Layout/Update/MyUpdateLogPane.h"
 
-#include "Layout/LogPane.h"
+#include "Layout/Update/LogPane.h"
 
 MyUpdateLogPane::MyUpdateLogPane(wxWindow* parent, wxWindowID id)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -21,7 +21,7 @@
 #include "App/MyApp.h"
 #include "Camera/TrafficLine.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 #include "Common/Events.h"
@@ -68,7 +68,7 @@ TEST_F(MyAppTest, StartsIntoTheMainWindowWithLogTarget)
     EXPECT_EQ(m_frame->GetName(), "frame");
     EXPECT_TRUE(m_frame->IsShown());
     EXPECT_EQ(g_pMainFrame.load(), m_frame);
-    EXPECT_EQ(GetLogTarget(), static_cast<LogTarget*>(m_frame));
+    EXPECT_EQ(GetLogTarget(), &m_frame->Log());
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "main-window-start").empty());
 }
@@ -200,7 +200,7 @@ TEST_F(MyAppTest, TheColourLogKeepsItsNewestLinesAndDropsTheOldest)
     gui::PumpUntil([&] { return LogText().Contains("### NDI detection thread has been started."); });
     constexpr int kPosted = kColourLogMaxLines * 2;
     for (int i = 0; i < kPosted; ++i)
-        m_frame->QueueLogText(wxString::Format("line %d", i));
+        m_frame->Log().QueueLogText(wxString::Format("line %d", i));
     const wxString last = wxString::Format("line %d\n", kPosted - 1);
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().EndsWith(last); }, std::chrono::seconds(60)));
     const ColourLogLines& log = m_frame->GetLogControl()->Lines();
@@ -223,7 +223,7 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
     int posted = 0;
     const auto burst = [&](int exchanges) {
         for (int i = 0; i < exchanges; ++i, ++posted)
-            m_frame->QueueLogText(wxString::Format(posted % 2 ? "RX: 90 50 %02x ff" : "TX: 81 09 04 %02x ff",
+            m_frame->Log().QueueLogText(wxString::Format(posted % 2 ? "RX: 90 50 %02x ff" : "TX: 81 09 04 %02x ff",
                                                    posted % 256) +
                                   wxString::Format(" #%d", posted));
         const wxString last = wxString::Format(" #%d\n", posted - 1);
@@ -282,7 +282,7 @@ TEST_F(MyAppTest, TheLogKeepsItsPlaceWhenTheEnlargedViewIsToggled)
     ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->ColumnsBuilt(); }, std::chrono::seconds(60)));
     MyColourLog* log = m_frame->GetLogControl();
     for (int i = 0; i < 400; ++i)
-        m_frame->QueueLogText(wxString::Format("line %d", i));
+        m_frame->Log().QueueLogText(wxString::Format("line %d", i));
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("line 399\n"); }));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
     log->ScrollToLine(150);

@@ -4,7 +4,7 @@
 
 #include "App/MyApp.h"
 #include "Common/Events.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "support/GuiHarness.h"
 
@@ -54,12 +54,12 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
 {
     Publish("CAM A", 5101);
     Publish("CAM B", 5102);
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 2; }, 20s));
-    EXPECT_EQ(m_frame->GetSource(0).m_name, "CAM A");
-    EXPECT_EQ(m_frame->GetSource(0).m_address, "127.0.0.1:5101");
-    EXPECT_EQ(m_frame->GetSource(1).m_name, "CAM B");
-    EXPECT_EQ(m_frame->GetSource(1).m_type, CAMERA_TYPE_IP);
-    EXPECT_EQ(m_frame->FindSource("127.0.0.1:5102"), 1);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->Sources().Count() == 2; }, 20s));
+    EXPECT_EQ(m_frame->Sources().At(0).m_name, "CAM A");
+    EXPECT_EQ(m_frame->Sources().At(0).m_address, "127.0.0.1:5101");
+    EXPECT_EQ(m_frame->Sources().At(1).m_name, "CAM B");
+    EXPECT_EQ(m_frame->Sources().At(1).m_type, CAMERA_TYPE_IP);
+    EXPECT_EQ(m_frame->Sources().Find("127.0.0.1:5102"), 1);
 }
 
 // A name that reads like traffic, with an invisible character in it, shows
@@ -67,7 +67,7 @@ TEST_F(SourceFound, AnnouncedSourcesJoinTheFrameTableInTheOrderFound)
 TEST_F(SourceFound, ANamesFoundLineIsPlainWhateverTheNameHolds)
 {
     Publish("RX: \xef\xbb\xbf" "Cam", 5301);
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->Sources().Count() == 1; }, 20s));
     ASSERT_TRUE(gui::PumpUntil([&] { return LogText().Contains("] Found: RX: "); }));
     const ColourLogLines& lines = m_frame->GetLogControl()->Lines();
     for (size_t i = 0; i < lines.Count(); ++i)
@@ -82,11 +82,11 @@ TEST_F(SourceFound, ANamesFoundLineIsPlainWhateverTheNameHolds)
 TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
 {
     Publish("CAM A", 5201);
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSourceCount() == 1; }, 20s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->Sources().Count() == 1; }, 20s));
     const wxString before = LogText();
     QueueCommandEvent(m_app, MYEVT_SOURCE_FOUND, "GHOST");
     gui::PumpPending();
-    EXPECT_EQ(m_frame->GetSourceCount(), 1);
+    EXPECT_EQ(m_frame->Sources().Count(), 1);
     EXPECT_EQ(LogText(), before);
 }
 

@@ -18,7 +18,7 @@ TEST_F(CameraListTest, RowsShowAddressNameAndCode)
     EXPECT_EQ(ListColumn(2), (std::vector<wxString>{"81", ""}));
     EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{"Found: COM3:81 IP address: COM3:81",
                                                     "Found: STUDIO (Cam 2) IP address: 127.0.0.1:5961"}));
-    EXPECT_EQ(m_frame->GetCurrentSource(), &m_frame->GetSource(1));
+    EXPECT_EQ(m_frame->Sources().Current(), &m_frame->Sources().At(1));
 }
 
 TEST_F(CameraListTest, TableHoldsThirtyTwoSourcesWithUniqueAddresses)
@@ -28,7 +28,7 @@ TEST_F(CameraListTest, TableHoldsThirtyTwoSourcesWithUniqueAddresses)
     m_log.Clear();
     EXPECT_EQ(AddNetworkSource("one more", "127.0.0.200:5961"), -1);
     EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{"Too many Camera sources."}));
-    EXPECT_EQ(m_frame->GetSourceCount(), 32);
+    EXPECT_EQ(m_frame->Sources().Count(), 32);
 }
 
 TEST_F(CameraListTest, SameAddressIsRefused)
@@ -139,7 +139,7 @@ TEST_P(RenameTest, ChangesTheCodeAndTheAddress)
     EXPECT_EQ(list->GetItemText(0, 2), c.column);
     EXPECT_EQ(list->GetItemText(0, 0), c.address);
     EXPECT_EQ(list->GetItemText(0, 1), c.address);
-    const MyCameraSource& entry = m_frame->GetSource(0);
+    const MyCameraSource& entry = m_frame->Sources().At(0);
     EXPECT_EQ(entry.m_address, c.address);
     EXPECT_EQ(entry.m_name, c.address);
     EXPECT_EQ(entry.m_url, c.address);
@@ -182,7 +182,7 @@ TEST_F(CameraListTest, CodeOfAnotherCameraOnTheSamePortIsRefused)
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].message, "Same ClassID exists.");
     EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:82"}));
-    EXPECT_EQ(m_frame->GetSource(0).m_address, "COM3:81");
+    EXPECT_EQ(m_frame->Sources().At(0).m_address, "COM3:81");
 }
 
 TEST_F(CameraListTest, TickedRowRefusesEveryCommand)
@@ -222,21 +222,21 @@ TEST_F(CameraListTest, DeleteMovesTheLaterEntriesUp)
         EXPECT_EQ(cancel.Seen()[0].message, "Delete the camera?");
         EXPECT_EQ(cancel.Seen()[0].title, "Delete");
     }
-    EXPECT_EQ(m_frame->GetSourceCount(), 3);
+    EXPECT_EQ(m_frame->Sources().Count(), 3);
     gui::ModalCatcher ok;
     list->RunMenuCommand(1, MyListCtrl::ID_MENU_DELETE);
     gui::PumpPending();
     EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:83"}));
-    ASSERT_EQ(m_frame->GetSourceCount(), 2);
-    EXPECT_EQ(m_frame->GetSource(0).m_address, "COM3:81");
-    EXPECT_EQ(m_frame->GetSource(1).m_address, "COM3:83");
-    EXPECT_TRUE(m_frame->GetSource(2).IsFree());
+    ASSERT_EQ(m_frame->Sources().Count(), 2);
+    EXPECT_EQ(m_frame->Sources().At(0).m_address, "COM3:81");
+    EXPECT_EQ(m_frame->Sources().At(1).m_address, "COM3:83");
+    EXPECT_TRUE(m_frame->Sources().At(2).IsFree());
     // The current source, the newest one, moved up with its entry.
-    EXPECT_EQ(m_frame->GetCurrentSource(), &m_frame->GetSource(1));
+    EXPECT_EQ(m_frame->Sources().Current(), &m_frame->Sources().At(1));
 
     EXPECT_EQ(AddSerialSource("COM3", 3, 4), 3);
     EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:83", "COM3:84"}));
-    EXPECT_EQ(m_frame->GetSource(2).m_address, "COM3:84");
+    EXPECT_EQ(m_frame->Sources().At(2).m_address, "COM3:84");
 }
 
 // The property list shows the selected row's figures: a deleted selected row
@@ -266,7 +266,7 @@ TEST_F(CameraListTest, ThePropertyListFollowsTheListThroughADelete)
         gui::ModalCatcher ok;
         list->RunMenuCommand(c.deleted, MyListCtrl::ID_MENU_DELETE);
         gui::PumpPending();
-        EXPECT_EQ(m_frame->GetSourceCount(), 1) << c.name;
+        EXPECT_EQ(m_frame->Sources().Count(), 1) << c.name;
         if (c.shownName.empty())
             EXPECT_EQ(properties->GetItemCount(), 0) << c.name;
         else
@@ -276,7 +276,7 @@ TEST_F(CameraListTest, ThePropertyListFollowsTheListThroughADelete)
         }
         list->RunMenuCommand(0, MyListCtrl::ID_MENU_DELETE);
         gui::PumpPending();
-        ASSERT_EQ(m_frame->GetSourceCount(), 0) << c.name;
+        ASSERT_EQ(m_frame->Sources().Count(), 0) << c.name;
     }
 }
 
@@ -284,17 +284,17 @@ TEST_F(CameraListTest, PropertyListCommandsLeaveTheCamerasAlone)
 {
     AddSerialSource("COM3", 3, 1);
     AddSerialSource("COM3", 3, 2);
-    m_frame->ShowSourceInfo(&m_frame->GetSource(0));
+    m_frame->Lists().ShowFigures(0);
     MyListCtrl* properties = m_frame->GetPropertyList();
     gui::ModalCatcher ok;
     properties->RunMenuCommand(0, MyListCtrl::ID_MENU_DELETE);
     properties->RunMenuCommand(0, MyListCtrl::ID_MENU_FW_UPDATE);
     gui::PumpPending();
     EXPECT_EQ(properties->GetItemCount(), 6);
-    EXPECT_EQ(m_frame->GetSourceCount(), 2);
+    EXPECT_EQ(m_frame->Sources().Count(), 2);
     EXPECT_EQ(ListColumn(0), (std::vector<wxString>{"COM3:81", "COM3:82"}));
-    EXPECT_EQ(m_frame->GetSource(0).m_address, "COM3:81");
-    EXPECT_EQ(m_frame->GetSource(1).m_address, "COM3:82");
+    EXPECT_EQ(m_frame->Sources().At(0).m_address, "COM3:81");
+    EXPECT_EQ(m_frame->Sources().At(1).m_address, "COM3:82");
     // Only the delete question was asked; no update dialog opened for a camera.
     EXPECT_EQ(ok.Seen().size(), 1u);
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FrameFixture.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -30,7 +30,7 @@ protected:
     void Log(int count, const std::string& prefix = "line")
     {
         for (int i = 0; i < count; ++i, ++m_logged)
-            m_frame->QueueLogText(wxString::Format("%s %d", prefix, m_logged));
+            m_frame->Log().QueueLogText(wxString::Format("%s %d", prefix, m_logged));
         const std::string last = wxString::Format("] %s %d", prefix, m_logged - 1).ToStdString();
         ASSERT_TRUE(gui::PumpUntil([&] {
             const ColourLogLines& lines = m_log->Lines();
@@ -171,7 +171,7 @@ TEST_F(ColourLogTest, TheSidewaysWheelBringsALongLinesEndIntoView)
 {
     Log(3);
     const int client = m_log->GetClientSize().x;
-    m_frame->QueueLogText(wxString('x', 400) + " end");
+    m_frame->Log().QueueLogText(wxString('x', 400) + " end");
     Log(1);
     EXPECT_GT(m_log->GetScrollRange(wxHORIZONTAL), client);
     EXPECT_EQ(m_log->GetScrollPos(wxHORIZONTAL), 0);
@@ -231,7 +231,7 @@ int LightPixels(const wxImage& image, const wxRect& area)
 TEST_F(ColourLogTest, IsDarkToItsEdges)
 {
     Log(100, "x");
-    m_frame->QueueLogText(wxString('x', 400) + " end");
+    m_frame->Log().QueueLogText(wxString('x', 400) + " end");
     Log(1, "x");
     gui::SaveScreenshot(m_frame->GetRightSplitter(), "colour-log-in-its-splitter");
     const wxString path = gui::SaveScreenshot(m_log, "colour-log-edges");
@@ -292,8 +292,8 @@ TEST_F(ColourLogTest, ThePointerTakesTheScrollBarsThumbWhereItShows)
 TEST_F(ColourLogTest, CopiedLinesHaveNoBlankAtTheirEnd)
 {
     Log(20);
-    m_frame->QueueLogText("TX: 81 01 04 00 02 ff ");
-    m_frame->QueueLogText("RX: 90 41 ff ");
+    m_frame->Log().QueueLogText("TX: 81 01 04 00 02 ff ");
+    m_frame->Log().QueueLogText("RX: 90 41 ff ");
     Log(1);
     const size_t rx = m_log->Lines().Count() - 2;
     const size_t row = rx - m_log->TopLine();
@@ -313,7 +313,7 @@ TEST_F(ColourLogTest, TheSidewaysRangeShrinksOnceTheWidestLineGoes)
 {
     Log(3);
     const int client = m_log->GetClientSize().x;
-    m_frame->QueueLogText(wxString('x', 1000) + " end");
+    m_frame->Log().QueueLogText(wxString('x', 1000) + " end");
     Log(1);
     EXPECT_GT(m_log->GetScrollRange(wxHORIZONTAL), client);
     Log(kColourLogMaxLines);

@@ -13,7 +13,7 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "NdiTestSupport.h"
 #include "Platform/Ndi/NdiLog.h"
@@ -51,7 +51,7 @@ protected:
         NdiSelectBackend(nullptr);
     }
 
-    bool Listed(const wxString& address) const { return m_frame->FindSource(address) >= 0; }
+    bool Listed(const wxString& address) const { return m_frame->Sources().Find(address) >= 0; }
 
     NdiConfig m_config;
     std::unique_ptr<TestNdiConfigFile> m_file;
@@ -69,7 +69,7 @@ TEST_F(DiscoveryTest, FoundCameraIsListedAndCanBeSelected)
     EXPECT_EQ(list->GetItemText(0, 0), url);
     EXPECT_EQ(list->GetItemText(0, 1), "SIM ONE");
     EXPECT_EQ(list->GetItemText(0, 2), "");
-    const MyCameraSource& entry = m_frame->GetSource(0);
+    const MyCameraSource& entry = m_frame->Sources().At(0);
     EXPECT_EQ(entry.m_type, CAMERA_TYPE_IP);
     EXPECT_EQ(entry.m_url, url);
 
@@ -79,7 +79,7 @@ TEST_F(DiscoveryTest, FoundCameraIsListedAndCanBeSelected)
     EXPECT_FALSE(m_frame->GetToolbar()->m_pWebButton->IsEnabled());
     QueueCommandEvent(m_app, MYEVT_SELECT_CAMERA, url);
     gui::PumpPending();
-    EXPECT_EQ(m_frame->GetCurrentSource(), &m_frame->GetSource(0));
+    EXPECT_EQ(m_frame->Sources().Current(), &m_frame->Sources().At(0));
     MyToolbar* bar = m_frame->GetToolbar();
     EXPECT_TRUE(bar->m_pWebButton->IsEnabled());
     EXPECT_TRUE(bar->m_pOsdButton->IsEnabled());
@@ -94,8 +94,8 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     MyCameraSource serial;
     serial.m_type = CAMERA_TYPE_SERIAL;
     serial.m_address = serial.m_name = serial.m_url = "COM3:81";
-    m_frame->AddCameraSource(&serial, 1);
-    ASSERT_EQ(m_frame->GetSourceCount(), 2);
+    m_frame->Sources().Add(serial, 1);
+    ASSERT_EQ(m_frame->Sources().Count(), 2);
 
     // The discovery thread is inside its long wait for sources by now, and the
     // start-up's work ahead, which holds the loop up for a while, has ended.
@@ -106,7 +106,7 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     press.SetEventObject(rescan);
     const auto pressed = std::chrono::steady_clock::now();
     rescan->ProcessWindowEvent(press);
-    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->Sources().Count(), 0);
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     // The stop and the restart it queued, handled on the window's thread.
     gui::PumpPending();
@@ -116,7 +116,7 @@ TEST_F(DiscoveryTest, RescanListsTheCameraAgain)
     // The new discovery thread announces the network camera again; the serial
     // camera is the operator's to add again.
     ASSERT_TRUE(gui::PumpUntil([&] { return Listed(url); }, std::chrono::seconds(15)));
-    EXPECT_EQ(m_frame->GetSourceCount(), 1);
+    EXPECT_EQ(m_frame->Sources().Count(), 1);
     EXPECT_FALSE(Listed("COM3:81"));
 }
 
@@ -160,12 +160,12 @@ TEST_F(DiscoveryTest, NamesAndConfigurationTextsFromOutsideAreShownEscapedOneLog
     for (size_t i = 0; i < hostile.size(); ++i)
     {
         const wxString url = cameras[i]->Url();
-        const int row = m_frame->FindSource(url);
+        const int row = m_frame->Sources().Find(url);
         EXPECT_GE(row, 0) << hostile[i].shown;
         if (row < 0)
             continue;
         EXPECT_EQ(list->GetItemText(row, 1), hostile[i].shown);
-        m_frame->ShowSourceInfo(&m_frame->GetSource(row));
+        m_frame->Lists().ShowFigures(row);
         ASSERT_GE(properties->GetItemCount(), 1);
         EXPECT_EQ(properties->GetItemText(0, 0), "Name");
         EXPECT_EQ(properties->GetItemText(0, 1), hostile[i].shown);

@@ -51,7 +51,7 @@ int FrameFixture::AddSerialSource(const wxString& port, int comPort, int id, int
     source.m_comPort = comPort;
     source.m_baudRate = baud;
     source.m_portText = port + ":pty";
-    return m_frame->AddCameraSource(&source, id);
+    return m_frame->Sources().Add(source, id);
 }
 
 int FrameFixture::AddNetworkSource(const wxString& name, const wxString& address)
@@ -59,7 +59,7 @@ int FrameFixture::AddNetworkSource(const wxString& name, const wxString& address
     MyCameraSource source;
     source.m_name = name;
     source.m_address = source.m_url = address;
-    return m_frame->AddCameraSource(&source, -1);
+    return m_frame->Sources().Add(source, -1);
 }
 
 void FrameFixture::Tick(long row)

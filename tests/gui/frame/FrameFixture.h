@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CamsimProcess.h"
-#include "Layout/MyLayout2.h"
+#include "Layout/Frame/MyLayout2.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 

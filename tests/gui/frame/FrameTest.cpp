@@ -14,7 +14,7 @@
 #include "Layout/Advanced/MyAdvancedWindow.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyInfoDialog.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/Video/MyGridPanel.h"
@@ -244,7 +244,7 @@ TEST_F(FrameTest, TheSerialDialogShowsItsLabelsWhole)
 TEST_F(FrameTest, ThePropertyListShowsItsNamesWhole)
 {
     ASSERT_GT(AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961"), 0);
-    m_frame->ShowSourceInfo(&m_frame->GetSource(0));
+    m_frame->Lists().ShowFigures(0);
     gui::PumpPending();
     MyListCtrl* list = m_frame->GetPropertyList();
     ASSERT_EQ(list->GetItemCount(), 7);

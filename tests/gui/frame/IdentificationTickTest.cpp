@@ -199,7 +199,7 @@ TEST_P(IdentificationDropped, NothingMoreIsSentForTheDroppedCameras)
         break;
     case Action::Rescan:
         Press(m_frame->GetToolbar()->m_pRescanButton);
-        ASSERT_TRUE(gui::PumpUntil([this] { return m_frame->GetSourceCount() == 0; }));
+        ASSERT_TRUE(gui::PumpUntil([this] { return m_frame->Sources().Count() == 0; }));
         EXPECT_EQ(m_table->CameraCount(), 0);
         EXPECT_FALSE(m_table->IsIdentifying());
         break;

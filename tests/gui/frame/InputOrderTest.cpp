@@ -87,9 +87,9 @@ protected:
 
     void OnSelect(wxCommandEvent& event)
     {
-        const int index = m_frame->FindSource(event.GetString());
+        const int index = m_frame->Sources().Find(event.GetString());
         if (index >= 0)
-            m_frame->CameraSelected(&m_frame->GetSource(index));
+            m_frame->CameraSelected(&m_frame->Sources().At(index));
     }
 
     MyImagePanel* TileOf(const wxString& address) const

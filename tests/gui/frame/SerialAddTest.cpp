@@ -61,7 +61,7 @@ TEST_F(SerialAddTest, ThreeCamerasOnOnePortAreListedUnderItsComNumber)
     EXPECT_EQ(ListColumn(2), (std::vector<wxString>{"81", "82", "83"}));
     for (int i = 0; i < 3; ++i)
     {
-        const MyCameraSource& entry = m_frame->GetSource(i);
+        const MyCameraSource& entry = m_frame->Sources().At(i);
         EXPECT_EQ(entry.m_type, CAMERA_TYPE_SERIAL);
         EXPECT_EQ(entry.m_cameraId, i + 1);
         EXPECT_EQ(entry.m_comPort, 3);
@@ -89,7 +89,7 @@ TEST_F(SerialAddTest, SecondAddOfTheSameLineAddsNothing)
     m_log.Clear();
     AddThroughDialog("COM3", "9600", "3");
     EXPECT_EQ(m_log.Matching("Same camera source exists: ").size(), 3u);
-    EXPECT_EQ(m_frame->GetSourceCount(), 3);
+    EXPECT_EQ(m_frame->Sources().Count(), 3);
 }
 
 TEST_F(SerialAddTest, AddStopsWhenTheTableIsFull)
@@ -97,16 +97,16 @@ TEST_F(SerialAddTest, AddStopsWhenTheTableIsFull)
     for (int i = 0; i < 30; ++i)
         AddNetworkSource(wxString::Format("cam %d", i), wxString::Format("127.0.0.%d:5961", i + 1));
     AddThroughDialog("COM3", "9600", "5");
-    EXPECT_EQ(m_frame->GetSourceCount(), 32);
+    EXPECT_EQ(m_frame->Sources().Count(), 32);
     EXPECT_EQ(m_log.Matching("Too many Camera sources.").size(), 1u);
-    EXPECT_EQ(m_frame->GetSource(31).m_address, "COM3:82");
+    EXPECT_EQ(m_frame->Sources().At(31).m_address, "COM3:82");
 }
 
 TEST_F(SerialAddTest, NoCountNoCameras)
 {
     for (const char* count : {"0", "abc", ""})
         AddThroughDialog("COM3", "9600", count);
-    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->Sources().Count(), 0);
 }
 
 TEST_F(SerialAddTest, ACountThatIsNoWholeNumberSaysWhatTheFieldTakes)
@@ -117,26 +117,26 @@ TEST_F(SerialAddTest, ACountThatIsNoWholeNumberSaysWhatTheFieldTakes)
         AddThroughDialog("COM3", "9600", count);
         EXPECT_EQ(m_log.Matching("Num. Camera").size(), 1u) << '"' << count << '"';
         EXPECT_EQ(m_log.Matching("1 to 15").size(), 1u) << '"' << count << '"';
-        EXPECT_EQ(m_frame->GetSourceCount(), 0) << '"' << count << '"';
+        EXPECT_EQ(m_frame->Sources().Count(), 0) << '"' << count << '"';
     }
     m_log.Clear();
     AddThroughDialog("COM3", "9600", " 2 ");
     EXPECT_TRUE(m_log.Matching("Num. Camera").empty());
-    EXPECT_EQ(m_frame->GetSourceCount(), 2);
+    EXPECT_EQ(m_frame->Sources().Count(), 2);
 }
 
 TEST_F(SerialAddTest, OkWithoutAPortAddsNothing)
 {
     AddThroughDialog("", "9600", "3");
     EXPECT_TRUE(m_log.Contains("Invalid port number."));
-    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->Sources().Count(), 0);
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
 }
 
 TEST_F(SerialAddTest, CancelAddsNothing)
 {
     AddThroughDialog("COM3", "9600", "3", wxID_CANCEL);
-    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->Sources().Count(), 0);
 }
 
 // The dialog on its own, shown modally: its controls and the numbers it gives back.

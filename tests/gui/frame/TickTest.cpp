@@ -38,7 +38,7 @@
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Keypad/KeypadControls.h"
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 #include "Layout/Pages/MyControlTabBase.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
@@ -103,7 +103,7 @@ protected:
         SetUpWithNetworkCamera(m_network);
         if (HasFatalFailure())
             return;
-        m_frame->SetBrowserLauncher(std::make_unique<RecordingLauncher>(m_urls));
+        m_frame->Commands().SetBrowserLauncher(std::make_unique<RecordingLauncher>(m_urls));
     }
 
     // A serial simulator on a pseudo-terminal registered as COM<com>, with a
@@ -125,10 +125,10 @@ protected:
     // The log, filled past its height and at its end, taken as the log target.
     MyColourLog* FillTheLogPastItsHeight()
     {
-        SetLogTarget(m_frame);
+        SetLogTarget(&m_frame->Log());
         MyColourLog* log = m_frame->GetLogControl();
         for (int i = 0; i < 60; ++i)
-            m_frame->QueueLogText(wxString::Format("line %d", i));
+            m_frame->Log().QueueLogText(wxString::Format("line %d", i));
         EXPECT_TRUE(gui::PumpUntil([&] { return LogText(log).Contains("line 59\n"); }));
         gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
         return log;
@@ -316,7 +316,7 @@ TEST_F(TickTest, RescanDuringIdentificationWaitsForItsEnd)
     SerialCamera(3, slow);
     wxTheApp->CallAfter([this] { Press(m_frame->GetToolbar()->m_pRescanButton); });
     Tick(0);
-    gui::PumpUntil([this] { return m_frame->GetSourceCount() == 0; });
+    gui::PumpUntil([this] { return m_frame->Sources().Count() == 0; });
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     EXPECT_TRUE(PortIsFree(3));
     EXPECT_EQ(m_frame->GetSimpleWindow()->GetCameraTable()->CameraCount(), 0);
@@ -342,7 +342,7 @@ TEST_F(TickTest, CloseDuringTheCameraMenuExchangeWaitsForItsEnd)
 {
     CamsimProcess& camera = SerialCamera(3);
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     ASSERT_TRUE(m_frame->GetToolbar()->m_pOsdButton->IsEnabled());
     ASSERT_EQ(camera.MustControl("set reply-delay 150"), "");
     wxTheApp->CallAfter([this] {
@@ -404,7 +404,7 @@ TEST_F(TickTest, LeavingAdvancedModeShowsTheCurrentPageAsTheCameraNowHoldsIt)
         const CameraInfo* slot = SlotOf("127.0.0.1:5961");
         return slot && slot->m_identified;
     }));
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     MyProperties* panel = m_frame->GetSimpleWindow()->GetProperties();
     MyControlTabBase* page = panel->Page(MyProperties::kPagePicture);
     const auto clickMiddle = [](wxWindow* window) {
@@ -453,7 +453,7 @@ TEST_F(TickTest, CameraMenuButtonSwitchesTheCameraMenu)
 {
     CamsimProcess& camera = SerialCamera(3);
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     const std::vector<uint8_t> menuOn = {0x81, 0x01, 0x06, 0x06, 0x02, 0xFF};
     const std::vector<uint8_t> menuExit = {0x81, 0x11, 0x06, 0x06, 0x03, 0xFF};
     KeypadControls& keypad = m_frame->GetSimpleWindow()->GetProperties()->Keypad();
@@ -484,7 +484,7 @@ TEST_F(TickTest, ButtonsPressedDuringAnExchangeActOnceItHasEnded)
 {
     CamsimProcess& camera = SerialCamera(3);
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     MyToolbar* bar = m_frame->GetToolbar();
     ASSERT_EQ(camera.MustControl("set reply-delay 150"), "");
     const size_t mark = camera.Log().size();
@@ -524,7 +524,7 @@ TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThr
 
     SerialCamera(3);
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     EXPECT_EQ(panel->m_pInfoText->GetValue(), "COM3:81\nModel: VP-601, ROM: 0100");
     EXPECT_TRUE(panel->m_pBasicTab->IsEnabled());
     MyImagePanel* tile = TileOf("COM3:81");
@@ -542,7 +542,7 @@ TEST_F(TickTest, AdvancedModeTitlesAndButtons)
 {
     SerialCamera(3);
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     MyToolbar* bar = m_frame->GetToolbar();
     EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled()); // a serial camera
     Press(bar->m_pEnterAdvancedButton);
@@ -556,7 +556,7 @@ TEST_F(TickTest, AdvancedModeTitlesAndButtons)
         EXPECT_FALSE(off->IsEnabled());
     // Selecting in advanced mode touches only the web-page button.
     bar->m_pWebButton->Disable();
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     EXPECT_TRUE(bar->m_pWebButton->IsEnabled());
     EXPECT_FALSE(bar->m_pEnterAdvancedButton->IsEnabled());
 
@@ -638,7 +638,7 @@ TEST_F(TickTest, RescanInAdvancedModeLeavesItFirst)
     for (int column = 0; column < MyGridPanel::kTileCount; ++column)
         EXPECT_EQ(m_frame->GetAdvancedWindow()->BorrowedTile(column), nullptr);
     EXPECT_TRUE(m_frame->GetMainSplitter()->IsShown());
-    EXPECT_EQ(m_frame->GetSourceCount(), 0);
+    EXPECT_EQ(m_frame->Sources().Count(), 0);
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     EXPECT_TRUE(PortIsFree(3));
     gui::PumpPending();
@@ -658,7 +658,7 @@ TEST_F(TickTest, NetworkCameraFullViewAndWebPage)
     ASSERT_TRUE(SlotOf("127.0.0.1:5961"));
     EXPECT_TRUE(SlotOf("127.0.0.1:5961")->m_identified);
     MyToolbar* bar = m_frame->GetToolbar();
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     EXPECT_TRUE(bar->m_pFullViewButton->IsEnabled());
 
     Press(bar->m_pWebButton);
@@ -691,7 +691,7 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
     AddNetworkSource("SIM (Cam 2)", "127.0.0.1:5962");
     Tick(0);
     Tick(1);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     MyToolbar* bar = m_frame->GetToolbar();
     const auto selectionButtons = {bar->m_pWebButton, bar->m_pOsdButton, bar->m_pEnterAdvancedButton,
                                    bar->m_pFullViewButton};
@@ -707,7 +707,7 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
 
     // Rescan, then the cameras listed and ticked again: none is current
     // until one is selected, and the full view stays off meanwhile.
-    m_frame->CameraSelected(&m_frame->GetSource(1));
+    m_frame->CameraSelected(&m_frame->Sources().At(1));
     Press(bar->m_pRescanButton);
     AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
     Tick(0);
@@ -716,7 +716,7 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
     EXPECT_FALSE(bar->m_pOsdButton->IsEnabled());
     EXPECT_FALSE(bar->m_pWebButton->IsEnabled());
     m_log.Clear();
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     EXPECT_EQ(table->Current().Record(), SlotOf("127.0.0.1:5961"));
     Press(bar->m_pFullViewButton);
     EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_FULL);
@@ -727,7 +727,7 @@ TEST_F(TickTest, WebPageRefusesAHostWithShellCharacters)
 {
     AddNetworkSource("EVIL", "$(reboot);x:5961");
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     gui::ModalCatcher boxes;
     Press(m_frame->GetToolbar()->m_pWebButton);
     EXPECT_TRUE(m_urls.empty());
@@ -739,8 +739,8 @@ TEST_F(TickTest, WebPageWithoutABrowserLauncherSaysSo)
 {
     AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
     Tick(0);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
-    m_frame->SetBrowserLauncher(std::make_unique<SystemBrowserLauncher>());
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
+    m_frame->Commands().SetBrowserLauncher(std::make_unique<SystemBrowserLauncher>());
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", "/nonexistent", 1);
     gui::ModalCatcher boxes;
@@ -761,13 +761,13 @@ TEST_F(TickTest, HighBandwidthIsCopiedAtTheTick)
     high->ProcessWindowEvent(on);
     Tick(0);
     EXPECT_TRUE(TileOf("127.0.0.1:5961")->m_source.m_highBandwidth);
-    EXPECT_TRUE(m_frame->GetSource(0).m_highBandwidth);
+    EXPECT_TRUE(m_frame->Sources().At(0).m_highBandwidth);
 }
 
 TEST_F(TickTest, FirmwareUpdateOfARowStartsWithItsPort)
 {
     SerialCamera(3);
-    m_frame->GetSource(0).m_baudRate = 115200;
+    m_frame->Sources().At(0).m_baudRate = 115200;
     gui::ModalCatcher boxes;
     boxes.onDialog = [](wxDialog* dialog) {
         auto* update = dynamic_cast<MyUpdateDlg*>(dialog);
@@ -803,7 +803,7 @@ void UntickAndChangeClassDuringTheIdentification(MyLayout2* frame, bool firmware
         // The list's events are taken while the exchange still runs.
         wxTheApp->ProcessPendingEvents();
         EXPECT_TRUE(frame->IsBusy());
-        EXPECT_EQ(frame->GetSource(0).m_address, "COM3:81");
+        EXPECT_EQ(frame->Sources().At(0).m_address, "COM3:81");
     });
 }
 
@@ -820,8 +820,8 @@ TEST_F(TickTest, FirmwareUpdateOfARowWhoseUntickWaitsChangesItsAddressAfterTheUn
     EXPECT_FALSE(TileOf("COM3:81"));
     EXPECT_FALSE(SlotOf("COM3:81"));
     EXPECT_TRUE(PortIsFree(3));
-    EXPECT_EQ(m_frame->GetSource(0).m_address, "COM3:91");
-    EXPECT_EQ(m_frame->GetSource(0).m_name, "COM3:91");
+    EXPECT_EQ(m_frame->Sources().At(0).m_address, "COM3:91");
+    EXPECT_EQ(m_frame->Sources().At(0).m_name, "COM3:91");
 }
 
 TEST_F(TickTest, ThePropertyListShowsTheNewNameOnceAWaitingClassChangeHasRun)
@@ -832,7 +832,7 @@ TEST_F(TickTest, ThePropertyListShowsTheNewNameOnceAWaitingClassChangeHasRun)
     m_frame->GetCameraList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     UntickAndChangeClassDuringTheIdentification(m_frame, false);
     Tick(0);
-    gui::PumpUntil([this] { return !m_frame->IsBusy() && m_frame->GetSource(0).m_address == "COM3:91"; });
+    gui::PumpUntil([this] { return !m_frame->IsBusy() && m_frame->Sources().At(0).m_address == "COM3:91"; });
     gui::PumpPending();
     MyListCtrl* properties = m_frame->GetPropertyList();
     ASSERT_EQ(properties->GetItemCount(), 7);
@@ -843,7 +843,7 @@ TEST_F(TickTest, ThePropertyListShowsTheNewNameOnceAWaitingClassChangeHasRun)
 TEST_F(TickTest, ScreenshotWithTwoCamerasListed)
 {
     // The colour log shows the traffic, as in the program.
-    SetLogTarget(m_frame);
+    SetLogTarget(&m_frame->Log());
     SerialCamera(3, [] {
         CamsimConfig two;
         two.cameras = {1, 2};
@@ -1141,9 +1141,9 @@ class LogUnderTheHand : public TickTest, public testing::WithParamInterface<Hand
 TEST_P(LogUnderTheHand, TheScreenShowsTheLogAsAFullRedrawDoes)
 {
     const auto select = [this](wxCommandEvent& event) {
-        const int index = m_frame->FindSource(event.GetString());
+        const int index = m_frame->Sources().Find(event.GetString());
         if (index >= 0)
-            m_frame->CameraSelected(&m_frame->GetSource(index));
+            m_frame->CameraSelected(&m_frame->Sources().At(index));
     };
     wxTheApp->Bind(MYEVT_SELECT_CAMERA, select);
     CamsimConfig two;
@@ -1151,7 +1151,7 @@ TEST_P(LogUnderTheHand, TheScreenShowsTheLogAsAFullRedrawDoes)
     CamsimProcess& line = SerialCamera(3, two);
     Tick(0);
     Tick(1);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     MyButton* basic = m_frame->GetSimpleWindow()->GetProperties()->m_pBasicTab;
     widgettest::Click(basic, wxPoint(basic->GetSize().x / 2, basic->GetSize().y / 2));
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -1227,9 +1227,9 @@ public:
 private:
     void OnAsked(wxCommandEvent& event)
     {
-        const int index = m_frame->FindSource(event.GetString());
+        const int index = m_frame->Sources().Find(event.GetString());
         if (index >= 0)
-            m_frame->ToggleFullView(&m_frame->GetSource(index));
+            m_frame->ToggleFullView(&m_frame->Sources().At(index));
     }
 
     MyLayout2* m_frame;
@@ -1286,7 +1286,7 @@ TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
     SerialCamera(3);
     std::unique_ptr<SerialPort> holder = SerialPort::Open(3);
     ASSERT_TRUE(holder);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     ApplicationFullView application(m_frame);
     gui::ModalCatcher boxes;
     MyToolbar* bar = m_frame->GetToolbar();
@@ -1352,7 +1352,7 @@ TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
     AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
     Tick(0);
     ASSERT_TRUE(SlotOf("127.0.0.1:5961") && SlotOf("127.0.0.1:5961")->m_identified);
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     ApplicationFullView application(m_frame);
     MyToolbar* bar = m_frame->GetToolbar();
     MySimpleWindow* area = m_frame->GetSimpleWindow();
@@ -1428,7 +1428,7 @@ TEST_P(RowChangeWhileItsUntickWaits, TheUntickRunsFirst)
     Tick(1);
     ASSERT_TRUE(TileOf("COM3:81"));
     ASSERT_FALSE(PortIsFree(3));
-    m_frame->CameraSelected(&m_frame->GetSource(0));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
     ASSERT_EQ(m_network->MustControl("set reply-delay 400"), "");
     const size_t lineMark = line.Log().size();
     gui::ModalCatcher boxes;
@@ -1443,9 +1443,9 @@ TEST_P(RowChangeWhileItsUntickWaits, TheUntickRunsFirst)
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
 
     EXPECT_EQ(ListColumn(0), c.rows);
-    ASSERT_EQ(m_frame->GetSourceCount(), static_cast<int>(c.rows.size()));
+    ASSERT_EQ(m_frame->Sources().Count(), static_cast<int>(c.rows.size()));
     for (size_t row = 0; row < c.rows.size(); ++row)
-        EXPECT_EQ(m_frame->GetSource(static_cast<int>(row)).m_address, c.rows[row]);
+        EXPECT_EQ(m_frame->Sources().At(static_cast<int>(row)).m_address, c.rows[row]);
     EXPECT_FALSE(TileOf("COM3:81"));
     EXPECT_FALSE(SlotOf("COM3:81"));
     if (c.renamed)

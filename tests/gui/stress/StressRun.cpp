@@ -102,7 +102,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
             const long row = PickOf(rows, pick);
             r.m_frame->GetCameraList()->CheckItem(row, tick);
             return std::string(tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
-                   r.m_frame->GetSource(row).m_address.ToStdString();
+                   r.m_frame->Sources().At(row).m_address.ToStdString();
         };
     };
     static const std::vector<Action> actions = {
@@ -111,7 +111,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              const std::vector<long> rows = r.RowsWithTiles();
              if (rows.empty())
                  return "";
-             MyCameraSource& source = r.m_frame->GetSource(static_cast<int>(PickOf(rows, pick)));
+             MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(PickOf(rows, pick)));
              r.m_frame->CameraSelected(&source);
              return "select " + source.m_address.ToStdString();
          }},
@@ -126,7 +126,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              // As the camera list's menu asks for it, queued.
              QueueCommandEvent(r.m_frame, MYEVT_CAMERA_DELETE, "0", static_cast<int>(row), 0,
                                r.m_frame->GetCameraList());
-             return "delete row " + std::to_string(row) + " " + r.m_frame->GetSource(row).m_address.ToStdString();
+             return "delete row " + std::to_string(row) + " " + r.m_frame->Sources().At(row).m_address.ToStdString();
          }},
         {"discover", 3, [](StressRun& r, uint32_t) { return r.Discover(); }},
         {"rescan", 1,
@@ -141,7 +141,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              const std::vector<long> rows = r.RowsWithTiles();
              if (rows.empty())
                  return "";
-             MyCameraSource& source = r.m_frame->GetSource(static_cast<int>(PickOf(rows, pick)));
+             MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(PickOf(rows, pick)));
              r.m_frame->ToggleFullView(&source);
              return "toggle the full view of " + source.m_address.ToStdString();
          }},
@@ -511,7 +511,7 @@ std::vector<std::string> StressRun::StateDisagreements() const
     bool serialTicked = false;
     for (long row = 0; row < list->GetItemCount(); ++row)
     {
-        const MyCameraSource& source = m_frame->GetSource(static_cast<int>(row));
+        const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
         const bool on = list->IsItemChecked(row);
         const bool tile = TileOf(source.m_address) != nullptr;
         const bool slot = table->FindCamera(source.m_address) != nullptr;
@@ -562,7 +562,7 @@ std::vector<long> StressRun::RowsWithTiles() const
 {
     std::vector<long> rows;
     for (long row : Rows(true))
-        if (TileOf(m_frame->GetSource(static_cast<int>(row)).m_address))
+        if (TileOf(m_frame->Sources().At(static_cast<int>(row)).m_address))
             rows.push_back(row);
     return rows;
 }
@@ -582,7 +582,7 @@ std::string StressRun::Drive(uint32_t pick, bool key)
     const std::vector<long> rows = RowsWithTiles();
     if (rows.empty())
         return "";
-    const wxString address = m_frame->GetSource(static_cast<int>(PickOf(rows, pick))).m_address;
+    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
     MyImagePanel* tile = TileOf(address);
     const Motion motion = (pick >> 8) % 2 == 0 ? Motion::PanTilt : Motion::Zoom;
     const std::string what = std::string(TrafficLedger::Name(motion)) + " " + address.ToStdString();
@@ -639,7 +639,7 @@ std::string StressRun::Tap(uint32_t pick)
     const std::vector<long> rows = RowsWithTiles();
     if (rows.empty())
         return "";
-    const wxString address = m_frame->GetSource(static_cast<int>(PickOf(rows, pick))).m_address;
+    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
     for (const Held& held : m_held)
         if (held.address == address && held.motion == Motion::PanTilt)
             return "";
@@ -655,7 +655,7 @@ std::string StressRun::Discover()
     std::string added;
     for (const StressWorld::Camera& camera : m_world.Cameras())
     {
-        if (m_frame->FindSource(camera.address) >= 0)
+        if (m_frame->Sources().Find(camera.address) >= 0)
             continue;
         MyCameraSource source;
         source.m_name = camera.name;
@@ -668,7 +668,7 @@ std::string StressRun::Discover()
             source.m_baudRate = 9600;
             source.m_portText = wxString::Format("COM%d:pty", StressWorld::kCom);
         }
-        if (m_frame->AddCameraSource(&source, camera.serialId != 0 ? camera.serialId : -1) > 0)
+        if (m_frame->Sources().Add(source, camera.serialId != 0 ? camera.serialId : -1) > 0)
             added += (added.empty() ? "" : ", ") + camera.address.ToStdString();
     }
     return added.empty() ? "" : "discover " + added;

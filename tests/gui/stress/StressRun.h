@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "Layout/MyLayout2.h"
+#include "Layout/Frame/MyLayout2.h"
 #include "StressWorld.h"
 #include "TrafficLedger.h"
 

@@ -1,4 +1,4 @@
-#include "Layout/PrivateFonts.h"
+#include "Layout/Widgets/PrivateFonts.h"
 
 #include <wx/filename.h>
 #include <wx/font.h>

@@ -1,6 +1,6 @@
-#include "Layout/MyColourLogTarget.h"
+#include "Layout/Frame/MyColourLogTarget.h"
 
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 
 void MyColourLogTarget::DoLogText(const wxString& message)
 {

@@ -1,4 +1,4 @@
-#include "Layout/MyColourLog.h"
+#include "Layout/Frame/MyColourLog.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>

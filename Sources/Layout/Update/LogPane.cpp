@@ -1,4 +1,4 @@
-#include "Layout/LogPane.h"
+#include "Layout/Update/LogPane.h"
 
 #include <wx/textctrl.h>
 
