@@ -191,7 +191,7 @@ SettingsEngine::Sent SettingsEngine::SendChange(const SettingRow& row, int code)
     }
     if (ok)
         return Sent::Stored;
-    return m_turnedAway ? Sent::TurnedAway : Sent::Refused;
+    return m_turnedAway ? Sent::TurnedAway : Sent::Failed;
 }
 
 void SettingsEngine::ShowChanged(const SettingRow& row, Sent sent)

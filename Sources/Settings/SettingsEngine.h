@@ -118,7 +118,7 @@ private:
     enum class Sent
     {
         Stored,
-        Refused,
+        Failed,
         TurnedAway, // nothing reached the camera: another exchange was in flight
     };
 
