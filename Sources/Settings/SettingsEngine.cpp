@@ -6,62 +6,32 @@
 #include "Camera/MyVISCA.h"
 #include "Common/CameraTypes.h"
 
-namespace
-{
-// Where the controls' updates of an operation go once they show another camera.
-class DroppingView : public SettingsView
+// One event's run: see PageCamera. Each ends with the labels painted.
+class SettingsEngine::Operation
 {
 public:
-    bool SetSliderPosition(int, int) override { return false; }
-    void SetSliderMaximum(int, int) override {}
-    void SelectButton(int) override {}
-    void SetComboChoices(int, const std::vector<wxString>&) override {}
-    void SetComboText(int, const wxString&) override {}
-    void SetValueText(int, const wxString&) override {}
-    void SetLabelColour(int, LabelColour) override {}
-    void Enable(int, bool) override {}
-};
-
-DroppingView g_droppingView;
-} // namespace
-
-// One event's run: the camera it started on, and a copy of that camera's
-// record to take the stores once the slot no longer holds it. Operations nest
-// when an event is handled inside another's wait.
-struct SettingsEngine::Operation
-{
-    explicit Operation(SettingsEngine& owner)
-        : engine(owner)
-        , outer(owner.m_operation)
-        , camera(owner.m_state.record)
+    explicit Operation(SettingsEngine& engine)
+        : m_engine(engine)
     {
-        if (owner.m_state.record != nullptr)
-            standIn = *owner.m_state.record;
-        owner.m_operation = this;
+        m_engine.m_camera.Begin();
     }
     ~Operation()
     {
-        engine.ShowLabels();
-        engine.m_operation = outer;
+        m_engine.ShowLabels();
+        m_engine.m_camera.End();
     }
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
-    SettingsEngine& engine;
-    Operation* const outer;
-    const OperationCamera camera;
-    CameraInfo standIn;
+private:
+    SettingsEngine& m_engine;
 };
 
 SettingsEngine::SettingsEngine(PageTable table, CameraSender& sender, SettingsView& view,
                                PageServices& services, PageState state, int idBase)
-    : m_table(std::move(table))
-    , m_sender(&sender)
-    , m_view(view)
-    , m_services(services)
-    , m_state(state)
-    , m_idBase(idBase)
+    : SettingsEngine(std::move(table), view, services, state, idBase)
 {
+    m_sender = &sender;
 }
 
 SettingsEngine::SettingsEngine(PageTable table, SettingsView& view, PageServices& services, PageState state,
@@ -72,38 +42,9 @@ SettingsEngine::SettingsEngine(PageTable table, SettingsView& view, PageServices
     , m_services(services)
     , m_state(state)
     , m_idBase(idBase)
+    , m_camera(m_state.record, m_state.address, view)
+    , m_saved(m_state.snapshot)
 {
-}
-
-OperationCamera SettingsEngine::Camera() const
-{
-    return m_operation != nullptr ? m_operation->camera : OperationCamera(m_state.record);
-}
-
-CameraInfo* SettingsEngine::Record() const
-{
-    if (m_operation == nullptr)
-        return m_state.record;
-    return m_operation->camera.Present() ? m_operation->camera.Record() : &m_operation->standIn;
-}
-
-bool SettingsEngine::OperationShown() const
-{
-    if (m_operation == nullptr)
-        return true;
-    return m_operation->camera.Present() && m_operation->camera.Is(m_state.record, m_state.address);
-}
-
-SettingsView& SettingsEngine::View()
-{
-    return OperationShown() ? m_view : g_droppingView;
-}
-
-bool SettingsEngine::SnapshotIsOfRecord() const
-{
-    const OperationCamera camera = Camera();
-    return camera.Record() != nullptr && !m_state.snapshot.m_address.empty() &&
-           m_state.snapshot.m_address == camera.Address();
 }
 
 void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
@@ -112,67 +53,29 @@ void SettingsEngine::SetCamera(CameraInfo* record, bool reset)
         return;
     m_state.record = record;
     m_state.address = record->m_address;
-    BringSavedValuesOf(*record);
+    m_saved.Bring(*record);
     ShowRecord();
     // The labels of the attached record, also inside an operation's wait.
-    Operation* const paused = m_operation;
-    m_operation = nullptr;
-    if (reset)
-        for (int labelId : m_table.resetLabelIds)
-            m_view.SetLabelColour(Id(labelId), LabelColour::White);
-    ShowLabels();
-    m_operation = paused;
-}
-
-namespace
-{
-bool SameCamera(const CameraInfo& a, const CameraInfo& b)
-{
-    return !a.m_address.empty() && a.m_address == b.m_address && a.m_transport == b.m_transport;
-}
-} // namespace
-
-void SettingsEngine::KeepSnapshotAside()
-{
-    if (!m_state.snapshot.m_address.empty())
-        m_savedAside[m_state.snapshot.m_address] = m_state.snapshot;
-}
-
-void SettingsEngine::BringSavedValuesOf(const CameraInfo& record)
-{
-    if (SameCamera(m_state.snapshot, record))
-        return;
-    // A camera re-added at the same address starts without saved values.
-    if (m_state.snapshot.m_address != record.m_address)
-        KeepSnapshotAside();
-    auto aside = m_savedAside.find(record.m_address);
-    if (aside != m_savedAside.end() && SameCamera(aside->second, record))
-        m_state.snapshot = aside->second;
-    else
-        m_state.snapshot = CameraInfo();
-    if (aside != m_savedAside.end())
-        m_savedAside.erase(aside);
+    m_camera.AsAttached([this, reset] {
+        if (reset)
+            for (int labelId : m_table.resetLabelIds)
+                m_view.SetLabelColour(Id(labelId), LabelColour::White);
+        ShowLabels();
+    });
 }
 
 void SettingsEngine::TakeSavedValues(const CameraInfo& record, SavedCopy copy)
 {
-    if (m_state.snapshot.m_address != record.m_address)
-        KeepSnapshotAside();
-    m_savedAside.erase(record.m_address);
-    if (copy == SavedCopy::Whole)
-        m_state.snapshot = record;
-    else
-        m_state.snapshot.SetSavedValues(record);
+    m_saved.Take(record, copy);
 }
 
 void SettingsEngine::ShowRecord()
 {
     // Shows the attached record, also when called inside an operation's wait.
-    Operation* const paused = m_operation;
-    m_operation = nullptr;
-    for (int section = 0; section < m_table.sectionCount; ++section)
-        RefreshSection(section);
-    m_operation = paused;
+    m_camera.AsAttached([this] {
+        for (int section = 0; section < m_table.sectionCount; ++section)
+            RefreshSection(section);
+    });
 }
 
 int SettingsEngine::Send(const CommandCall& c)
@@ -240,8 +143,8 @@ void SettingsEngine::PaintLabel(const SettingRow& row, LabelColour colour)
 
 bool SettingsEngine::DiffersFromSaved(const SettingRow& row) const
 {
-    return row.reverted && row.field.IsSet() && SnapshotIsOfRecord() &&
-           row.field.Get(*Record()) != row.field.Get(m_state.snapshot);
+    return row.reverted && row.field.IsSet() && SavedAreOfRecord() &&
+           row.field.Get(*Record()) != row.field.Get(m_saved.Shown());
 }
 
 void SettingsEngine::ShowLabels()
@@ -256,39 +159,56 @@ void SettingsEngine::ShowLabels()
     }
 }
 
+template <typename Step>
+bool SettingsEngine::HookTakesOver(Step step)
+{
+    for (auto& hooks : m_table.hooks)
+        if (step(*hooks))
+            return true;
+    return false;
+}
+
 void SettingsEngine::Change(const SettingRow& row, int code)
 {
     if (!Attached())
         return;
-    bool ok = false;
-    bool sentByHook = false;
-    m_turnedAway = false;
+    const Sent sent = SendChange(row, code);
     for (auto& hooks : m_table.hooks)
-        if ((sentByHook = hooks->SendChange(*this, row, code, &ok)))
-            break;
-    if (!sentByHook)
+        hooks->AfterChange(*this, row, sent == Sent::Stored);
+    ShowChanged(row, sent);
+}
+
+SettingsEngine::Sent SettingsEngine::SendChange(const SettingRow& row, int code)
+{
+    m_turnedAway = false;
+    bool ok = false;
+    if (!HookTakesOver([&](RowHooks& hooks) { return hooks.SendChange(*this, row, code, &ok); }))
     {
         const CommandCall call = row.CommandFor(code);
         ok = call.id != 0 && Succeeded(Send(call), row.success);
         if (ok)
             row.field.Set(*Record(), code);
     }
-    // Nothing reached the camera (the sender said why): the control goes back
-    // to the record below (the section refresh does it for most rows).
-    const bool turnedAway = !ok && m_turnedAway;
-    for (auto& hooks : m_table.hooks)
-        hooks->AfterChange(*this, row, ok);
+    if (ok)
+        return Sent::Stored;
+    return m_turnedAway ? Sent::TurnedAway : Sent::Failed;
+}
+
+void SettingsEngine::ShowChanged(const SettingRow& row, Sent sent)
+{
     switch (row.after)
     {
     case AfterChange::RefreshSection:
         RefreshSection(row.section);
         break;
     case AfterChange::RestoreControl:
-        if (!ok)
+        if (sent != Sent::Stored)
             ShowRow(row);
         break;
     case AfterChange::Nothing:
-        if (turnedAway)
+        // Nothing reached the camera (the sender said why): the control goes
+        // back to the record, as the other rules bring it back.
+        if (sent == Sent::TurnedAway)
             ShowRow(row);
         break;
     }
@@ -383,7 +303,7 @@ void SettingsEngine::Revert()
 {
     if (!Attached())
         return;
-    if (!SnapshotIsOfRecord())
+    if (!SavedAreOfRecord())
     {
         m_services.Log("REVERT: the saved values are not of " + m_state.address + "; nothing sent.");
         return;
@@ -391,7 +311,7 @@ void SettingsEngine::Revert()
     Operation operation(*this);
     // The saved values as they are now: another camera's read may renew them
     // during a wait.
-    const CameraInfo snapshot = m_state.snapshot;
+    const CameraInfo snapshot = m_saved.Shown();
     if (!m_services.Confirm("Revert to saved values?", m_table.revertCaption))
         return;
     std::vector<const SettingRow*> failed;
@@ -400,35 +320,8 @@ void SettingsEngine::Revert()
         if (!row.reverted || !row.field.IsSet())
             continue;
         const int saved = row.field.Get(snapshot);
-        if (saved == row.field.Get(*Record()))
-            continue;
-        bool ok = false;
-        bool sentByHook = false;
-        for (auto& hooks : m_table.hooks)
-            if ((sentByHook = hooks->RevertRow(*this, row, saved, &ok)))
-                break;
-        if (!sentByHook)
-        {
-            // A saved code without a command counts as failed, unsent.
-            const CommandCall call = row.CommandFor(saved);
-            if (call.id != 0)
-            {
-                WaitRevertGap();
-                ok = Send(call) > 0;
-            }
-        }
-        if (ok)
-        {
-            row.field.Set(*Record(), saved);
-            if (!m_table.resetAfterRevert)
-            {
-                ShowRow(row);
-                PaintLabel(row, LabelColour::White);
-            }
-            continue;
-        }
-        PaintLabel(row, LabelColour::Red);
-        failed.push_back(&row);
+        if (saved != row.field.Get(*Record()) && !RevertRow(row, saved))
+            failed.push_back(&row);
     }
     if (!m_table.resetAfterRevert || !OperationShown())
         return;
@@ -436,6 +329,33 @@ void SettingsEngine::Revert()
     // A row that did not go back must not end looking reverted.
     for (const SettingRow* row : failed)
         PaintLabel(*row, LabelColour::Red);
+}
+
+bool SettingsEngine::RevertRow(const SettingRow& row, int saved)
+{
+    bool ok = false;
+    if (!HookTakesOver([&](RowHooks& hooks) { return hooks.RevertRow(*this, row, saved, &ok); }))
+    {
+        // A saved code without a command counts as failed, unsent.
+        const CommandCall call = row.CommandFor(saved);
+        if (call.id != 0)
+        {
+            WaitRevertGap();
+            ok = Send(call) > 0;
+        }
+    }
+    if (!ok)
+    {
+        PaintLabel(row, LabelColour::Red);
+        return false;
+    }
+    row.field.Set(*Record(), saved);
+    if (!m_table.resetAfterRevert)
+    {
+        ShowRow(row);
+        PaintLabel(row, LabelColour::White);
+    }
+    return true;
 }
 
 void SettingsEngine::WaitRevertGap()

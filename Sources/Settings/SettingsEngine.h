@@ -5,29 +5,21 @@
 // and reset, and REVERT. No window code: it talks to the page's controls
 // through SettingsView and to the camera through the command sender.
 //
-// Saved values are kept per camera: those of the camera shown sit in the
-// page's snapshot, the others' in the engine while other cameras are shown,
-// until their camera is attached again. Saved values count only for the
-// camera they were taken from (the same address and transport): a camera
-// without them shows no red label and REVERT sends it nothing.
+// Saved values are kept per camera (see SavedValues): a camera without them
+// shows no red label and REVERT sends it nothing.
 //
 // After every attach, change, read and REVERT, a label of the reset list is
 // red exactly when the shown camera's value differs from what REVERT would
 // bring back on it, and white otherwise.
 //
-// Each event (a slider, button, combo, label click, REVERT) is one operation:
-// it takes the attached camera when it starts and every send, re-read and
-// store of it, hooks included, goes to that camera to its end, though another
-// camera may be attached during a reply wait. The controls follow it only
-// while that camera is still the one attached; once its slot no longer holds
-// it, sends fail and stores are dropped.
-#include <map>
-
+// Each event (a slider, button, combo, label click, REVERT) is one operation
+// on the camera attached when it starts, hooks included (see PageCamera).
 #include <wx/string.h>
 
-#include "Camera/OperationCamera.h"
+#include "Settings/PageCamera.h"
 #include "Settings/PageServices.h"
 #include "Settings/PageTable.h"
+#include "Settings/SavedValues.h"
 #include "Settings/SettingsView.h"
 
 class CameraSender;
@@ -42,13 +34,6 @@ struct PageState
     wxString& address;
     CameraInfo*& record;
     CameraInfo& snapshot;
-};
-
-// How saved values are taken from a record.
-enum class SavedCopy
-{
-    Read, // after a read: every field but the series name and the model flags
-    Whole, // SAVE
 };
 
 class SettingsEngine
@@ -91,17 +76,14 @@ public:
     void SetSender(CameraSender* sender) { m_sender = sender; }
     // The controls while they show the operation's camera; otherwise a view
     // that keeps nothing, since they show another camera now.
-    SettingsView& View();
+    SettingsView& View() { return m_camera.View(); }
     PageServices& Services() { return m_services; }
     // The operation's record while its slot still holds its camera, else a
     // stand-in whose stores are dropped; outside an operation the attached one.
-    CameraInfo* Record() const;
-    const CameraInfo& Snapshot() const { return m_state.snapshot; }
+    CameraInfo* Record() const { return m_camera.Record(); }
     bool Attached() const { return m_state.record != nullptr && !m_state.address.empty(); }
-    // The saved values were taken from the operation's camera.
-    bool SnapshotIsOfRecord() const;
     // The camera sends go to: the operation's, or the attached one outside one.
-    OperationCamera Camera() const;
+    OperationCamera Camera() const { return m_camera.Camera(); }
     // A page id as a window id.
     int Id(int pageId) const { return pageId + m_idBase; }
 
@@ -111,7 +93,6 @@ public:
     // camera, and its control shows the record again.
     int Send(const CommandCall& call);
     int Send(ViscaCommandId id, int p1 = 0);
-    bool Succeeded(int result, SuccessRule rule) const;
     // The reply payload of the last exchange of length result; null when none.
     const unsigned char* Reply(int result, int* length) const;
     // Sends the inquiry; the decoded value, or false (record untouched).
@@ -120,8 +101,6 @@ public:
     // without a sender or once the camera has gone.
     bool ReadBasicBlock();
 
-    // Runs a row's change rule with the code.
-    void Change(const SettingRow& row, int code);
     // Paints every label of the reset list by the rule above (each event of
     // the page ends with it).
     void ShowLabels();
@@ -133,13 +112,31 @@ public:
     void ShowRowValue(const SettingRow& row);
 
 private:
-    struct Operation;
+    class Operation;
 
+    // How a change's send ended.
+    enum class Sent
+    {
+        Stored,
+        Failed,
+        TurnedAway, // nothing reached the camera: another exchange was in flight
+    };
+
+    // Runs the step on each hook until one takes it over; false when none does.
+    template <typename Step>
+    bool HookTakesOver(Step step);
+    // Runs a row's change rule with the code.
+    void Change(const SettingRow& row, int code);
+    Sent SendChange(const SettingRow& row, int code);
+    // The control after a change, by the row's rule.
+    void ShowChanged(const SettingRow& row, Sent sent);
+    // Sends the saved value of the row; true once stored.
+    bool RevertRow(const SettingRow& row, int saved);
+    bool Succeeded(int result, SuccessRule rule) const;
     // The operation's camera is still attached, so the controls show it.
-    bool OperationShown() const;
-    // The snapshot holds the saved values of the record's camera (or none).
-    void BringSavedValuesOf(const CameraInfo& record);
-    void KeepSnapshotAside();
+    bool OperationShown() const { return m_camera.Shown(); }
+    // The saved values were taken from the operation's camera.
+    bool SavedAreOfRecord() const { return m_saved.AreOf(Camera()); }
     // REVERT would send the row to the camera.
     bool DiffersFromSaved(const SettingRow& row) const;
     void ShowRow(const SettingRow& row);
@@ -152,8 +149,7 @@ private:
     PageServices& m_services;
     PageState m_state;
     int m_idBase;
-    Operation* m_operation = nullptr; // the innermost under way
-    bool m_turnedAway = false;        // the last send was turned away as busy
-    // The saved values of cameras other than the snapshot's, by address.
-    std::map<wxString, CameraInfo> m_savedAside;
+    PageCamera m_camera;
+    SavedValues m_saved;
+    bool m_turnedAway = false; // the last send was turned away as busy
 };
