@@ -32,16 +32,12 @@
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Browser/WebHost.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 
 namespace {
-const wxColour kFrameGrey(128, 128, 128);
-const wxColour kDarkGrey(36, 36, 36);
-const wxColour kSashGrey(80, 80, 80);
-const wxColour kHighOn(160, 160, 160);
-const wxColour kHighOff(120, 120, 120);
 constexpr int kMainSash = 100;
 constexpr int kLogSash = -100;
 
@@ -108,7 +104,7 @@ void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraP
     wxIcon icon;
     icon.CopyFromBitmap(artwork::Load("titlebar-logo.png"));
     SetIcon(icon);
-    SetBackgroundColour(kFrameGrey);
+    SetBackgroundColour(palette::kTrack);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
@@ -170,7 +166,7 @@ void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraP
     m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, "MySimplePanel", viscaListenPort, viscaCameraPort);
 
     m_pLogCtrl = new MyColourLog(m_pRightSplitter, wxID_ANY, wxSize(-1, 140), wxBORDER_NONE, "text");
-    m_pLogCtrl->SetBackgroundColour(kDarkGrey);
+    m_pLogCtrl->SetBackgroundColour(palette::kBackground);
     m_pLogCtrl->SetForegroundColour(*wxWHITE);
     m_pLogCtrl->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
     m_pPreviousLogTarget = wxLog::SetActiveTarget(new MyColourLogTarget(*m_pLogCtrl));
@@ -185,7 +181,7 @@ void MyLayout2::Init(unsigned short viscaListenPort, unsigned short viscaCameraP
         splitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintSash, this);
         splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnSashMoved, this);
     }
-    m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
+    m_pMainSplitter->SetBackgroundColour(palette::kSplitterGround);
 
     top->Add(titleRow, 0, wxEXPAND | wxALL);
     top->Add(m_pToolbar, 0, wxEXPAND | wxALL);
@@ -508,7 +504,7 @@ void MyLayout2::OnBandwidthToggle(wxCommandEvent& event)
 {
     const bool high = event.IsChecked();
     m_sources.SetHighBandwidth(high);
-    m_pToolbar->m_pHighToggle->SetBackgroundColour(high ? kHighOn : kHighOff);
+    m_pToolbar->m_pHighToggle->SetBackgroundColour(high ? palette::kLightGrey : palette::kMidGrey);
     m_pToolbar->m_pHighToggle->Refresh();
 }
 
@@ -582,7 +578,7 @@ void MyLayout2::OnPaintSash(wxPaintEvent& event)
     auto* splitter = static_cast<wxSplitterWindow*>(event.GetEventObject());
     wxPaintDC dc(splitter);
     dc.Clear();
-    dc.SetBrush(wxBrush(kSashGrey));
+    dc.SetBrush(wxBrush(palette::kSash));
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxSize size = splitter->GetSize();
     const int sash = splitter->GetSashPosition();

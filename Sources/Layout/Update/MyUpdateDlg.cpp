@@ -23,6 +23,7 @@
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Update/MyUpdateLogPane.h"
 #include "Layout/Update/MyUpdateWeb.h"
+#include "Layout/Widgets/Palette.h"
 #include "Platform/SerialPorts/PortEntry.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 #include "Update/MyUpdateTFTP.h"
@@ -30,9 +31,6 @@
 #include "Update/UpdateModeCommand.h"
 
 namespace {
-const wxColour kBackground(36, 36, 36);
-const wxColour kLabel(220, 220, 220);
-const wxColour kReadOnlyBox(120, 120, 120);
 // The loader needs this long to come up after the update-mode command.
 constexpr int kLoaderStartMs = 3000;
 // Between the upload's announcement and its first chunk.
@@ -41,7 +39,7 @@ constexpr int kUploadPauseMs = 1000;
 template <typename Control>
 Control* Labelled(Control* control)
 {
-    control->SetForegroundColour(kLabel);
+    control->SetForegroundColour(palette::kLabelText);
     return control;
 }
 
@@ -75,7 +73,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
 {
     SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_MEDIUM, false, "Montserrat"));
     // Each label is coloured itself: the web page's labels keep their dark text on white.
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::kBackground);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
     auto* type = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Connection type"));
@@ -110,7 +108,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     auto* file = new wxBoxSizer(wxHORIZONTAL);
     m_btnOpen = new wxButton(this, wxID_ANY, _("Open"));
     m_txtFilePath = new wxTextCtrl(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    m_txtFilePath->SetBackgroundColour(kReadOnlyBox);
+    m_txtFilePath->SetBackgroundColour(palette::kMidGrey);
     m_txtFilePath->SetForegroundColour(*wxWHITE);
     file->Add(m_btnOpen, 0, wxALL, 5);
     file->Add(m_txtFilePath, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -127,7 +125,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     m_simpleBookDisplay = new wxSimplebook(this, wxID_ANY, wxDefaultPosition,
                                            ConvertDialogToPixels(wxSize(250, 100)), wxTAB_TRAVERSAL,
                                            "m_simpleBookDisplay");
-    m_simpleBookDisplay->SetBackgroundColour(kBackground);
+    m_simpleBookDisplay->SetBackgroundColour(palette::kBackground);
     m_txtLog = new MyUpdateLogPane(m_simpleBookDisplay);
     m_webPanel = new MyUpdateWeb(m_simpleBookDisplay, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_clock);
     m_webPanel->SetWindowStyleFlag(m_webPanel->GetWindowStyleFlag() | wxBORDER_STATIC);
@@ -192,7 +190,7 @@ void MyUpdateDlg::SetControlsForMode(int mode)
 {
     const bool network = mode == UpdateModeCommand::MODE_TFTP || mode == UpdateModeCommand::MODE_WEB;
     m_txtIpAddress->SetEditable(network);
-    m_txtIpAddress->SetBackgroundColour(network ? kBackground : kReadOnlyBox);
+    m_txtIpAddress->SetBackgroundColour(network ? palette::kBackground : palette::kMidGrey);
     m_txtIpAddress->SetForegroundColour(*wxWHITE);
     m_txtIpAddress->Refresh();
     m_choicePort->Enable(!network && m_hasPortList);

@@ -8,12 +8,13 @@
 
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Layout/Widgets/Palette.h"
 
 MyUpdateWeb::MyUpdateWeb(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          UpdateClock& clock)
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL, "MyWebPanel"), m_sink(parent), m_client(clock)
 {
-    SetBackgroundColour(wxColour(255, 255, 255));
+    SetBackgroundColour(palette::kWebPage);
 
     m_status = new wxStaticText(this, wxID_ANY, "Login");
     wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
