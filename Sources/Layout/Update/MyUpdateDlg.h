@@ -112,7 +112,6 @@ private:
     void SetControlsForMode(int mode);
     // The port choice as wide as its longest entry.
     void FitPortChoice();
-    void RunTransfer(const wxString& path);
 
     UpdateClock& m_clock;
     UpdateEndpoints m_endpoints;
