@@ -23,6 +23,7 @@
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Update/MyUpdateLogPane.h"
 #include "Layout/Update/MyUpdateWeb.h"
+#include "Layout/Update/RebootRequest.h"
 #include "Layout/Widgets/Palette.h"
 #include "Platform/SerialPorts/PortEntry.h"
 #include "Platform/SerialPorts/SerialPortList.h"
@@ -33,22 +34,12 @@
 namespace {
 // The loader needs this long to come up after the update-mode command.
 constexpr int kLoaderStartMs = 3000;
-// Between the upload's announcement and its first chunk.
-constexpr int kUploadPauseMs = 1000;
 
 template <typename Control>
 Control* Labelled(Control* control)
 {
     control->SetForegroundColour(palette::kLabelText);
     return control;
-}
-
-wxString HolderList(const wxArrayString& holders)
-{
-    wxString list;
-    for (const wxString& name : holders)
-        list += (list.empty() ? "" : ", ") + name;
-    return list;
 }
 }
 
@@ -371,40 +362,11 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
 
 bool MyUpdateDlg::SendRebootCommand()
 {
-    const wxString ip = m_txtIpAddress->GetValue();
-    wxBusyCursor hourglass;
-    UpdateModeCommand command(m_clock);
-    m_rebootFailure.clear();
-    switch (m_mode)
-    {
-    case UpdateModeCommand::MODE_RS232C:
-    case UpdateModeCommand::MODE_RS422:
-    {
-        // Another open of a held line would fail without telling why.
-        const wxArrayString holders = m_portHolders ? m_portHolders(m_comPort) : wxArrayString();
-        if (!holders.empty())
-        {
-            AppendLog(wxString::Format(holders.size() == 1
-                                           ? "ERR: COM%d is in use by the ticked camera %s. Untick it to update."
-                                           : "ERR: COM%d is in use by the ticked cameras %s. Untick them to update.",
-                                       m_comPort, HolderList(holders)));
-            return false;
-        }
-        return command.SendSerial(UpdateModeCommand::CommandOfMode(m_mode), m_comPort, m_baudRate, m_portSpec,
-                                  [this] {
-                                      wxMessageBox("Port connection Error.", "Notice", wxOK | wxICON_EXCLAMATION,
-                                                   this);
-                                  });
-    }
-    case UpdateModeCommand::MODE_TFTP:
-    case UpdateModeCommand::MODE_WEB:
-        if (command.SendDatagram(ip, m_endpoints.commandPort))
-            return true;
-        m_rebootFailure = command.Failure();
-        return false;
-    default:
-        return false;
-    }
+    RebootRequest request(*this, *m_txtLog, m_clock, m_portHolders);
+    const bool sent = request.Send(
+        {m_mode, m_comPort, m_baudRate, m_portSpec, m_txtIpAddress->GetValue(), m_endpoints.commandPort});
+    m_rebootFailure = request.Failure();
+    return sent;
 }
 
 void MyUpdateDlg::OnClose(wxCommandEvent& event)
@@ -437,29 +399,8 @@ void MyUpdateDlg::OnWebShowLogin(wxCommandEvent&)
 
 void MyUpdateDlg::OnWebLoggedIn(wxCommandEvent&)
 {
-    // The login stays in progress until the upload has ended, whatever its outcome.
-    struct EndLogin
-    {
-        MyUpdateWeb* page;
-        ~EndLogin() { page->EndLogin(); }
-    } endLogin{m_webPanel};
-
-    m_webPanel->ShowLogin(false, "Uploading...");
-    const wxString host = m_webPanel->Host();
-    const wxString path = m_webPanel->FilePath();
-    bool uploaded = m_webPanel->PostUpload(host, path);
-    if (uploaded)
-    {
-        m_clock.Sleep(kUploadPauseMs);
-        uploaded = m_webPanel->UploadFile(host, path);
-    }
-    if (!uploaded)
-    {
-        // The client has logged why.
-        m_webPanel->ShowLogin(false, "Upload failed.");
-        return;
-    }
-    QueueCommandEvent(m_simpleBookDisplay, MYEVT_WEB_UPLOAD_DONE);
+    if (m_webPanel->UploadAfterLogin())
+        QueueCommandEvent(m_simpleBookDisplay, MYEVT_WEB_UPLOAD_DONE);
 }
 
 void MyUpdateDlg::OnWebRequestFailed(wxCommandEvent&)
