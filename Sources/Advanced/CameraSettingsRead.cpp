@@ -9,17 +9,13 @@
 #include "Camera/CameraSender.h"
 #include "Camera/MyVISCA.h"
 #include "Camera/OperationCamera.h"
+#include "Camera/ViscaReplyForm.h"
 
 namespace
 {
 constexpr int kBlockTries = 11;
 constexpr int kPanTiltReplyLength = 11;
 constexpr int kLensReplyLength = 7;
-
-bool IsErrorReply(const unsigned char* payload)
-{
-    return payload[0] == 0x60 && payload[1] == 0x02;
-}
 
 int BigEndian(const unsigned char* b)
 {
@@ -74,7 +70,7 @@ private:
         const Payload payload = Inquire(VISCA_INQ_PT_POSITION);
         if (CameraGone())
             return false;
-        if (!payload || payload->size() != kPanTiltReplyLength || IsErrorReply(payload->data()))
+        if (!payload || payload->size() != kPanTiltReplyLength || OpensWithSyntaxError(payload->data()))
             return true;
         const int pan = BigEndian(payload->data() + 2);
         const int tilt = BigEndian(payload->data() + 6);
@@ -95,7 +91,7 @@ private:
             return false;
         if (!payload)
             return true;
-        position = payload->size() == kLensReplyLength && !IsErrorReply(payload->data())
+        position = payload->size() == kLensReplyLength && !OpensWithSyntaxError(payload->data())
                        ? LowNibbles(payload->data() + 2)
                        : -1;
         return true;

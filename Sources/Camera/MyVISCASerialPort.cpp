@@ -73,7 +73,7 @@ unsigned char AddressByte(const wxString& afterColon)
 }
 
 // Only a whole error reply (y0 6z ee FF): a 6x byte in line noise is none.
-bool IsErrorReply(const unsigned char* reply, int length)
+bool IsWholeErrorMessage(const unsigned char* reply, int length)
 {
     return length == 4 && IsReplyMessage(reply, length) && (reply[1] >> 4) == 6;
 }
@@ -175,7 +175,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
     }
     if (r == 0 && !m_hPort->Failed())
         PostLogMessage(wxString::Format("The camera %s did not answer.", address));
-    if (IsErrorReply(m_buffer, r))
+    if (IsWholeErrorMessage(m_buffer, r))
     {
         PostLogMessage("Error");
         return -1;
@@ -250,7 +250,7 @@ int MyVISCASerialPort::ReadReplyOfLength(int length)
             const int size = end + 1 - start;
             LogReceived("RX: ", m_buffer + start, size);
             last = size;
-            if (answer || IsErrorReply(m_buffer + start, size))
+            if (answer || IsWholeErrorMessage(m_buffer + start, size))
             {
                 for (int rest = end + 1; rest < count;)
                 {

@@ -54,3 +54,8 @@ bool IsInquiryAnswer(const unsigned char* payload, int length)
     return payload != nullptr && length >= 3 && IsReplyAddress(payload[0]) && payload[1] == 0x50 &&
            payload[length - 1] == 0xFF;
 }
+
+bool OpensWithSyntaxError(const unsigned char* payload)
+{
+    return payload[0] == 0x60 && payload[1] == 0x02;
+}

@@ -16,3 +16,6 @@ bool IsReplyStart(const unsigned char* bytes, int length);
 
 // An inquiry's answer: address byte, 50, ..., FF; any length from 3 bytes.
 bool IsInquiryAnswer(const unsigned char* payload, int length);
+
+// The first two bytes are a syntax error's (60 02); at least two are read.
+bool OpensWithSyntaxError(const unsigned char* payload);

@@ -106,8 +106,7 @@ void KeypadLogic::OnKeypadNumber(int n)
 
 void KeypadLogic::ShowNumber(int n)
 {
-    m_lastNumber = wxString::Format("%d", n);
-    m_view.ShowNumber(m_lastNumber);
+    m_view.ShowNumber(wxString::Format("%d", n));
 }
 
 void KeypadLogic::SendPresetNumber(int p)
@@ -115,7 +114,6 @@ void KeypadLogic::SendPresetNumber(int p)
     // While a pattern records, presets are only recalled: that is how the
     // pattern is put together.
     const int id = m_view.IsSetPressed() && !m_recording ? VISCA_PRESET_SET : VISCA_PRESET_RCL;
-    m_lastNumber.clear();
     Send(id, static_cast<unsigned char>(p));
     ShowNumber(p + 1);
 }
@@ -133,7 +131,6 @@ void KeypadLogic::SendGroupNumber(int n)
 void KeypadLogic::SendMenuStore(int recallId, int storeId, int n)
 {
     const bool store = m_view.IsSetPressed();
-    m_lastNumber.clear();
     const int result = Send(store ? storeId : recallId, static_cast<unsigned char>(n));
     // Only a camera that took the store has opened its menu; leaving menu
     // navigation needs the camera's answer, so a refused store must not lock
@@ -149,7 +146,6 @@ void KeypadLogic::SendMenuStore(int recallId, int storeId, int n)
 void KeypadLogic::SendPatternNumber(int n)
 {
     const bool store = m_view.IsSetPressed();
-    m_lastNumber.clear();
     const int result = Send(store ? VISCA_PATTN_SET : VISCA_PATTN_RCL, static_cast<unsigned char>(n));
     // As for the menu: only a recording the camera started can be ended.
     if (store && result > 0)

@@ -70,12 +70,9 @@ public:
     // Set from outside only by the main frame's camera-menu button, which
     // calls UpdateKeypad afterwards.
     void SetMode(int mode) { m_keypadMode = mode; }
-    int RememberedMode() const { return m_rememberedMode; }
     bool IsRecording() const { return m_recording; }
-    const wxString& LastNumber() const { return m_lastNumber; }
     // The six menu keys carry their menu names (since the last UpdateKeypad).
     bool ShowsMenuKeys() const { return m_menuKeys; }
-    const wxString& ClearLabel() const { return m_clearLabel; }
 
     // The menu name of key 0..9 ("UP" for 2 ...), empty for 1, 3, 7 and 0.
     static wxString MenuName(int key);
@@ -108,7 +105,6 @@ private:
     int m_keypadMode = KEYPAD_NONE;
     int m_rememberedMode = KEYPAD_NONE;
     bool m_recording = false;
-    wxString m_lastNumber;
     bool m_menuKeys = false;
     wxString m_clearLabel = "CLEAR";
 };

@@ -1,5 +1,6 @@
 #include "Settings/PicturePage.h"
 
+#include "Camera/ViscaReplyForm.h"
 #include "Settings/ExposureRows.h"
 #include "Settings/LabelTable.h"
 #include "Settings/SettingsEngine.h"
@@ -131,7 +132,7 @@ private:
         int length = 0;
         const unsigned char* payload = engine.Reply(result, &length);
         // Anything but a value reply leaves the record as it was.
-        if (payload == nullptr || length != kNearLimitReplyLength || (payload[0] == 0x60 && payload[1] == 0x02))
+        if (payload == nullptr || length != kNearLimitReplyLength || OpensWithSyntaxError(payload))
             return;
         engine.Record()->m_nearLimit = payload[2];
         engine.RefreshSection(row.section);

@@ -26,7 +26,6 @@ public:
     bool OpenForTransfer(const wxString& path, std::int64_t maxSize);
     void Close();
 
-    bool IsOpen() const { return m_file != nullptr; }
     // In bytes, as measured when the file was opened.
     std::int64_t Size() const { return m_size; }
     // Up to size bytes from the current position; the count read (0 at the

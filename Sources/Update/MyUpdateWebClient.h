@@ -32,7 +32,6 @@ public:
     MyUpdateWebClient& operator=(const MyUpdateWebClient&) = delete;
 
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
-    int Timeout() const { return m_timeoutMs; }
     // True while an exchange runs; the waits dispatch events, so a handler
     // may call in meanwhile. Such a call is refused with false.
     bool IsBusy() const { return m_busy; }

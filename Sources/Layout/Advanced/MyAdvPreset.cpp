@@ -15,6 +15,7 @@
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
 #include "Layout/Widgets/MySlider.h"
+#include "Layout/Widgets/Palette.h"
 #include "Settings/AdvancedPage.h"
 #include "Settings/ColorPage.h"
 #include "Settings/EditorTable.h"
@@ -22,28 +23,15 @@
 
 using namespace picture;
 
-const wxColour MyAdvPreset::kLabelText(220, 220, 220);
-const wxColour MyAdvPreset::kLabelDiffering(255, 0, 0);
-
 namespace
 {
-const wxColour kBackground(36, 36, 36);
-const wxColour kBoxBackground(120, 120, 120);
-const wxColour kButtonFace(11, 11, 11);
-const wxColour kButtonText(120, 120, 120);
-const wxColour kButtonPressed(190, 190, 190);
-const wxColour kGreySlider(128, 128, 128);
-
 constexpr const char* kColourNames[CameraInfo::COLOR_COUNT] = {"MASTER", "MAGENTA", "RED", "YELLOW",
                                                                "GREEN", "CYAN", "BLUE"};
-const wxColour kColourTracks[CameraInfo::COLOR_COUNT] = {
-    wxColour(128, 128, 128), wxColour(255, 0, 255), wxColour(255, 0, 0), wxColour(255, 255, 0),
-    wxColour(0, 255, 0),     wxColour(0, 255, 255), wxColour(0, 0, 255)};
 
 wxStaticText* Label(wxWindow* parent, int id, const wxString& text, const wxSize& size, const wxFont& font)
 {
     auto* label = new wxStaticText(parent, id, text, wxDefaultPosition, size, 0, "staticText");
-    label->SetForegroundColour(MyAdvPreset::kLabelText);
+    label->SetForegroundColour(palette::kLabelText);
     label->SetFont(font);
     return label;
 }
@@ -96,7 +84,7 @@ void MyAdvPreset::PaintCompared(const std::vector<int>& labelIds, bool differing
         wxWindow* label = FindControl(labelId + m_idBase);
         if (label == nullptr)
             continue;
-        label->SetForegroundColour(differing ? kLabelDiffering : kLabelText);
+        label->SetForegroundColour(differing ? palette::kDiffering : palette::kLabelText);
         label->Refresh();
     }
 }
@@ -147,7 +135,7 @@ void MyAdvPreset::CreateControls()
     CreateFocusSection(sizer, a, b);
     AddSectionHeader(sizer, "ZOOM", a);
     AddOnOffRow(sizer, ID_D_ZOOM, "D-ZOOM", "ON", "OFF", a, a);
-    AddSliderRow(sizer, ID_ZOOM_SPEED, 4, 7, "ZOOM SPEED", kGreySlider, a, b);
+    AddSliderRow(sizer, ID_ZOOM_SPEED, 4, 7, "ZOOM SPEED", palette::kTrack, a, b);
     if (auto* off = dynamic_cast<MyButton*>(FindControl(ID_D_ZOOM + 2 + m_idBase)))
         off->Select();
     CreateWhiteBalanceSection(sizer, a, b);
@@ -156,10 +144,10 @@ void MyAdvPreset::CreateControls()
     CreateImageSection(sizer, a, b);
     AddSectionHeader(sizer, "MOTION", a);
     AddSliderRow(sizer, advanced::ID_PRESET_SPEED, 9, advanced::PRESET_SPEED_POSITIONS - 1, "PRESET SPEED",
-                 kGreySlider, a, wxNullFont);
+                 palette::kTrack, a, wxNullFont);
     CreateColorSection(sizer, a);
 
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::kBackground);
     SetSizer(sizer);
     FitToRows();
     Update();
@@ -176,7 +164,7 @@ void MyAdvPreset::CreateFocusSection(wxSizer* sizer, const wxFont& a, const wxFo
 {
     AddSectionHeader(sizer, _("FOCUS"), a);
     AddComboRow(sizer, ID_FOCUS_MODE, _("MODE"), {"AUTO", "MANUAL", "SEMIAUTO"}, "SEMIAUTO", a, b);
-    AddSliderRow(sizer, ID_NEAR_LIMIT, 3, 14, _("NEAR LIMIT"), kGreySlider, a, wxNullFont);
+    AddSliderRow(sizer, ID_NEAR_LIMIT, 3, 14, _("NEAR LIMIT"), palette::kTrack, a, wxNullFont);
 }
 
 void MyAdvPreset::CreateWhiteBalanceSection(wxSizer* sizer, const wxFont& a, const wxFont& b)
@@ -186,8 +174,8 @@ void MyAdvPreset::CreateWhiteBalanceSection(wxSizer* sizer, const wxFont& a, con
                 {"AUTO", "SODIUM OUT AUTO", "SODIUM", "SODIUM AUTO", "OUT AUTO", "MANUAL", "ATW", "ONE PUSH",
                  "OUTDOOR", "INDOOR"},
                 "AUTO", a, b);
-    AddSliderRow(sizer, ID_R_GAIN, 211, 255, "R GAIN", wxColour(255, 0, 0), a, b);
-    AddSliderRow(sizer, ID_B_GAIN, 211, 255, "B GAIN", wxColour(0, 0, 255), a, b);
+    AddSliderRow(sizer, ID_R_GAIN, 211, 255, "R GAIN", palette::kRedTrack, a, b);
+    AddSliderRow(sizer, ID_B_GAIN, 211, 255, "B GAIN", palette::kBlueTrack, a, b);
 }
 
 void MyAdvPreset::CreateExposureSection(wxSizer* sizer, const wxFont& a, const wxFont& b)
@@ -195,12 +183,12 @@ void MyAdvPreset::CreateExposureSection(wxSizer* sizer, const wxFont& a, const w
     AddSectionHeader(sizer, "EXPOSURE", a);
     AddComboRow(sizer, ID_AE_MODE, _("MODE"), {"FULL AUTO", "BRIGHT", "SHUTTER PRI", "IRIS PRI", "MANUAL"},
                 "FULL AUTO", a, b);
-    AddSliderRow(sizer, ID_GAIN_LIMIT, 3, 11, "GAIN LIMIT", kGreySlider, a, b);
-    AddSliderRow(sizer, ID_EXP_COMP, 7, 256, "EXP. COMP.", kGreySlider, a, b);
-    AddSliderRow(sizer, ID_SHUTTER, 11, 21, "SHUTTER", kGreySlider, a, b);
-    AddSliderRow(sizer, ID_IRIS, 5, 13, "IRIS", kGreySlider, a, b);
-    AddSliderRow(sizer, ID_GAIN, 6, 14, "GAIN", kGreySlider, a, b);
-    AddSliderRow(sizer, ID_BRIGHT, 9, 17, "BRIGHT", kGreySlider, a, b);
+    AddSliderRow(sizer, ID_GAIN_LIMIT, 3, 11, "GAIN LIMIT", palette::kTrack, a, b);
+    AddSliderRow(sizer, ID_EXP_COMP, 7, 256, "EXP. COMP.", palette::kTrack, a, b);
+    AddSliderRow(sizer, ID_SHUTTER, 11, 21, "SHUTTER", palette::kTrack, a, b);
+    AddSliderRow(sizer, ID_IRIS, 5, 13, "IRIS", palette::kTrack, a, b);
+    AddSliderRow(sizer, ID_GAIN, 6, 14, "GAIN", palette::kTrack, a, b);
+    AddSliderRow(sizer, ID_BRIGHT, 9, 17, "BRIGHT", palette::kTrack, a, b);
 }
 
 void MyAdvPreset::CreatePictureSection(wxSizer* sizer, const wxFont& a, const wxFont& b)
@@ -212,7 +200,7 @@ void MyAdvPreset::CreatePictureSection(wxSizer* sizer, const wxFont& a, const wx
     AddOnOffRow(sizer, ID_HR_MODE, "HR MODE", "ON", "OFF", a, a);
     AddComboRow(sizer, ID_IMAGE_STABILIZER, _("IMAGE STABILIZER"), {"OFF", "ON", "HOLD"}, "OFF", a, b);
     AddComboRow(sizer, ID_DAY_NIGHT, _("DAY/NIGHT"), {"DAY", "NIGHT", "AUTO"}, "DAY", a, b);
-    AddSliderRow(sizer, ID_THRESHOLD, 0, 28, "THRESHOLD", kGreySlider, a, b);
+    AddSliderRow(sizer, ID_THRESHOLD, 0, 28, "THRESHOLD", palette::kTrack, a, b);
 }
 
 void MyAdvPreset::CreateImageSection(wxSizer* sizer, const wxFont& a, const wxFont& b)
@@ -222,9 +210,9 @@ void MyAdvPreset::CreateImageSection(wxSizer* sizer, const wxFont& a, const wxFo
     AddComboRow(sizer, ID_DEFOG, _("DEFOG"), {"OFF", "LOW", "MID", "HIGH"}, "OFF", a, b);
     AddComboRow(sizer, ID_PICTURE_EFFECT, _("PICTURE EFFECT"), {"OFF", "NEG.ART", "B/W"}, "OFF", a, b);
     AddOnOffRow(sizer, ID_HIGH_SENSITIVITY, "HIGH SENSITIVITY", "ON", "OFF", a, a);
-    AddSliderRow(sizer, ID_NR, 3, 5, "NR", kGreySlider, a, wxNullFont);
+    AddSliderRow(sizer, ID_NR, 3, 5, "NR", palette::kTrack, a, wxNullFont);
     AddOnOffRow(sizer, ID_GAMMA_MODE, "GAMMA MODE", "STANDARD", "STRAIGHT", a, b);
-    AddSliderRow(sizer, ID_APERTURE, 10, 15, "APERTURE", kGreySlider, a, b);
+    AddSliderRow(sizer, ID_APERTURE, 10, 15, "APERTURE", palette::kTrack, a, b);
     AddOnOffRow(sizer, ID_FREEZE_IN_PRESET, "FREEZE IN PRESET", "ON", "OFF", a, a);
 }
 
@@ -237,7 +225,7 @@ void MyAdvPreset::CreateColorSection(wxSizer* sizer, const wxFont& a)
         {
             AddSliderRow(sizer, gain ? color::GainId(c) : color::HueId(c), gain ? 100 : 128,
                          gain ? color::GAIN_POSITIONS_MAX : color::HUE_POSITIONS_MAX,
-                         wxGetTranslation(kColourNames[c]), kColourTracks[c], a, wxNullFont);
+                         wxGetTranslation(kColourNames[c]), palette::kColourTracks[c], a, wxNullFont);
         }
     }
 }
@@ -251,7 +239,7 @@ void MyAdvPreset::AddSectionHeader(wxSizer* sizer, const wxString& title, const 
     const int w = dc.GetTextExtent(title).x;
     auto* text = new wxStaticText(this, wxID_ANY, title, wxDefaultPosition, wxSize(w + (w <= 80 ? 10 : 20), 20),
                                   wxALIGN_CENTRE_HORIZONTAL, "staticText");
-    text->SetForegroundColour(kLabelText);
+    text->SetForegroundColour(palette::kLabelText);
     text->SetFont(font);
     auto* after = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(10, 2),
                                    wxLI_HORIZONTAL | wxBORDER_NONE, "staticLine");
@@ -272,7 +260,7 @@ void MyAdvPreset::AddOnOffRow(wxSizer* sizer, int rowId, const wxString& label, 
     for (int i = 0; i < 2; ++i)
     {
         buttons[i] = new MyButton(this, id + 1 + i, i == 0 ? first : second, wxDefaultPosition, wxSize(74, 20),
-                                  wxBORDER_NONE, false, kButtonFace, kButtonText, kButtonPressed);
+                                  wxBORDER_NONE, false, palette::kNearBlack, palette::kMidGrey, palette::kPressed);
         buttons[i]->SetFont(buttonFont.IsOk() ? buttonFont : labelFont);
         row->Add(buttons[i], 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
     }
@@ -288,11 +276,11 @@ void MyAdvPreset::AddSliderRow(wxSizer* sizer, int id, int initial, int maximum,
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(Label(this, id - 1, label, wxSize(196, 22), labelFont), 0, wxLEFT, 4);
     auto* slider = new MySlider(this, id, initial, 0, maximum, wxDefaultPosition, wxSize(102, 20), colour,
-                                kBackground, wxTAB_TRAVERSAL, "MySlider");
+                                palette::kBackground, wxTAB_TRAVERSAL, "MySlider");
     row->Add(slider, 0, wxLEFT | wxRIGHT, 2);
     auto* box = new wxTextCtrl(this, id + 1, wxEmptyString, wxDefaultPosition, wxSize(50, 20),
                                wxTE_READONLY | wxBORDER_NONE, wxDefaultValidator, "text");
-    box->SetBackgroundColour(kBoxBackground);
+    box->SetBackgroundColour(palette::kMidGrey);
     if (textFont.IsOk())
         box->SetFont(textFont);
     row->Add(box, 0, wxLEFT | wxRIGHT, 2);
@@ -310,8 +298,8 @@ void MyAdvPreset::AddComboRow(wxSizer* sizer, int id, const wxString& label, con
     row->Add(Label(this, id - 1, label, wxSize(200, 22), labelFont), 0, wxLEFT, 4);
     auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(160, 20), choices,
                               wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
-    combo->SetBackgroundColour(kBoxBackground);
-    combo->SetForegroundColour(kLabelText);
+    combo->SetBackgroundColour(palette::kMidGrey);
+    combo->SetForegroundColour(palette::kLabelText);
     combo->SetFont(boxFont);
     row->Add(combo, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
     sizer->Add(row, 0, wxEXPAND | wxALL, 2);

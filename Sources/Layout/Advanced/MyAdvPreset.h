@@ -55,9 +55,6 @@ public:
     // The editor's control with that id (the id base included), or null.
     wxWindow* FindControl(int id) const;
 
-    static const wxColour kLabelText;
-    static const wxColour kLabelDiffering;
-
 private:
     void CreateControls();
     // Lays the rows out and sizes the editor's scroll area to them.

@@ -25,6 +25,7 @@
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ MyAdvancedPanel::MyAdvancedPanel(MyAdvancedWindow* window, int column, Operation
     : wxPanel(window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL, name),
       m_pWindow(window), m_column(column)
 {
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     m_pHolder = new MyAdvancedPresetPanel(this, column, guard);
     CreateControls();
     m_pKeypad->m_pGuard = &guard;
@@ -79,12 +80,11 @@ MyAdvancedPanel::~MyAdvancedPanel()
 void MyAdvancedPanel::CreateControls()
 {
     SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat"));
-    const wxColour face(120, 120, 120), text(240, 240, 240), pressed(190, 190, 190);
     const wxFont buttonFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                             "Montserrat SemiBold");
     const auto makeButton = [&](const wxString& label, const wxSize& size, long style) {
-        auto* button = new MyButton(this, wxID_ANY, label, wxDefaultPosition, size, style, false, face, text,
-                                    pressed, wxDefaultValidator, "button");
+        auto* button = new MyButton(this, wxID_ANY, label, wxDefaultPosition, size, style, false, palette::kMidGrey,
+                                    palette::kBrightText, palette::kPressed, wxDefaultValidator, "button");
         button->SetFont(buttonFont);
         return button;
     };
@@ -179,7 +179,7 @@ void MyAdvancedPanel::OnPocketSquare(wxCommandEvent& event)
     Freeze();
     const bool open = !m_pKeypad->IsShown();
     m_pKeypad->Show(open);
-    m_pPocketSquare->SetBackgroundColour(open ? wxColour(16, 16, 16) : wxColour(160, 160, 160));
+    m_pPocketSquare->SetBackgroundColour(open ? palette::kPocketSquareOpen : palette::kLightGrey);
     m_pPocketSquare->SetIcon(artwork::Load(open ? kOpenChevron : kClosedChevron));
     m_pPocketSquare->Refresh();
     Layout();

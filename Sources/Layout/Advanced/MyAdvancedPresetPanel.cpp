@@ -14,6 +14,7 @@
 #include "Camera/CameraInfo.h"
 #include "Layout/Advanced/MyAdvPreset.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ MyAdvancedPresetPanel::~MyAdvancedPresetPanel()
 
 void MyAdvancedPresetPanel::CreateControls(int columnNumber)
 {
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat SemiBold"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     // The four editors' ids never meet.

@@ -6,6 +6,7 @@
 #include "Layout/Advanced/MyAdvancedPanel.h"
 #include "Layout/Advanced/MySnapImagePanel.h"
 #include "Layout/Video/MyImagePanel.h"
+#include "Layout/Widgets/Palette.h"
 
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSize&, const wxString& name)
     : IdleWhileShown(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, name)
@@ -13,7 +14,7 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, const wxPoint&, const wxSiz
     Hide();
     SetScrollRate(10, 10);
     SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Montserrat"));
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     m_pGrid = new wxGridSizer(1, kColumnCount, 1, 1);
     outer->Add(m_pGrid, 1, wxEXPAND | wxALL, 2);

@@ -11,13 +11,14 @@
 #include "Discovery/MyCameraSource.h"
 #include "Layout/CameraList/ClassIdCode.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 
 MyListCtrl::MyListCtrl(wxWindow* parent, int id, const wxSize& size)
     : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE,
                  wxDefaultValidator, "listCtrl"),
       m_pParent(parent)
 {
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     SetForegroundColour(*wxWHITE);
     SetTextColour(*wxWHITE);
     SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat"));

@@ -13,10 +13,9 @@
 #include "Layout/Frame/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace {
-const wxColour kDarkGrey(36, 36, 36);
-const wxColour kSashGrey(80, 80, 80);
 constexpr int kMainSash = 100;
 constexpr int kLogSash = -100;
 
@@ -39,7 +38,7 @@ void PaintSash(wxPaintEvent& event)
     auto* splitter = static_cast<wxSplitterWindow*>(event.GetEventObject());
     wxPaintDC dc(splitter);
     dc.Clear();
-    dc.SetBrush(wxBrush(kSashGrey));
+    dc.SetBrush(wxBrush(palette::kSash));
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxSize size = splitter->GetSize();
     const int sash = splitter->GetSashPosition();
@@ -99,7 +98,7 @@ FramePanes::FramePanes(wxWindow& frame, MyToolbar& toolbar, unsigned short visca
         splitter->Bind(wxEVT_PAINT, &PaintSash);
         splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &SashMoved);
     }
-    m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
+    m_pMainSplitter->SetBackgroundColour(palette::kSplitterGround);
     m_pCameraList->EnableCheckBoxes();
     toolbar.m_pSourcePaneButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleSourcePane(); });
     toolbar.m_pLogPaneButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleLogPane(); });
@@ -128,7 +127,7 @@ void FramePanes::BuildRightSide(unsigned short viscaListenPort, unsigned short v
     m_pVideo = new MySimpleWindow(m_pRightSplitter, "MySimplePanel", viscaListenPort, viscaCameraPort);
 
     m_pLog = new MyColourLog(m_pRightSplitter, wxID_ANY, wxSize(-1, 140), wxBORDER_NONE, "text");
-    m_pLog->SetBackgroundColour(kDarkGrey);
+    m_pLog->SetBackgroundColour(palette::kBackground);
     m_pLog->SetForegroundColour(*wxWHITE);
     m_pLog->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
     m_pRightSplitter->SplitHorizontally(m_pVideo, m_pLog, kLogSash);

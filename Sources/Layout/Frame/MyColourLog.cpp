@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "Common/VisibleSpan.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
 constexpr int kTextMargin = 3;
-const wxColour kSelectionBackground(60, 90, 150);
 
 void AddCss(GtkWidget* widget, const std::string& rules)
 {
@@ -255,7 +255,7 @@ void MyColourLog::OnPaint(wxPaintEvent&)
         const uint64_t number = m_lines.Dropped() + index;
         if (m_hasSelection && number >= selFirst && number <= selLast)
         {
-            dc.SetBrush(wxBrush(kSelectionBackground));
+            dc.SetBrush(wxBrush(palette::kLogSelection));
             dc.DrawRectangle(0, y, client.x, height);
         }
         dc.SetTextForeground(wxColour(line.colour.r, line.colour.g, line.colour.b));

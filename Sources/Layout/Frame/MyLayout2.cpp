@@ -15,11 +15,8 @@
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Artwork.h"
+#include "Layout/Widgets/Palette.h"
 #include "Layout/Widgets/PrivateFonts.h"
-
-namespace {
-const wxColour kFrameGrey(128, 128, 128);
-}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
@@ -50,7 +47,7 @@ MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxStr
     wxIcon icon;
     icon.CopyFromBitmap(artwork::Load("titlebar-logo.png"));
     SetIcon(icon);
-    SetBackgroundColour(kFrameGrey);
+    SetBackgroundColour(palette::kTrack);
 
     m_pTitlebar = new MyTitlebar(this, this, wxSize(-1, 30));
     m_pToolbar = new MyToolbar(this, wxSize(-1, 24));

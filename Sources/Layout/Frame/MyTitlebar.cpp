@@ -10,10 +10,9 @@
 #include "Common/Events.h"
 #include "Layout/Frame/BarButton.h"
 #include "Layout/Widgets/Artwork.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace {
-const wxColour kBarBackground(15, 15, 15);
-const wxColour kTitleText(190, 190, 190);
 }
 
 MyTitlebar::MyTitlebar(wxWindow* parent, wxEvtHandler* sink, const wxSize& size)
@@ -27,7 +26,7 @@ MyTitlebar::MyTitlebar(wxWindow* parent, wxEvtHandler* sink, const wxSize& size)
                                     wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     auto* title = new wxStaticText(this, wxID_ANY, "VELDRAN Manager", wxDefaultPosition,
                                    wxDefaultSize, 0, "staticText");
-    title->SetForegroundColour(kTitleText);
+    title->SetForegroundColour(palette::kPressed);
     title->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
                           "Arial New"));
     m_pMinimizeButton = AddButton("titlebar-minimize", &MyTitlebar::OnMinimize);
@@ -45,7 +44,7 @@ MyTitlebar::MyTitlebar(wxWindow* parent, wxEvtHandler* sink, const wxSize& size)
     sizer->Add(m_pCloseButton, 0, centred, 2);
     sizer->Add(4, 0, 0, wxALL, 2);
 
-    SetBackgroundColour(kBarBackground);
+    SetBackgroundColour(palette::kTitleBar);
     SetName("MyToolbar");
     SetSize(ConvertDialogToPixels(wxSize(500, 50)));
     Fit();
@@ -67,7 +66,7 @@ MyTitlebar::~MyTitlebar()
 wxBitmapButton* MyTitlebar::AddButton(const wxString& image,
                                       void (MyTitlebar::*handler)(wxCommandEvent&))
 {
-    wxBitmapButton* button = CreateBarButton(this, image, kBarBackground);
+    wxBitmapButton* button = CreateBarButton(this, image, palette::kTitleBar);
     button->Bind(wxEVT_BUTTON, handler, this);
     return button;
 }

@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "Layout/Frame/BarButton.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace {
-const wxColour kBarBackground(120, 120, 120);
 }
 
 MyToolbar::MyToolbar(wxWindow* parent, const wxSize& size)
@@ -18,7 +18,7 @@ MyToolbar::MyToolbar(wxWindow* parent, const wxSize& size)
       m_pSerialButton(MakeButton("serial")),
       m_pFirmwareButton(MakeButton("firmware")),
       m_pWebButton(MakeButton("web")),
-      m_pHighToggle(CreateBarToggle(this, "toolbar-high", kBarBackground)),
+      m_pHighToggle(CreateBarToggle(this, "toolbar-high", palette::kMidGrey)),
       m_pSourcePaneButton(MakeButton("source-pane")),
       m_pLogPaneButton(MakeButton("log-pane")),
       m_pOsdButton(MakeButton("osd")),
@@ -56,7 +56,7 @@ MyToolbar::MyToolbar(wxWindow* parent, const wxSize& size)
     gap(20);
     SetSizer(sizer);
 
-    SetBackgroundColour(kBarBackground);
+    SetBackgroundColour(palette::kMidGrey);
     SetName("MyToolbar");
     SetSize(ConvertDialogToPixels(wxSize(500, 22)));
     Fit();
@@ -66,7 +66,7 @@ MyToolbar::MyToolbar(wxWindow* parent, const wxSize& size)
 
 wxBitmapButton* MyToolbar::MakeButton(const wxString& image)
 {
-    return CreateBarButton(this, "toolbar-" + image, kBarBackground);
+    return CreateBarButton(this, "toolbar-" + image, palette::kMidGrey);
 }
 
 void MyToolbar::OnSize(wxSizeEvent& event)

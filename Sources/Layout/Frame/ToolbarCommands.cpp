@@ -14,14 +14,10 @@
 #include "Layout/Update/MyUpdateDlg.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 #include "Platform/Browser/SystemBrowserLauncher.h"
 #include "Platform/Browser/WebHost.h"
 #include "Platform/SerialPorts/SerialPortList.h"
-
-namespace {
-const wxColour kHighOn(160, 160, 160);
-const wxColour kHighOff(120, 120, 120);
-}
 
 ToolbarCommands::ToolbarCommands(wxWindow& frame, MyToolbar& toolbar, MySimpleWindow& video,
                                  CameraSourceTable& sources)
@@ -115,7 +111,7 @@ void ToolbarCommands::OpenWebPage()
 void ToolbarCommands::SetHighBandwidth(bool high)
 {
     m_sources.SetHighBandwidth(high);
-    m_toolbar.m_pHighToggle->SetBackgroundColour(high ? kHighOn : kHighOff);
+    m_toolbar.m_pHighToggle->SetBackgroundColour(high ? palette::kLightGrey : palette::kMidGrey);
     m_toolbar.m_pHighToggle->Refresh();
 }
 

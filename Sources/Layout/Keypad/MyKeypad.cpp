@@ -6,6 +6,7 @@
 #include "Advanced/OperationGuard.h"
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
@@ -13,17 +14,17 @@ KeypadLook ColumnLook()
 {
     KeypadLook look;
     look.keySize = wxSize(80, 20);
-    look.face = wxColour(120, 120, 120);
-    look.label = wxColour(232, 232, 232);
-    look.pressed = wxColour(190, 190, 190);
+    look.face = palette::kMidGrey;
+    look.label = palette::kKeyText;
+    look.pressed = palette::kPressed;
     look.numberSize = wxSize(80, 20);
-    look.numberBackground = wxColour(120, 120, 120);
-    look.numberText = wxColour(232, 232, 232);
+    look.numberBackground = palette::kMidGrey;
+    look.numberText = palette::kKeyText;
     // Its cell stays empty.
     look.numberShown = false;
     look.bankSize = wxSize(120, 20);
-    look.bankBackground = wxColour(120, 120, 120);
-    look.bankText = wxColour(232, 232, 232);
+    look.bankBackground = palette::kMidGrey;
+    look.bankText = palette::kKeyText;
     look.bankCentred = true;
     return look;
 }
@@ -39,7 +40,7 @@ MyKeypad::MyKeypad(wxWindow* column, const wxSize& size)
     m_pControls = std::make_unique<KeypadControls>(this, ColumnLook(), KeypadLogic::Host::Column,
                                                    [this] { return Target(); });
     sizer->Add(m_pControls->Grid(), 0, wxEXPAND | wxALL, 1);
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     Hide();
     Bind(wxEVT_SIZE, &MyKeypad::OnSize, this);
     Bind(wxEVT_PAINT, &MyKeypad::OnPaint, this);

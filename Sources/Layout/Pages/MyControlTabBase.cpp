@@ -9,24 +9,16 @@
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
-const wxColour kPageBackground(36, 36, 36);
-const wxColour kButtonFace(11, 11, 11);
-const wxColour kButtonText(120, 120, 120);
-const wxColour kButtonPressed(190, 190, 190);
-const wxColour kValueBackground(120, 120, 120);
-const wxColour kSaveFace(120, 120, 120);
-const wxColour kSaveText(11, 11, 11);
 constexpr int kJogRest = 50;
 constexpr int kGainStart = 128;
 constexpr int kGainMax = 255;
 // Minimum and maximum -1 make a slider spring back to its middle.
 constexpr int kCentreReturn = -1;
 } // namespace
-
-const wxColour MyControlTabBase::kLabelText(220, 220, 220);
 
 MyControlTabBase::MyControlTabBase() = default;
 
@@ -38,7 +30,7 @@ bool MyControlTabBase::Create(wxWindow* book, MyProperties* owner)
     if (!wxScrolled<wxPanel>::Create(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxHSCROLL | wxVSCROLL, "panel"))
         return false;
-    SetBackgroundColour(kPageBackground);
+    SetBackgroundColour(palette::kBackground);
     m_pPageSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(m_pPageSizer);
     Bind(wxEVT_PAINT, &MyControlTabBase::OnPaint, this);
@@ -76,7 +68,7 @@ wxWindow* MyControlTabBase::AddLabel(wxSizer* row, int id, const wxString& text,
                                      long style, const wxFont& font, int flags, int border)
 {
     auto* label = new wxStaticText(this, id, text, wxDefaultPosition, size, style, "staticText");
-    label->SetForegroundColour(kLabelText);
+    label->SetForegroundColour(palette::kLabelText);
     label->SetFont(font);
     row->Add(label, 0, flags, border);
     return label;
@@ -85,8 +77,8 @@ wxWindow* MyControlTabBase::AddLabel(wxSizer* row, int id, const wxString& text,
 MyButton* MyControlTabBase::AddButton(wxSizer* row, int id, const wxString& text, const wxSize& size,
                                       int flags, int border)
 {
-    auto* button = new MyButton(this, id, text, wxDefaultPosition, size, wxBORDER_NONE, false, kButtonFace,
-                                kButtonText, kButtonPressed, wxDefaultValidator, "button");
+    auto* button = new MyButton(this, id, text, wxDefaultPosition, size, wxBORDER_NONE, false, palette::kNearBlack,
+                                palette::kMidGrey, palette::kPressed, wxDefaultValidator, "button");
     row->Add(button, 0, flags, border);
     return button;
 }
@@ -97,7 +89,7 @@ wxTextCtrl* AddValueText(wxWindow* page, wxSizer* row, int id, const wxSize& siz
 {
     auto* text = new wxTextCtrl(page, id, wxEmptyString, wxDefaultPosition, size,
                                 wxBORDER_NONE | wxTE_READONLY, wxDefaultValidator, "text");
-    text->SetBackgroundColour(kValueBackground);
+    text->SetBackgroundColour(palette::kMidGrey);
     row->Add(text, 0, flags, border);
     return text;
 }
@@ -106,7 +98,7 @@ MySlider* AddSlider(wxWindow* page, wxSizer* row, int id, int value, int minimum
                     const wxSize& size, const wxColour& colour, int flags, int border)
 {
     auto* slider = new MySlider(page, id, value, minimum, maximum, wxDefaultPosition, size, colour,
-                                kPageBackground, wxTAB_TRAVERSAL, "MySlider");
+                                palette::kBackground, wxTAB_TRAVERSAL, "MySlider");
     row->Add(slider, 0, flags, border);
     return slider;
 }
@@ -224,7 +216,8 @@ wxBoxSizer* MyControlTabBase::AddSaveRevertRow(wxSizer* sizer, int saveId, int r
     for (int i = 0; i < 2; ++i)
     {
         buttons[i] = new MyButton(this, ids[i], texts[i], wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
-                                  false, kSaveFace, kSaveText, kButtonPressed, wxDefaultValidator, "button");
+                                  false, palette::kMidGrey, palette::kNearBlack, palette::kPressed, wxDefaultValidator,
+                                  "button");
         buttons[i]->SetFont(font);
         row->Add(buttons[i], 0, wxLEFT | wxRIGHT, 2);
     }

@@ -36,8 +36,6 @@ constexpr int ID_ZOOM_JOG = 9125;
 class MyControlTabBase : public IdleWhileShown<wxScrolled<wxPanel>>, public CameraPage
 {
 public:
-    static const wxColour kLabelText; // as built
-
     // No window yet: Create makes it in the page book.
     MyControlTabBase();
     ~MyControlTabBase() override;

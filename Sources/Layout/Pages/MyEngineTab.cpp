@@ -11,11 +11,11 @@
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MyCombo.h"
+#include "Layout/Widgets/Palette.h"
 #include "Settings/SettingsEngine.h"
 
 namespace
 {
-const wxColour kBoxBackground(120, 120, 120);
 constexpr int kComboLabelWidth = 110;
 constexpr int kLabelSlack = 2; // clear pixels after the longest label
 } // namespace
@@ -57,13 +57,13 @@ MyCombo* MyEngineTab::AddComboRow(wxSizer* sizer, int id, const wxString& label,
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* text = new wxStaticText(this, id - 1, label, wxDefaultPosition, wxSize(kComboLabelWidth, 24), 0,
                                   "staticText");
-    text->SetForegroundColour(kLabelText);
+    text->SetForegroundColour(palette::kLabelText);
     text->SetFont(labelFont);
     row->Add(text, 0, wxLEFT, 4);
     auto* combo = new MyCombo(this, id, initial, wxDefaultPosition, wxSize(152, 20), choices,
                               wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, "comboBox");
-    combo->SetBackgroundColour(kBoxBackground);
-    combo->SetForegroundColour(kLabelText);
+    combo->SetBackgroundColour(palette::kMidGrey);
+    combo->SetForegroundColour(palette::kLabelText);
     if (boxFont.IsOk())
         combo->SetFont(boxFont);
     row->Add(combo, 0, wxLEFT | wxRIGHT, 2);

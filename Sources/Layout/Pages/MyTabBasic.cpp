@@ -3,16 +3,10 @@
 #include <wx/sizer.h>
 
 #include "Layout/Widgets/MyButton.h"
+#include "Layout/Widgets/Palette.h"
 #include "Settings/BasicPage.h"
 
 using namespace basic;
-
-namespace
-{
-const wxColour kTrack(128, 128, 128);
-const wxColour kRedTrack(255, 0, 0);
-const wxColour kBlueTrack(0, 0, 255);
-} // namespace
 
 MyTabBasic::MyTabBasic(wxWindow* book, MyProperties* owner)
     : m_font(wxFontInfo(8).FaceName("Montserrat SemiBold"))
@@ -44,7 +38,7 @@ void MyTabBasic::CreateMotionSection(wxSizer* sizer)
 {
     AddTitleRow(sizer, "MOTION", m_font);
     AddSwitchRow(sizer, ID_IMAGE_FLIP, "IMAGE FLIP", "ON", "OFF", m_font, wxNullFont);
-    AddSliderRow(sizer, ID_PT_SPEED, 9, 18, "PT SPEED", kTrack, m_font);
+    AddSliderRow(sizer, ID_PT_SPEED, 9, 18, "PT SPEED", palette::kTrack, m_font);
     AddSwitchRow(sizer, ID_DIRECTION, "DIRECTION", "NORMAL", "INVERSE", m_font, m_smallFont);
 }
 
@@ -53,15 +47,15 @@ void MyTabBasic::CreateFocusSection(wxSizer* sizer)
     AddTitleRow(sizer, "FOCUS", m_font);
     AddComboRow(sizer, ID_FOCUS_MODE, "MODE", PageChoices({"AUTO", "MANUAL", "SEMIAUTO"}), "SEMIAUTO", m_font,
                 m_smallFont);
-    AddSliderRow(sizer, ID_FOCUS_SPEED, 4, 7, "FOCUS SPEED", kTrack, m_font);
-    AddFocusJogRow(sizer, "N", "F", kTrack, m_font);
+    AddSliderRow(sizer, ID_FOCUS_SPEED, 4, 7, "FOCUS SPEED", palette::kTrack, m_font);
+    AddFocusJogRow(sizer, "N", "F", palette::kTrack, m_font);
 }
 
 void MyTabBasic::CreateZoomSection(wxSizer* sizer)
 {
     AddTitleRow(sizer, "ZOOM", m_font);
-    AddSliderRow(sizer, ID_ZOOM_SPEED, 4, 7, "ZOOM SPEED", kTrack, m_font);
-    AddZoomJogRow(sizer, "T", "W", kTrack, m_font);
+    AddSliderRow(sizer, ID_ZOOM_SPEED, 4, 7, "ZOOM SPEED", palette::kTrack, m_font);
+    AddZoomJogRow(sizer, "T", "W", palette::kTrack, m_font);
     AddSwitchRow(sizer, ID_D_ZOOM, "D-ZOOM", "ON", "OFF", m_font, wxNullFont);
 }
 
@@ -73,8 +67,8 @@ void MyTabBasic::CreateWhiteBalanceSection(wxSizer* sizer)
                 PageChoices({"AUTO", "SODIUM OUT AUTO", "SODIUM", "SODIUM AUTO", "OUT AUTO", "MANUAL", "ATW",
                              "ONE PUSH", "OUTDOOR", "INDOOR"}),
                 "AUTO", m_font, m_font);
-    AddGainRow(sizer, ID_R_GAIN, "R GAIN", kRedTrack, m_font);
-    AddGainRow(sizer, ID_B_GAIN, "B GAIN", kBlueTrack, m_font);
+    AddGainRow(sizer, ID_R_GAIN, "R GAIN", palette::kRedTrack, m_font);
+    AddGainRow(sizer, ID_B_GAIN, "B GAIN", palette::kBlueTrack, m_font);
 }
 
 void MyTabBasic::CreateExposureSection(wxSizer* sizer)
@@ -83,19 +77,19 @@ void MyTabBasic::CreateExposureSection(wxSizer* sizer)
     AddComboRow(sizer, ID_AE_MODE, "MODE",
                 PageChoices({"FULL AUTO", "BRIGHT", "SHUTTER PRI", "IRIS PRI", "MANUAL"}), "FULL AUTO", m_font,
                 m_font);
-    AddSliderRow(sizer, ID_GAIN_LIMIT, 3, 11, "GAIN LIMIT", kTrack, m_font);
-    AddSliderRow(sizer, ID_EXP_COMP, 7, 256, "EXP. COMP.", kTrack, m_font);
-    AddSliderRow(sizer, ID_SHUTTER, 11, 21, "SHUTTER", kTrack, m_font);
-    AddSliderRow(sizer, ID_IRIS, 5, 13, "IRIS", kTrack, m_font);
-    AddSliderRow(sizer, ID_GAIN, 6, 14, "GAIN", kTrack, m_font);
-    AddSliderRow(sizer, ID_BRIGHT, 9, 17, "BRIGHT", kTrack, m_font);
+    AddSliderRow(sizer, ID_GAIN_LIMIT, 3, 11, "GAIN LIMIT", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_EXP_COMP, 7, 256, "EXP. COMP.", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_SHUTTER, 11, 21, "SHUTTER", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_IRIS, 5, 13, "IRIS", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_GAIN, 6, 14, "GAIN", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_BRIGHT, 9, 17, "BRIGHT", palette::kTrack, m_font);
 }
 
 void MyTabBasic::CreateImageSection(wxSizer* sizer)
 {
     AddTitleRow(sizer, "IMAGE", m_font);
-    AddSliderRow(sizer, ID_NR, 3, 5, "NR", kTrack, m_font);
-    AddSliderRow(sizer, ID_APERTURE, 10, 15, "APERTURE", kTrack, m_font);
+    AddSliderRow(sizer, ID_NR, 3, 5, "NR", palette::kTrack, m_font);
+    AddSliderRow(sizer, ID_APERTURE, 10, 15, "APERTURE", palette::kTrack, m_font);
 }
 
 void MyTabBasic::CreateMiscellaneousSection(wxSizer* sizer)

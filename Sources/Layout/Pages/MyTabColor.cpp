@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "Camera/CameraInfo.h"
+#include "Layout/Widgets/Palette.h"
 #include "Settings/ColorPage.h"
 
 using namespace color;
@@ -12,12 +13,6 @@ namespace
 {
 const char* const kColours[CameraInfo::COLOR_COUNT] = {"MASTER", "MAGENTA", "RED", "YELLOW",
                                                        "GREEN",  "CYAN",    "BLUE"};
-
-// MASTER's track is grey; every other row takes the colour it names.
-wxColour TrackOf(int colour)
-{
-    return colour == 0 ? wxColour(128, 128, 128) : wxColour(kColours[colour]);
-}
 } // namespace
 
 MyTabColor::MyTabColor(wxWindow* book, MyProperties* owner)
@@ -36,10 +31,10 @@ void MyTabColor::CreateControls()
     AddTitleRow(sizer, "COLOR GAIN", m_font);
     for (int c = 0; c < CameraInfo::COLOR_COUNT; ++c)
         AddSliderRow(sizer, GainId(c) + m_idOffset, 100, GAIN_POSITIONS_MAX, wxGetTranslation(kColours[c]),
-                     TrackOf(c), m_font);
+                     palette::kColourTracks[c], m_font);
     AddTitleRow(sizer, "COLOR HUE", m_font);
     for (int c = 0; c < CameraInfo::COLOR_COUNT; ++c)
         AddSliderRow(sizer, HueId(c) + m_idOffset, 128, HUE_POSITIONS_MAX, wxGetTranslation(kColours[c]),
-                     TrackOf(c), m_font);
+                     palette::kColourTracks[c], m_font);
     FinishLayout();
 }

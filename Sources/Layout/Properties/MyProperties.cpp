@@ -18,15 +18,10 @@
 #include "Layout/Widgets/ControlHolder.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/OperatorBoxes.h"
+#include "Layout/Widgets/Palette.h"
 
 namespace
 {
-const wxColour kPanelBackground(120, 120, 120);
-const wxColour kDark(36, 36, 36);
-const wxColour kText(220, 220, 220);
-const wxColour kKeyFace(11, 11, 11);
-const wxColour kKeyLabel(120, 120, 120);
-const wxColour kPressed(190, 190, 190);
 constexpr long kInfoStyle = wxBORDER_NONE | wxTE_CENTRE | wxTE_RICH | wxTE_MULTILINE | wxTE_READONLY;
 
 wxFont KeypadFont()
@@ -44,7 +39,7 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
                            unsigned short viscaCameraPort)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL)
 {
-    SetBackgroundColour(kPanelBackground);
+    SetBackgroundColour(palette::kMidGrey);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     m_pCameras = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
@@ -68,25 +63,25 @@ void MyProperties::CreateControls(wxBoxSizer* sizer)
     m_pInfoText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 67), kInfoStyle,
                                  wxDefaultValidator, "text");
     m_pInfoText->SetFont(wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS).Bold().FaceName("Arial")));
-    m_pInfoText->SetBackgroundColour(kDark);
-    m_pInfoText->SetForegroundColour(kText);
+    m_pInfoText->SetBackgroundColour(palette::kBackground);
+    m_pInfoText->SetForegroundColour(palette::kLabelText);
     sizer->Add(m_pInfoText, 0, wxEXPAND | wxALL, 1);
 
     wxFont keypadFont = KeypadFont();
     KeypadLook look;
     look.keySize = ConvertDialogToPixels(wxSize(40, 20));
-    look.face = kKeyFace;
-    look.label = kKeyLabel;
-    look.pressed = kPressed;
+    look.face = palette::kNearBlack;
+    look.label = palette::kMidGrey;
+    look.pressed = palette::kPressed;
     look.digitFont = keypadFont;
     look.digitFont.SetPointSize(14);
     look.font = keypadFont;
     look.numberSize = wxSize(ConvertDialogToPixels(wxSize(40, 0)).x, -1);
-    look.numberBackground = kDark;
-    look.numberText = kText;
+    look.numberBackground = palette::kBackground;
+    look.numberText = palette::kLabelText;
     look.bankSize = wxSize(ConvertDialogToPixels(wxSize(56, 0)).x, -1);
-    look.bankBackground = kDark;
-    look.bankText = kText;
+    look.bankBackground = palette::kBackground;
+    look.bankText = palette::kLabelText;
     m_pKeypad = std::make_unique<KeypadControls>(this, look, KeypadLogic::Host::Panel,
                                                  [this] { return KeypadTargetNow(); });
     sizer->Add(m_pKeypad->Grid(), 0, wxEXPAND | wxALL | wxFIXED_MINSIZE, 1);
@@ -107,7 +102,8 @@ void MyProperties::CreateTabs(wxBoxSizer* sizer, const wxFont& keypadFont)
     tabFont.SetPixelSize(wxSize(7, 13));
     const auto makeTab = [&](const wxString& label) {
         auto* tab = new MyButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(68, 30), wxBORDER_NONE, false,
-                                 kPanelBackground, kKeyFace, kKeyFace, wxDefaultValidator, "button");
+                                 palette::kMidGrey, palette::kNearBlack, palette::kNearBlack, wxDefaultValidator,
+                                 "button");
         tab->SetFont(tabFont);
         return tab;
     };

@@ -7,13 +7,14 @@
 #include <wx/textctrl.h>
 
 #include "Common/Log.h"
+#include "Layout/Widgets/Palette.h"
 #include "Platform/SerialPorts/PortEntry.h"
 
 MySerialPort::MySerialPort(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size)
     : wxDialog(parent, id, title, pos, size, wxDEFAULT_DIALOG_STYLE, "dialog")
 {
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     SetForegroundColour(*wxWHITE);
     wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_MEDIUM, false, "Montserrat");
     SetFont(font);

@@ -23,6 +23,8 @@
 #include "Discovery/MyCameraSource.h"
 #include "Layout/Update/MyUpdateLogPane.h"
 #include "Layout/Update/MyUpdateWeb.h"
+#include "Layout/Update/RebootRequest.h"
+#include "Layout/Widgets/Palette.h"
 #include "Platform/SerialPorts/PortEntry.h"
 #include "Platform/SerialPorts/SerialPortList.h"
 #include "Update/MyUpdateTFTP.h"
@@ -30,27 +32,14 @@
 #include "Update/UpdateModeCommand.h"
 
 namespace {
-const wxColour kBackground(36, 36, 36);
-const wxColour kLabel(220, 220, 220);
-const wxColour kReadOnlyBox(120, 120, 120);
 // The loader needs this long to come up after the update-mode command.
 constexpr int kLoaderStartMs = 3000;
-// Between the upload's announcement and its first chunk.
-constexpr int kUploadPauseMs = 1000;
 
 template <typename Control>
 Control* Labelled(Control* control)
 {
-    control->SetForegroundColour(kLabel);
+    control->SetForegroundColour(palette::kLabelText);
     return control;
-}
-
-wxString HolderList(const wxArrayString& holders)
-{
-    wxString list;
-    for (const wxString& name : holders)
-        list += (list.empty() ? "" : ", ") + name;
-    return list;
 }
 }
 
@@ -75,7 +64,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
 {
     SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_MEDIUM, false, "Montserrat"));
     // Each label is coloured itself: the web page's labels keep their dark text on white.
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::kBackground);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
     auto* type = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Connection type"));
@@ -110,7 +99,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     auto* file = new wxBoxSizer(wxHORIZONTAL);
     m_btnOpen = new wxButton(this, wxID_ANY, _("Open"));
     m_txtFilePath = new wxTextCtrl(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    m_txtFilePath->SetBackgroundColour(kReadOnlyBox);
+    m_txtFilePath->SetBackgroundColour(palette::kMidGrey);
     m_txtFilePath->SetForegroundColour(*wxWHITE);
     file->Add(m_btnOpen, 0, wxALL, 5);
     file->Add(m_txtFilePath, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -127,7 +116,7 @@ MyUpdateDlg::MyUpdateDlg(wxWindow* parent, wxWindowID, const wxString& title, co
     m_simpleBookDisplay = new wxSimplebook(this, wxID_ANY, wxDefaultPosition,
                                            ConvertDialogToPixels(wxSize(250, 100)), wxTAB_TRAVERSAL,
                                            "m_simpleBookDisplay");
-    m_simpleBookDisplay->SetBackgroundColour(kBackground);
+    m_simpleBookDisplay->SetBackgroundColour(palette::kBackground);
     m_txtLog = new MyUpdateLogPane(m_simpleBookDisplay);
     m_webPanel = new MyUpdateWeb(m_simpleBookDisplay, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_clock);
     m_webPanel->SetWindowStyleFlag(m_webPanel->GetWindowStyleFlag() | wxBORDER_STATIC);
@@ -192,7 +181,7 @@ void MyUpdateDlg::SetControlsForMode(int mode)
 {
     const bool network = mode == UpdateModeCommand::MODE_TFTP || mode == UpdateModeCommand::MODE_WEB;
     m_txtIpAddress->SetEditable(network);
-    m_txtIpAddress->SetBackgroundColour(network ? kBackground : kReadOnlyBox);
+    m_txtIpAddress->SetBackgroundColour(network ? palette::kBackground : palette::kMidGrey);
     m_txtIpAddress->SetForegroundColour(*wxWHITE);
     m_txtIpAddress->Refresh();
     m_choicePort->Enable(!network && m_hasPortList);
@@ -373,40 +362,11 @@ void MyUpdateDlg::OnUpdate(wxCommandEvent&)
 
 bool MyUpdateDlg::SendRebootCommand()
 {
-    const wxString ip = m_txtIpAddress->GetValue();
-    wxBusyCursor hourglass;
-    UpdateModeCommand command(m_clock);
-    m_rebootFailure.clear();
-    switch (m_mode)
-    {
-    case UpdateModeCommand::MODE_RS232C:
-    case UpdateModeCommand::MODE_RS422:
-    {
-        // Another open of a held line would fail without telling why.
-        const wxArrayString holders = m_portHolders ? m_portHolders(m_comPort) : wxArrayString();
-        if (!holders.empty())
-        {
-            AppendLog(wxString::Format(holders.size() == 1
-                                           ? "ERR: COM%d is in use by the ticked camera %s. Untick it to update."
-                                           : "ERR: COM%d is in use by the ticked cameras %s. Untick them to update.",
-                                       m_comPort, HolderList(holders)));
-            return false;
-        }
-        return command.SendSerial(UpdateModeCommand::CommandOfMode(m_mode), m_comPort, m_baudRate, m_portSpec,
-                                  [this] {
-                                      wxMessageBox("Port connection Error.", "Notice", wxOK | wxICON_EXCLAMATION,
-                                                   this);
-                                  });
-    }
-    case UpdateModeCommand::MODE_TFTP:
-    case UpdateModeCommand::MODE_WEB:
-        if (command.SendDatagram(ip, m_endpoints.commandPort))
-            return true;
-        m_rebootFailure = command.Failure();
-        return false;
-    default:
-        return false;
-    }
+    RebootRequest request(*this, *m_txtLog, m_clock, m_portHolders);
+    const bool sent = request.Send(
+        {m_mode, m_comPort, m_baudRate, m_portSpec, m_txtIpAddress->GetValue(), m_endpoints.commandPort});
+    m_rebootFailure = request.Failure();
+    return sent;
 }
 
 void MyUpdateDlg::OnClose(wxCommandEvent& event)
@@ -439,29 +399,8 @@ void MyUpdateDlg::OnWebShowLogin(wxCommandEvent&)
 
 void MyUpdateDlg::OnWebLoggedIn(wxCommandEvent&)
 {
-    // The login stays in progress until the upload has ended, whatever its outcome.
-    struct EndLogin
-    {
-        MyUpdateWeb* page;
-        ~EndLogin() { page->EndLogin(); }
-    } endLogin{m_webPanel};
-
-    m_webPanel->ShowLogin(false, "Uploading...");
-    const wxString host = m_webPanel->Host();
-    const wxString path = m_webPanel->FilePath();
-    bool uploaded = m_webPanel->PostUpload(host, path);
-    if (uploaded)
-    {
-        m_clock.Sleep(kUploadPauseMs);
-        uploaded = m_webPanel->UploadFile(host, path);
-    }
-    if (!uploaded)
-    {
-        // The client has logged why.
-        m_webPanel->ShowLogin(false, "Upload failed.");
-        return;
-    }
-    QueueCommandEvent(m_simpleBookDisplay, MYEVT_WEB_UPLOAD_DONE);
+    if (m_webPanel->UploadAfterLogin())
+        QueueCommandEvent(m_simpleBookDisplay, MYEVT_WEB_UPLOAD_DONE);
 }
 
 void MyUpdateDlg::OnWebRequestFailed(wxCommandEvent&)

@@ -17,8 +17,7 @@
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 
-#include <functional>
-
+#include "Layout/Update/RebootRequest.h"
 #include "Update/UpdateClock.h"
 #include "Update/UpdateDefaults.h"
 
@@ -45,8 +44,7 @@ public:
         STATE_IDLE = -1,
         STATE_WORKING = 0,
     };
-    // The cameras whose serial line is open on a COM port (their NAMEs).
-    using PortHolders = std::function<wxArrayString(int comPort)>;
+    using PortHolders = RebootRequest::PortHolders;
 
     // Of the window arguments only the parent and the title are used. The
     // clock takes the fixed waits of the update (tests make them instant).
@@ -112,7 +110,6 @@ private:
     void SetControlsForMode(int mode);
     // The port choice as wide as its longest entry.
     void FitPortChoice();
-    void RunTransfer(const wxString& path);
 
     UpdateClock& m_clock;
     UpdateEndpoints m_endpoints;

@@ -1,13 +1,14 @@
 #include "Layout/Update/MyUpdateLogPane.h"
 
 #include "Layout/Update/LogPane.h"
+#include "Layout/Widgets/Palette.h"
 
 MyUpdateLogPane::MyUpdateLogPane(wxWindow* parent, wxWindowID id)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxTE_MULTILINE | wxTE_RICH2 | wxBORDER_NONE)
 {
     SetMinSize(wxSize(-1, 140));
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     SetForegroundColour(*wxWHITE);
 }
 

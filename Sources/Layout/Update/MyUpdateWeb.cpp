@@ -8,12 +8,19 @@
 
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Layout/Widgets/Palette.h"
+
+namespace
+{
+// Between the upload's announcement and its first chunk.
+constexpr int kUploadPauseMs = 1000;
+} // namespace
 
 MyUpdateWeb::MyUpdateWeb(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          UpdateClock& clock)
-    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL, "MyWebPanel"), m_sink(parent), m_client(clock)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL, "MyWebPanel"), m_sink(parent), m_clock(clock), m_client(clock)
 {
-    SetBackgroundColour(wxColour(255, 255, 255));
+    SetBackgroundColour(palette::kWebPage);
 
     m_status = new wxStaticText(this, wxID_ANY, "Login");
     wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -99,4 +106,28 @@ bool MyUpdateWeb::PostUpload(const wxString& host, const wxString& path)
 bool MyUpdateWeb::UploadFile(const wxString& host, const wxString& path)
 {
     return m_client.UploadFile(host, path, m_port);
+}
+
+bool MyUpdateWeb::UploadAfterLogin()
+{
+    // The login stays in progress until the upload has ended, whatever its outcome.
+    struct EndLogin
+    {
+        MyUpdateWeb* page;
+        ~EndLogin() { page->EndLogin(); }
+    } endLogin{this};
+
+    ShowLogin(false, "Uploading...");
+    const wxString host = m_host;
+    const wxString path = m_filePath;
+    bool uploaded = PostUpload(host, path);
+    if (uploaded)
+    {
+        m_clock.Sleep(kUploadPauseMs);
+        uploaded = UploadFile(host, path);
+    }
+    if (!uploaded)
+        // The client has logged why.
+        ShowLogin(false, "Upload failed.");
+    return uploaded;
 }

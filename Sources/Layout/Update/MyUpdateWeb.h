@@ -32,6 +32,10 @@ public:
     bool RequestLogin();
     bool PostUpload(const wxString& host, const wxString& path);
     bool UploadFile(const wxString& host, const wxString& path);
+    // After an accepted login: "Uploading...", the upload's announcement, a
+    // pause of 1 s, the file to the target; "Upload failed." when a step
+    // fails. Ends the login in every case; true when the file went up.
+    bool UploadAfterLogin();
 
     MyUpdateWebClient& Client() { return m_client; }
 
@@ -49,6 +53,7 @@ protected:
 
 private:
     wxWindow* m_sink;
+    UpdateClock& m_clock;
     wxStaticText* m_status;
     wxStaticText* m_prompt;
     wxStaticText* m_userLabel;

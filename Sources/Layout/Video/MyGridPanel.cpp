@@ -6,6 +6,7 @@
 #include "Common/Log.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/UncoveredFill.h"
+#include "Layout/Widgets/Palette.h"
 
 wxBEGIN_EVENT_TABLE(MyGridPanel, wxScrolledWindow)
 wxEND_EVENT_TABLE()
@@ -29,7 +30,7 @@ MyGridPanel::~MyGridPanel()
 void MyGridPanel::Init()
 {
     Show();
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetBackgroundColour(palette::kBackground);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     auto* grid = new wxGridSizer(2, 2, 4, 4);

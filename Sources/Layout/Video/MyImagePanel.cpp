@@ -14,6 +14,7 @@
 #include "Layout/Video/MyFullImagePanel.h"
 #include "Layout/Video/PaintContext.h"
 #include "Layout/Video/PtzSteering.h"
+#include "Layout/Widgets/Palette.h"
 
 wxBEGIN_EVENT_TABLE(MyImagePanel, MyPtzPanel)
     EVT_TIMER(ID_TILE_REPAINT_TIMER, MyImagePanel::OnRepaintTimer)
@@ -332,7 +333,7 @@ void MyImagePanel::DrawOverPicture(wxGraphicsContext& gc, bool address)
     if (m_bSelected)
     {
         gc.SetBrush(*wxTRANSPARENT_BRUSH);
-        gc.SetPen(wxPen(wxColour(255, 0, 0, 160), 8));
+        gc.SetPen(wxPen(palette::kSelectedTile, 8));
         const wxSize size = GetClientSize();
         gc.DrawRectangle(0, 0, size.x, size.y);
     }

@@ -5,6 +5,7 @@
 #include <wx/pen.h>
 
 #include "Layout/Video/MyPtzOverlay.h"
+#include "Layout/Widgets/Palette.h"
 
 MyOverlayDrawing::MyOverlayDrawing()
     : m_font(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Arial Narrow")
@@ -16,9 +17,9 @@ void MyOverlayDrawing::Draw(wxGraphicsContext& gc, const MyPtzOverlay& overlay) 
     if (!overlay.m_bOverlay)
         return;
     const MyTileLayout& l = overlay.m_layout;
-    const wxBrush knobBrush(wxColour(255, 255, 255, 64));
-    const wxPen knobPen(wxColour(0, 0, 255, 128), 4);
-    const wxPen linePen(wxColour(255, 255, 255, 148), 6);
+    const wxBrush knobBrush(palette::kOverlayKnob);
+    const wxPen knobPen(palette::kOverlayKnobRim, 4);
+    const wxPen linePen(palette::kOverlayLine, 6);
     const double r = l.m_ringRadius;
 
     if (overlay.m_bJoyHover)
@@ -52,7 +53,7 @@ void MyOverlayDrawing::Draw(wxGraphicsContext& gc, const MyPtzOverlay& overlay) 
         gc.DrawEllipse(l.m_focusKnob.x - d / 2, l.m_focusKnob.y - d / 2, d, d);
         gc.SetFont(m_font, *wxWHITE);
         gc.DrawText(wxString::Format("%2.2f", overlay.m_focusValue), focus.x, focus.y + focus.height + 4);
-        gc.SetFont(m_font, wxColour(192, 192, 192));
+        gc.SetFont(m_font, palette::kPaleGrey);
         gc.DrawText("N", focus.x - 36, focus.y);
         gc.DrawText("F", focus.x + focus.width + 24, focus.y);
     }

@@ -12,6 +12,7 @@
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/UncoveredFill.h"
 #include "Layout/Widgets/ControlHolder.h"
+#include "Layout/Widgets/Palette.h"
 
 wxBEGIN_EVENT_TABLE(MySimpleWindow, wxScrolledWindow)
 wxEND_EVENT_TABLE()
@@ -22,7 +23,7 @@ MySimpleWindow::MySimpleWindow(wxWindow* parent, const wxString& name, unsigned 
       m_viscaListenPort(viscaListenPort), m_viscaCameraPort(viscaCameraPort)
 {
     CreateControls();
-    SetBackgroundColour(wxColour(120, 120, 120));
+    SetBackgroundColour(palette::kMidGrey);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_SIZE, &MySimpleWindow::OnSize, this);
     Bind(wxEVT_PAINT, &MySimpleWindow::OnPaint, this);

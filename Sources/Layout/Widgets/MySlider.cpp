@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "Common/Events.h"
+#include "Layout/Widgets/Palette.h"
 #include "Layout/Widgets/SliderMath.h"
 
 namespace {
-const wxColour kDisabledTrack(192, 192, 192);
 constexpr int kThumbDiameter = 12;
 constexpr int kGrabRadius = 8;
 }
@@ -90,7 +90,7 @@ void MySlider::Draw(wxDC& dc)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
 
-    const wxColour& track = IsEnabled() ? m_trackColour : kDisabledTrack;
+    const wxColour& track = IsEnabled() ? m_trackColour : palette::kPaleGrey;
     dc.SetBrush(wxBrush(track));
     dc.SetPen(wxPen(track, 1));
     dc.DrawRectangle(m_trackX, m_trackY, m_trackWidth, m_trackHeight);

@@ -14,6 +14,7 @@
 #include <wx/control.h>
 
 #include "Layout/Widgets/ControlHolder.h"
+#include "Layout/Widgets/Palette.h"
 
 class MySlider : public wxControl, public ControlHolder
 {
@@ -60,7 +61,7 @@ private:
     void Finish(const wxString& springReason, const wxString& reason);
 
     wxWindow* m_pTarget;
-    wxColour m_trackColour{128, 128, 128};
+    wxColour m_trackColour = palette::kTrack;
     wxColour m_thumbColour;
     int m_id;
     bool m_spring = false;

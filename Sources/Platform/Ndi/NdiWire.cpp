@@ -171,20 +171,6 @@ std::string DecodePreamble(const uint8_t* in, MessageKind* kind)
     return std::string();
 }
 
-size_t BodySize(MessageKind kind)
-{
-    switch (kind)
-    {
-    case kHello:
-        return kHelloBodySize;
-    case kVideo:
-        return kVideoBodySize;
-    case kPtz:
-        return kPtzBodySize;
-    }
-    return 0;
-}
-
 std::vector<uint8_t> EncodeHello(const Hello& hello)
 {
     std::vector<uint8_t> out(kPreambleSize + kHelloBodySize);

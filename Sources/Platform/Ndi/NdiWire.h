@@ -82,7 +82,6 @@ struct VideoHeader
 void EncodePreamble(uint8_t* out, MessageKind kind);
 // Empty when the preamble is ours; the kind is then set.
 std::string DecodePreamble(const uint8_t* in, MessageKind* kind);
-size_t BodySize(MessageKind kind);
 
 std::vector<uint8_t> EncodeHello(const Hello& hello);
 std::string DecodeHello(const uint8_t* body, Hello* out);

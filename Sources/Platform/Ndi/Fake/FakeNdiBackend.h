@@ -19,8 +19,6 @@ public:
     // The same, with the fake's test accessors.
     std::unique_ptr<FakeNdiSender> CreateFakeSender(const NdiSenderSettings& settings);
 
-    const std::shared_ptr<FakeNdiNetwork>& Network() const { return m_network; }
-
 private:
     std::shared_ptr<FakeNdiNetwork> m_network;
     uint64_t m_instance;
