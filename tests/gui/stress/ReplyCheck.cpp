@@ -114,7 +114,7 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
             m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
                                         [&](const Request& open) {
                                             return (!request.versionInquiry && !open.versionInquiry) ||
-                                                   line.tUs - open.tUs > kAwaitedUs;
+                                                   (open.versionInquiry && line.tUs - open.tUs > kAwaitedUs);
                                         }),
                          m_open.end());
             m_open.push_back(std::move(request));
@@ -125,8 +125,10 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
         const std::vector<uint8_t> taken = BytesAfter(line.text, kTaken.size());
         if (taken.size() < kHeader)
             continue;
+        // The exchange's own request waits as long as the handlers inside its wait run.
         const auto request = std::find_if(m_open.rbegin(), m_open.rend(), [&](const Request& open) {
-            return SequenceOf(open.datagram) == SequenceOf(taken) && line.tUs - open.tUs <= kAwaitedUs;
+            return SequenceOf(open.datagram) == SequenceOf(taken) &&
+                   (&open == &m_open.back() || line.tUs - open.tUs <= kAwaitedUs);
         });
         if (request == m_open.rend())
         {

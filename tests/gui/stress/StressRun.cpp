@@ -194,7 +194,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
          }},
         {"class/id", 2, [](StressRun& r, uint32_t pick) { return r.ClassId(pick); }},
         {"inquire", 2, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
-        {"read", 2, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
+        {"read", 1, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
         {"copy to", 2, [](StressRun& r, uint32_t pick) { return r.CopyTo(pick); }},
         {"kill", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
@@ -716,11 +716,14 @@ std::string StressRun::ClassId(uint32_t pick)
            std::to_string(row) + " " + was.ToStdString();
 }
 
-std::vector<MyAdvancedPanel*> StressRun::IdentifiedColumns() const
+std::vector<MyAdvancedPanel*> StressRun::IdentifiedColumns()
 {
+    // The operator enters advanced mode for it first.
+    if (!m_frame->GetAdvancedWindow() || !m_frame->GetAdvancedWindow()->IsShownOnScreen())
+        Press(m_frame->GetToolbar()->m_pEnterAdvancedButton);
     std::vector<MyAdvancedPanel*> columns;
     MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
-    if (!window || !window->IsShownOnScreen() || !window->ColumnsBuilt())
+    if (!window || !window->IsShownOnScreen())
         return columns;
     for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
     {
@@ -738,12 +741,13 @@ std::string StressRun::ReadColumn(uint32_t pick)
         return "";
     MyAdvancedPanel* column = PickOf(columns, pick);
     const wxString address = column->Holder()->LiveRecord()->m_address;
+    const std::vector<std::string> cameras = Identifying({LedgerAddress(address)});
     const int64_t fromUs = veldran::test::CamsimNowUs();
     if (!Press(column->Button("READ PRESET")))
         return "";
     const std::string what = "READ PRESET of column " + std::to_string(column->Column() + 1) + " " +
                              address.ToStdString();
-    m_ledger.Operation(what, {}, {LedgerAddress(address)}, fromUs, veldran::test::CamsimNowUs());
+    m_ledger.Operation(what, {}, cameras, fromUs, veldran::test::CamsimNowUs());
     return what;
 }
 
@@ -784,6 +788,9 @@ std::string StressRun::CopyTo(uint32_t pick)
                     m_chooser.StartOnce(50);
             });
     }
+    std::vector<std::string> read = targets;
+    read.push_back(from);
+    read = Identifying(read);
     const int64_t fromUs = veldran::test::CamsimNowUs();
     m_menuChoice = choice;
     const bool pressed = Press(source->Button("COPY TO"));
@@ -791,8 +798,6 @@ std::string StressRun::CopyTo(uint32_t pick)
     m_chooser.Stop();
     if (!pressed)
         return "";
-    std::vector<std::string> read = targets;
-    read.push_back(from);
     std::string what = "COPY TO item " + std::to_string(choice) + " of column " +
                        std::to_string(source->Column() + 1) + " " + from + " (for";
     for (const std::string& target : targets)
@@ -800,6 +805,17 @@ std::string StressRun::CopyTo(uint32_t pick)
     what += ")";
     m_ledger.Operation(what, targets, read, fromUs, veldran::test::CamsimNowUs());
     return what;
+}
+
+std::vector<std::string> StressRun::Identifying(std::vector<std::string> cameras) const
+{
+    for (long row : Rows(true))
+    {
+        const wxString& address = m_frame->GetSource(static_cast<int>(row)).m_address;
+        if (Table()->IsIdentifying(address))
+            cameras.push_back(LedgerAddress(address));
+    }
+    return cameras;
 }
 
 std::string StressRun::LedgerAddress(const wxString& address) const

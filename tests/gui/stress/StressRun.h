@@ -108,7 +108,11 @@ private:
     // camera, in the ledger with the cameras they are for.
     std::string ReadColumn(uint32_t pick);
     std::string CopyTo(uint32_t pick);
-    std::vector<MyAdvancedPanel*> IdentifiedColumns() const;
+    // Enters advanced mode when the window is not in it.
+    std::vector<MyAdvancedPanel*> IdentifiedColumns();
+    // The cameras and those of ticked rows whose identification is under way
+    // (its inquiries may go out inside any wait).
+    std::vector<std::string> Identifying(std::vector<std::string> cameras) const;
     // The camera address the ledger knows the row's ADDRESS by.
     std::string LedgerAddress(const wxString& address) const;
     std::string Discover();
