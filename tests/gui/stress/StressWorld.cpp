@@ -22,8 +22,8 @@ std::string HostBase()
 bool StressWorld::Start(std::string* error)
 {
     const std::string base = HostBase();
-    // A plain camera, a slow one whose completions come while the next
-    // exchanges wait, and one that never answers a pan-tilt drive (each such
+    // A plain camera, a slow one whose completions come before the reply to
+    // the command after (its late replies arrive while that one waits), and one that never answers a pan-tilt drive (each such
     // drive waits out its whole reply time).
     struct NetworkSpec
     {
@@ -34,7 +34,7 @@ bool StressWorld::Start(std::string* error)
     };
     const NetworkSpec specs[] = {
         {"PLAIN", 0, 10, {}},
-        {"SLOW", 120, 250, {}},
+        {"SLOW", 120, 40, {}},
         {"MUTE-PT", 0, 10, {"silence match=0106"}},
     };
     for (size_t i = 0; i < std::size(specs); ++i)
