@@ -172,11 +172,13 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
 std::string ReplyCheck::SerialReplyProblem(const StressWorld& world, const StressWorld::Camera& camera,
                                            int64_t sentUs, const std::vector<uint8_t>& taken)
 {
-    // A camera's replies carry its number plus 8 in the high nibble.
+    // A camera's replies carry its number plus 8 in the high nibble; an
+    // inquiry's answer is y0 50, an acknowledge or completion of another
+    // request y0 4z or y0 5z.
     const uint8_t address = static_cast<uint8_t>(0x80 | ((camera.serialId & 0x07) << 4));
-    if (taken.empty() || taken[0] != address)
+    if (taken.size() < 3 || taken[0] != address || taken[1] != 0x50)
         return "the reply " + Hex(taken) + "was taken by an inquiry of " + camera.address.ToStdString() +
-               ", whose replies start with " + Hex({address});
+               ", whose answers start with " + Hex({address, 0x50});
     for (const CamsimLogRecord& record : world.AllTraffic(camera.sim))
         if (record.dir == "tx" && record.camera == camera.serialId && record.tUs >= sentUs && record.bytes == taken)
             return "";

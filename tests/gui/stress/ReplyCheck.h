@@ -36,8 +36,8 @@ public:
     // not answer the request that took it.
     std::vector<std::string> MistakenReplies(const StressWorld& world);
     // What is wrong with the reply a serial camera's inquiry took (sent at
-    // sentUs, the clock of the simulators' logs): "" when that camera sent it
-    // after the inquiry.
+    // sentUs, the clock of the simulators' logs): "" when it is an inquiry's
+    // answer that this camera sent after the inquiry.
     static std::string SerialReplyProblem(const StressWorld& world, const StressWorld::Camera& camera,
                                           int64_t sentUs, const std::vector<uint8_t>& taken);
 

@@ -100,8 +100,9 @@ void TrafficLedger::Operation(const std::string& what, const std::vector<std::st
 
 std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld& world) const
 {
-    // What a simulator logs as received comes just after it was sent.
-    constexpr int64_t kDeliveryUs = 20000;
+    // No slack at the end: each of the operation's sends waits for its reply,
+    // so the camera received it before the operation ended; what is sent
+    // right after (a page read going on) must not count.
     std::vector<std::string> found;
     if (m_spans.empty())
         return found;
@@ -116,7 +117,7 @@ std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld&
             for (const Span& span : m_spans)
             {
                 const std::vector<std::string>& to = command ? span.commandsTo : span.inquiriesTo;
-                if (record.tUs < span.fromUs || record.tUs > span.toUs + kDeliveryUs ||
+                if (record.tUs < span.fromUs || record.tUs > span.toUs ||
                     std::find(to.begin(), to.end(), address) != to.end())
                     continue;
                 std::string bytes;
