@@ -753,7 +753,16 @@ std::string StressRun::ReadColumn(uint32_t pick)
 
 std::string StressRun::CopyTo(uint32_t pick)
 {
-    const std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
+    std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
+    // Columns take the cameras identified when advanced mode is entered: the
+    // operator enters it again for cameras ticked since.
+    if (columns.size() < 2)
+    {
+        MyToolbar* bar = m_frame->GetToolbar();
+        if (Press(bar->m_pExitAdvancedButton))
+            Press(bar->m_pEnterAdvancedButton);
+        columns = IdentifiedColumns();
+    }
     if (columns.empty())
         return "";
     MyAdvancedPanel* source = PickOf(columns, pick);
@@ -763,7 +772,13 @@ std::string StressRun::CopyTo(uint32_t pick)
     for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
         if (i != source->Column())
             others.push_back(i);
-    const int choice = static_cast<int>(1 + (pick >> 8) % (others.size() + 1));
+    // An item of a column with a camera, or ALL.
+    std::vector<int> items;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (window->Column(others[i])->Holder()->LiveRecord())
+            items.push_back(static_cast<int>(i + 1));
+    items.push_back(static_cast<int>(others.size() + 1));
+    const int choice = PickOf(items, pick >> 8);
     std::vector<std::string> targets;
     for (size_t i = 0; i < others.size(); ++i)
         if (choice == static_cast<int>(others.size() + 1) || choice == static_cast<int>(i + 1))

@@ -92,6 +92,14 @@ std::vector<std::string> TrafficLedger::MisdirectedCommands(const StressWorld& w
     return found;
 }
 
+bool TrafficLedger::IsVersionInquiry(const CamsimLogRecord& record)
+{
+    static const std::vector<uint8_t> inquiry{0x09, 0x00, 0x02, 0xFF};
+    const size_t start = record.via == "udp" ? 9 : 1;
+    return record.bytes.size() == start + inquiry.size() &&
+           std::equal(inquiry.begin(), inquiry.end(), record.bytes.begin() + static_cast<long>(start));
+}
+
 void TrafficLedger::Operation(const std::string& what, const std::vector<std::string>& commandsTo,
                               const std::vector<std::string>& inquiriesTo, int64_t fromUs, int64_t toUs)
 {
@@ -110,7 +118,8 @@ std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld&
         for (const CamsimLogRecord& record : world.AllTraffic(sim))
         {
             const bool command = record.kind == "command";
-            if (record.dir != "rx" || (!command && record.kind != "inquiry") || Classify(record))
+            if (record.dir != "rx" || (!command && record.kind != "inquiry") || Classify(record) ||
+                IsVersionInquiry(record))
                 continue;
             const StressWorld::Camera* camera = Receiver(world, sim, record);
             const std::string address = camera ? camera->address.ToStdString() : world.SimName(sim) + " (no camera)";

@@ -56,6 +56,9 @@ public:
 
 private:
     using Key = std::pair<std::string, Motion>;
+    // An identification's first question, which may go out inside any wait
+    // (a line found again, a camera that answers only now).
+    static bool IsVersionInquiry(const veldran::test::CamsimLogRecord& record);
     // The camera of the world that received the record from simulator sim.
     static const StressWorld::Camera* Receiver(const StressWorld& world, size_t sim,
                                                const veldran::test::CamsimLogRecord& record);
