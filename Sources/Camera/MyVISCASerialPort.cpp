@@ -82,6 +82,13 @@ bool IsFromCamera(unsigned char replyByte, unsigned char requestAddress)
     return replyByte == static_cast<unsigned char>(0x80 | ((camera & 0x07) << 4));
 }
 
+// An inquiry's answer (y0 50 ...) or an error (y0 6z ...), not an
+// acknowledge or completion of a command.
+bool IsAnswerOrError(const unsigned char* message, int length)
+{
+    return length >= 2 && (message[1] == 0x50 || (message[1] >> 4) == 6);
+}
+
 // Only a whole error reply (y0 6z ee FF): a 6x byte in line noise is none.
 bool IsErrorReply(const unsigned char* reply, int length)
 {
@@ -181,7 +188,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
         YieldIfNeeded();
         SleepMs(10);
         const int known = KnownReplyLength(id);
-        r = known > 0 ? ReadReplyOfLength(known) : ReadReply(packet[0]);
+        r = known > 0 ? ReadReplyOfLength(known) : ReadReply(packet[0], id >= kFirstInquiryId);
     }
     if (r == 0 && !m_hPort->Failed())
         PostLogMessage(wxString::Format("The camera %s did not answer.", address));
@@ -198,7 +205,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
     return r;
 }
 
-int MyVISCASerialPort::ReadReply(unsigned char requestAddress)
+int MyVISCASerialPort::ReadReply(unsigned char requestAddress, bool inquiry)
 {
     int last = 0;
     for (int poll = 1; poll <= kReplyPolls && !m_hPort->Failed(); ++poll)
@@ -217,8 +224,10 @@ int MyVISCASerialPort::ReadReply(unsigned char requestAddress)
             if (m_buffer[i] == 0xFF || i == got - 1)
             {
                 LogReceived("RX: ", m_buffer + start, i + 1 - start);
-                // Another camera on the line answers a send nested in this one's wait.
-                if (IsFromCamera(m_buffer[start], requestAddress))
+                // Another camera on the line, or this one's acknowledge and
+                // completion after an inquiry, answer a send nested in this wait.
+                if (IsFromCamera(m_buffer[start], requestAddress) &&
+                    (!inquiry || IsAnswerOrError(m_buffer + start, i + 1 - start)))
                 {
                     ownStart = start;
                     ownEnd = i + 1;

@@ -453,8 +453,9 @@ TEST_F(SerialTransportTest, OtherCamerasPollTickLeavesAWaitingReply)
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 82 09 04 35 ff ", "RX: a0 50 02 ff "}));
 }
 
-// Another camera's answer to a stop sent in an inquiry's yield comes last in
-// the read: it is logged, but the inquiry's reply is its own camera's answer.
+// Answers to a command sent in an inquiry's yield (another camera's stop, the
+// same camera's recall) come last in the read: they are logged, but the
+// inquiry's reply is its own camera's answer.
 TEST_F(SerialTransportTest, InquiryTakesItsOwnCamerasAnswerNotOneThatCameLater)
 {
     ScriptedPeer peer(pty, [](const Bytes& packet) {
@@ -464,12 +465,20 @@ TEST_F(SerialTransportTest, InquiryTakesItsOwnCamerasAnswerNotOneThatCameLater)
         return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
     });
     MyVISCASerialPort secondCamera(port.get());
-    wxAppConsole::GetInstance()->CallAfter([&] {
-        EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 4; }));
-        EXPECT_EQ(SendTo(secondCamera, VISCA_PT_STOP, "COM3:82"), 0);
-        EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 10; }));
-    });
-    ASSERT_EQ(SendTo(*camera, VISCA_INQ_WB_MODE, "COM3:81"), 4);
-    EXPECT_EQ(BufferStart(*camera, 4), (Bytes{0x90, 0x50, 0x02, 0xFF}));
-    EXPECT_TRUE(log.Contains("RX: a0 51 ff "));
+    const struct { const char* name; MyVISCASerialPort* nested; const char* address; ViscaCommandId id; const char* last; } cases[] = {
+        {"other camera's stop", &secondCamera, "COM3:82", VISCA_PT_STOP, "RX: a0 51 ff "},
+        {"same camera's recall", camera.get(), "COM3:81", VISCA_PRESET_RCL, "RX: 90 51 ff "},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        wxAppConsole::GetInstance()->CallAfter([&] {
+            EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 4; }));
+            EXPECT_EQ(SendTo(*c.nested, c.id, c.address), 0) << c.name;
+            EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 10; }));
+        });
+        ASSERT_EQ(SendTo(*camera, VISCA_INQ_WB_MODE, "COM3:81"), 4) << c.name;
+        EXPECT_EQ(BufferStart(*camera, 4), (Bytes{0x90, 0x50, 0x02, 0xFF})) << c.name;
+        EXPECT_TRUE(log.Contains(c.last)) << c.name;
+    }
 }
