@@ -72,6 +72,23 @@ unsigned char AddressByte(const wxString& afterColon)
     return static_cast<unsigned char>(std::strtoul(text.c_str(), nullptr, 16) & 0xFF);
 }
 
+// A reply of the camera at the request's address (y0 for 8x, x the camera's
+// number: y = x + 8); the broadcast address 88 is answered by every camera.
+bool IsFromCamera(unsigned char replyByte, unsigned char requestAddress)
+{
+    const int camera = requestAddress & 0x0F;
+    if (camera == 8)
+        return IsReplyAddress(replyByte);
+    return replyByte == static_cast<unsigned char>(0x80 | ((camera & 0x07) << 4));
+}
+
+// An inquiry's answer (y0 50 ...) or an error (y0 6z ...), not an
+// acknowledge or completion of a command.
+bool IsAnswerOrError(const unsigned char* message, int length)
+{
+    return length >= 2 && (message[1] == 0x50 || (message[1] >> 4) == 6);
+}
+
 // Only a whole error reply (y0 6z ee FF): a 6x byte in line noise is none.
 bool IsWholeErrorMessage(const unsigned char* reply, int length)
 {
@@ -171,7 +188,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
         YieldIfNeeded();
         SleepMs(10);
         const int known = KnownReplyLength(id);
-        r = known > 0 ? ReadReplyOfLength(known) : ReadReply();
+        r = known > 0 ? ReadReplyOfLength(known) : ReadReply(packet[0], id >= kFirstInquiryId);
     }
     if (r == 0 && !m_hPort->Failed())
         PostLogMessage(wxString::Format("The camera %s did not answer.", address));
@@ -188,7 +205,7 @@ int MyVISCASerialPort::Send(ViscaCommandId id, wxString address, int,
     return r;
 }
 
-int MyVISCASerialPort::ReadReply()
+int MyVISCASerialPort::ReadReply(unsigned char requestAddress, bool inquiry)
 {
     int last = 0;
     for (int poll = 1; poll <= kReplyPolls && !m_hPort->Failed(); ++poll)
@@ -199,25 +216,32 @@ int MyVISCASerialPort::ReadReply()
             SleepMs(100);
             continue;
         }
-        last = got;
         int start = 0;
-        int lastStart = 0;
+        int ownStart = -1;
+        int ownEnd = 0;
         for (int i = 0; i < got; ++i)
         {
             if (m_buffer[i] == 0xFF || i == got - 1)
             {
                 LogReceived("RX: ", m_buffer + start, i + 1 - start);
-                lastStart = start;
+                // Another camera on the line, or this one's acknowledge and
+                // completion after an inquiry, answer a send nested in this wait.
+                if (IsFromCamera(m_buffer[start], requestAddress) &&
+                    (!inquiry || IsAnswerOrError(m_buffer + start, i + 1 - start)))
+                {
+                    ownStart = start;
+                    ownEnd = i + 1;
+                }
                 start = i + 1;
             }
         }
+        if (ownStart < 0)
+            continue;
+        // The reply the caller decodes is the camera's last message: give it from byte 0.
+        last = ownEnd - ownStart;
+        std::memmove(m_buffer, m_buffer + ownStart, static_cast<size_t>(last));
         if (got > 3)
-        {
-            // The reply the caller decodes is the last message: give it from byte 0.
-            const int length = got - lastStart;
-            std::memmove(m_buffer, m_buffer + lastStart, static_cast<size_t>(length));
-            return length;
-        }
+            return last;
     }
     return last;
 }

@@ -52,7 +52,10 @@ public:
 
     // The reply read of Send: up to 10 polls of the line, 100 ms apart while
     // nothing waits; each message (ending in FF) logged as an "RX: " line.
-    int ReadReply();
+    // Only a message of the camera at requestAddress (the packet's byte 0),
+    // for an inquiry only its answer or an error, is the reply: the others
+    // answer a send nested in this wait.
+    int ReadReply(unsigned char requestAddress, bool inquiry);
     // The reply read of an inquiry whose answer has a known length (the
     // settings blocks): the answer (y0 50 ...) is taken whole by its length,
     // so value bytes of FF never end it; messages before it (another camera's

@@ -7,9 +7,14 @@
 #include <cstdlib>
 
 #include "Camera/CameraControl.h"
+#include "Camera/CameraInfo.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Common/Events.h"
+#include "Layout/Advanced/MyAdvancedPanel.h"
+#include "Layout/Advanced/MyAdvancedPresetPanel.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/CameraList/ClassIdCode.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Keypad/KeypadControls.h"
@@ -21,7 +26,10 @@
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
 #include "Platform/Serial/SerialPort.h"
+#include "CamsimLog.h"
 #include "support/GuiHarness.h"
+
+#include <wx/uiaction.h>
 
 namespace stress {
 
@@ -50,6 +58,8 @@ constexpr int64_t kHangMs = 60000 * kSlowdown;
 const char* const kFaults[] = {
     "fault silence count=1", "fault delay=300 count=2", "fault syntax-error count=1",
     "fault duplicate=40 count=2", "fault wrong-seq count=1", "fault completion-first count=1",
+    // Past the reply wait: the reply comes while a later exchange waits.
+    "fault delay=1600 count=1",
 };
 
 int64_t NowMs()
@@ -182,6 +192,10 @@ const std::vector<StressRun::Action>& StressRun::Actions()
                  return "enter advanced mode";
              return r.Press(bar->m_pExitAdvancedButton) ? "leave advanced mode" : "";
          }},
+        {"class/id", 2, [](StressRun& r, uint32_t pick) { return r.ClassId(pick); }},
+        {"inquire", 2, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
+        {"read", 1, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
+        {"copy to", 2, [](StressRun& r, uint32_t pick) { return r.CopyTo(pick); }},
         {"kill", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
              const size_t sim = pick % r.m_world.SimCount();
@@ -377,11 +391,14 @@ std::string StressRun::Carry(uint32_t pick)
 {
     if (m_frameGone || Table() == nullptr)
         return "";
-    for (uint32_t i = 0; i < 3; ++i)
+    for (uint32_t i = 0; i < 4; ++i)
     {
         std::string carried;
-        switch ((pick + i) % 3)
+        switch ((pick + i) % 4)
         {
+        case 3:
+            carried = Inquire(pick >> 4);
+            break;
         case 0:
             carried = Act(Named("keypad"), pick >> 4);
             break;
@@ -433,6 +450,10 @@ bool StressRun::CheckAfterStep()
             Violation(line);
     for (const std::string& line : m_ledger.MisdirectedCommands(m_world))
         Violation(line);
+    for (const std::string& line : m_ledger.StrayOperationTraffic(m_world))
+        Violation(line);
+    for (const std::string& line : m_replies.MistakenReplies(m_world))
+        Violation(line);
     return m_outcome.violations.empty();
 }
 
@@ -470,6 +491,10 @@ bool StressRun::CheckClose()
         for (const std::string& line : m_ledger.UnstoppedDrives(m_world))
             Violation("after the close: " + line);
     for (const std::string& line : m_ledger.MisdirectedCommands(m_world))
+        Violation("after the close: " + line);
+    for (const std::string& line : m_ledger.StrayOperationTraffic(m_world))
+        Violation("after the close: " + line);
+    for (const std::string& line : m_replies.MistakenReplies(m_world))
         Violation("after the close: " + line);
     return m_outcome.violations.empty();
 }
@@ -589,7 +614,7 @@ std::string StressRun::Drive(uint32_t pick, bool key)
     for (const Held& held : m_held)
         if (key ? held.tile == tile : (held.tile == nullptr && held.address == address && held.motion == motion))
             return "";
-    m_ledger.Issued(address, motion, false);
+    m_ledger.Issued(LedgerAddress(address), motion, false);
     m_held.push_back({address, motion, key ? tile : nullptr});
     if (key)
     {
@@ -613,15 +638,15 @@ std::string StressRun::Release(uint32_t pick)
         // The stop goes where the tile's camera is now.
         if (held.tile->HasSource())
         {
-            m_ledger.Issued(held.tile->m_source.m_address, Motion::PanTilt, true);
-            m_ledger.Issued(held.tile->m_source.m_address, Motion::Zoom, true);
+            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), Motion::PanTilt, true);
+            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), Motion::Zoom, true);
         }
         SendKey(held.tile, wxEVT_KEY_UP, held.motion == Motion::PanTilt ? WXK_LEFT : WXK_UP,
                 held.motion == Motion::Zoom);
         return std::string("let go of the ") + TrafficLedger::Name(held.motion) + " key of " +
                held.address.ToStdString();
     }
-    m_ledger.Issued(held.address, held.motion, true);
+    m_ledger.Issued(LedgerAddress(held.address), held.motion, true);
     const int result = held.motion == Motion::PanTilt ? Table()->SendStop(held.address, VISCA_PT_STOP, 0, 1, 1)
                                                       : Table()->SendStop(held.address, VISCA_ZOOM_STOP);
     return std::string("let go of the ") + TrafficLedger::Name(held.motion) + " knob of " +
@@ -643,11 +668,175 @@ std::string StressRun::Tap(uint32_t pick)
     for (const Held& held : m_held)
         if (held.address == address && held.motion == Motion::PanTilt)
             return "";
-    m_ledger.Issued(address, Motion::PanTilt, false);
-    m_ledger.Issued(address, Motion::PanTilt, true);
+    m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, false);
+    m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, true);
     const int drive = Table()->SendDrive(address, VISCA_PT_RIGHT, 0, 5, 5);
     const int stop = Table() ? Table()->SendStop(address, VISCA_PT_STOP, 0, 1, 1) : -3;
     return "tap pan-tilt " + address.ToStdString() + ": " + std::to_string(drive) + ", " + std::to_string(stop);
+}
+
+std::string StressRun::Inquire(uint32_t pick)
+{
+    std::vector<long> rows;
+    for (long row : Rows(true))
+        if (Table()->FindCamera(m_frame->GetSource(static_cast<int>(row)).m_address))
+            rows.push_back(row);
+    if (rows.empty())
+        return "";
+    const wxString address = m_frame->GetSource(static_cast<int>(PickOf(rows, pick))).m_address;
+    MyVISCA* transport = Table()->FindCamera(address)->m_transport;
+    const int64_t sentUs = veldran::test::CamsimNowUs();
+    const int result = Table()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
+    const StressWorld::Camera* camera = m_world.CameraAt(address);
+    if (result > 0 && camera && camera->serialId != 0)
+    {
+        const std::vector<uint8_t> taken(transport->m_buffer, transport->m_buffer + result);
+        const std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, taken);
+        if (!problem.empty())
+            Violation(problem);
+    }
+    return "inquire the zoom position of " + address.ToStdString() + ": " + std::to_string(result);
+}
+
+std::string StressRun::ClassId(uint32_t pick)
+{
+    std::vector<long> rows;
+    for (long row : Rows(false))
+        if (m_frame->GetSource(static_cast<int>(row)).m_type == CAMERA_TYPE_SERIAL)
+            rows.push_back(row);
+    if (rows.empty())
+        return "";
+    // IDs 1 to 3 (the line's cameras), CLASS 8 (the one that answers) and a CLASS no camera answers.
+    const int items[] = {kIdItemFirst, kIdItemFirst + 1, kIdItemFirst + 2, 8, 3};
+    const long row = PickOf(rows, pick);
+    const int item = items[(pick >> 8) % std::size(items)];
+    const wxString was = m_frame->GetSource(static_cast<int>(row)).m_address;
+    m_frame->GetCameraList()->RunMenuCommand(row, item);
+    return std::string(IsIdItem(item) ? "ID " : "CLASS ") + ClassIdItemLabel(item).ToStdString() + " of row " +
+           std::to_string(row) + " " + was.ToStdString();
+}
+
+std::vector<MyAdvancedPanel*> StressRun::IdentifiedColumns()
+{
+    // The operator enters advanced mode for it first.
+    if (!m_frame->GetAdvancedWindow() || !m_frame->GetAdvancedWindow()->IsShownOnScreen())
+        Press(m_frame->GetToolbar()->m_pEnterAdvancedButton);
+    std::vector<MyAdvancedPanel*> columns;
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    if (!window || !window->IsShownOnScreen())
+        return columns;
+    for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
+    {
+        const CameraInfo* live = window->Column(i)->Holder()->LiveRecord();
+        if (live && live->m_identified && window->Column(i)->IsEnabled())
+            columns.push_back(window->Column(i));
+    }
+    return columns;
+}
+
+std::string StressRun::ReadColumn(uint32_t pick)
+{
+    const std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
+    if (columns.empty())
+        return "";
+    MyAdvancedPanel* column = PickOf(columns, pick);
+    const wxString address = column->Holder()->LiveRecord()->m_address;
+    const std::vector<std::string> cameras = Identifying({LedgerAddress(address)});
+    const int64_t fromUs = veldran::test::CamsimNowUs();
+    if (!Press(column->Button("READ PRESET")))
+        return "";
+    const std::string what = "READ PRESET of column " + std::to_string(column->Column() + 1) + " " +
+                             address.ToStdString();
+    m_ledger.Operation(what, {}, cameras, fromUs, veldran::test::CamsimNowUs());
+    return what;
+}
+
+std::string StressRun::CopyTo(uint32_t pick)
+{
+    std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
+    // Columns take the cameras identified when advanced mode is entered: the
+    // operator enters it again for cameras ticked since.
+    if (columns.size() < 2)
+    {
+        MyToolbar* bar = m_frame->GetToolbar();
+        if (Press(bar->m_pExitAdvancedButton))
+            Press(bar->m_pEnterAdvancedButton);
+        columns = IdentifiedColumns();
+    }
+    if (columns.empty())
+        return "";
+    MyAdvancedPanel* source = PickOf(columns, pick);
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    // The menu lists the other columns in order, then ALL.
+    std::vector<int> others;
+    for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
+        if (i != source->Column())
+            others.push_back(i);
+    // An item of a column with a camera, or ALL.
+    std::vector<int> items;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (window->Column(others[i])->Holder()->LiveRecord())
+            items.push_back(static_cast<int>(i + 1));
+    items.push_back(static_cast<int>(others.size() + 1));
+    const int choice = PickOf(items, pick >> 8);
+    std::vector<std::string> targets;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (choice == static_cast<int>(others.size() + 1) || choice == static_cast<int>(i + 1))
+            if (const CameraInfo* live = window->Column(others[i])->Holder()->LiveRecord())
+                targets.push_back(LedgerAddress(live->m_address));
+    const std::string from = LedgerAddress(source->Holder()->LiveRecord()->m_address);
+    if (!m_choosesBound)
+    {
+        // Bound once for the window's life, as the operator's keys pick the item.
+        m_choosesBound = true;
+        m_chooser.SetOwner(&m_sink);
+        m_sink.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator keys;
+            for (int i = 0; i < m_menuChoice; ++i)
+                keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        }, m_chooser.GetId());
+        for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
+            window->Column(i)->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+                event.Skip();
+                if (m_menuChoice > 0)
+                    m_chooser.StartOnce(50);
+            });
+    }
+    std::vector<std::string> read = targets;
+    read.push_back(from);
+    read = Identifying(read);
+    const int64_t fromUs = veldran::test::CamsimNowUs();
+    m_menuChoice = choice;
+    const bool pressed = Press(source->Button("COPY TO"));
+    m_menuChoice = 0;
+    m_chooser.Stop();
+    if (!pressed)
+        return "";
+    std::string what = "COPY TO item " + std::to_string(choice) + " of column " +
+                       std::to_string(source->Column() + 1) + " " + from + " (for";
+    for (const std::string& target : targets)
+        what += " " + target;
+    what += ")";
+    m_ledger.Operation(what, targets, read, fromUs, veldran::test::CamsimNowUs());
+    return what;
+}
+
+std::vector<std::string> StressRun::Identifying(std::vector<std::string> cameras) const
+{
+    for (long row : Rows(true))
+    {
+        const wxString& address = m_frame->GetSource(static_cast<int>(row)).m_address;
+        if (Table()->IsIdentifying(address))
+            cameras.push_back(LedgerAddress(address));
+    }
+    return cameras;
+}
+
+std::string StressRun::LedgerAddress(const wxString& address) const
+{
+    const StressWorld::Camera* camera = m_world.CameraAt(address);
+    return camera ? camera->address.ToStdString() : address.ToStdString();
 }
 
 std::string StressRun::Discover()
@@ -655,7 +844,7 @@ std::string StressRun::Discover()
     std::string added;
     for (const StressWorld::Camera& camera : m_world.Cameras())
     {
-        if (m_frame->Sources().Find(camera.address) >= 0)
+        if (!camera.listed || m_frame->Sources().Find(camera.address) >= 0)
             continue;
         MyCameraSource source;
         source.m_name = camera.name;

@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "Layout/Frame/MyLayout2.h"
+#include "ReplyCheck.h"
 #include "StressWorld.h"
 #include "TrafficLedger.h"
 
 class CameraControl;
+class MyAdvancedPanel;
 class MyImagePanel;
 
 namespace stress {
@@ -97,6 +99,22 @@ private:
     std::string Release(uint32_t pick);
     void ReleaseAll();
     std::string Tap(uint32_t pick);
+    // An inquiry of the run's own to a ticked camera; a serial camera's reply
+    // is checked against what that camera sent.
+    std::string Inquire(uint32_t pick);
+    // The CLASS or ID item of an unticked serial row's menu.
+    std::string ClassId(uint32_t pick);
+    // READ PRESET and COPY TO of an advanced-mode column with an identified
+    // camera, in the ledger with the cameras they are for.
+    std::string ReadColumn(uint32_t pick);
+    std::string CopyTo(uint32_t pick);
+    // Enters advanced mode when the window is not in it.
+    std::vector<MyAdvancedPanel*> IdentifiedColumns();
+    // The cameras and those of ticked rows whose identification is under way
+    // (its inquiries may go out inside any wait).
+    std::vector<std::string> Identifying(std::vector<std::string> cameras) const;
+    // The camera address the ledger knows the row's ADDRESS by.
+    std::string LedgerAddress(const wxString& address) const;
     std::string Discover();
     void Record(const std::string& line);
 
@@ -107,6 +125,7 @@ private:
     std::mt19937 m_rng;
     StressWorld m_world;
     TrafficLedger m_ledger;
+    ReplyCheck m_replies;
     MyLayout2* m_frame = nullptr;
     bool m_frameGone = false;
     wxEvtHandler m_sink;
@@ -120,6 +139,10 @@ private:
     bool m_hookFired = false;
     std::string m_hookDid;
     int m_idleCount = 0;
+    // The item a column's popup menu takes once it opens (1 the first), 0 for none.
+    int m_menuChoice = 0;
+    wxTimer m_chooser;
+    bool m_choosesBound = false;
 
     std::mutex m_trailLock;
     std::vector<std::string> m_sharedTrail;

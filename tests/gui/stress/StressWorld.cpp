@@ -22,18 +22,20 @@ std::string HostBase()
 bool StressWorld::Start(std::string* error)
 {
     const std::string base = HostBase();
+    // A plain camera, a slow one whose completions come before the reply to
+    // the command after (its late replies arrive while that one waits), and one that never answers a pan-tilt drive (each such
+    // drive waits out its whole reply time).
     struct NetworkSpec
     {
         const char* name;
         int replyDelayMs;
+        int completionDelayMs;
         std::vector<std::string> faults;
     };
-    // A plain camera, a slow one and one that never answers a pan-tilt drive
-    // (each such drive waits out its whole reply time).
     const NetworkSpec specs[] = {
-        {"PLAIN", 0, {}},
-        {"SLOW", 120, {}},
-        {"MUTE-PT", 0, {"silence match=0106"}},
+        {"PLAIN", 0, 10, {}},
+        {"SLOW", 120, 40, {}},
+        {"MUTE-PT", 0, 10, {"silence match=0106"}},
     };
     for (size_t i = 0; i < std::size(specs); ++i)
     {
@@ -43,6 +45,7 @@ bool StressWorld::Start(std::string* error)
         sim.config.address = base + std::to_string(i + 1);
         sim.config.port = m_port;
         sim.config.replyDelayMs = specs[i].replyDelayMs;
+        sim.config.completionDelayMs = specs[i].completionDelayMs;
         sim.config.faults = specs[i].faults;
         m_sims.push_back(std::move(sim));
         if (!StartSim(m_sims.back(), error))
@@ -57,14 +60,26 @@ bool StressWorld::Start(std::string* error)
     line.name = "LINE";
     line.config.udp = false;
     line.config.pty = true;
-    line.config.cameras = {1, 2};
+    line.config.cameras = {1, 2, 3};
     line.config.replyDelayMs = 20;
     m_sims.push_back(std::move(line));
     if (!StartSim(m_sims.back(), error))
         return false;
-    for (int id : {1, 2})
-        m_cameras.push_back({wxString::Format("COM%d:8%X", kCom, id), "LINE " + std::to_string(id), m_sims.size() - 1, id});
+    for (int id : {1, 2, 3})
+    {
+        // Named by their address, as a serial discovery names them: CLASS and ID change both.
+        const wxString address = wxString::Format("COM%d:8%X", kCom, id);
+        m_cameras.push_back({address, address.ToStdString(), m_sims.size() - 1, id, id != 3});
+    }
     return true;
+}
+
+const StressWorld::Camera* StressWorld::CameraAt(const wxString& address) const
+{
+    for (const Camera& camera : m_cameras)
+        if (camera.address.IsSameAs(address, false))
+            return &camera;
+    return nullptr;
 }
 
 bool StressWorld::StartSim(Sim& sim, std::string* error)

@@ -2,7 +2,7 @@
 // The cameras of a stress run: network simulators on one port at several
 // loopback addresses of a net of this process's own (so runs side by side do
 // not meet), some slow or silent for some commands, and one pseudo-terminal
-// line with two cameras. Each simulator can be killed and made again; the
+// line with two cameras (and a third that only a row given its ID reaches). Each simulator can be killed and made again; the
 // traffic of its dead incarnations is kept for the checks.
 #include <wx/string.h>
 
@@ -23,6 +23,7 @@ public:
         std::string name; // the camera list's NAME
         size_t sim = 0;   // the simulator that plays it
         int serialId = 0; // the camera's number on the line, 0 for a network camera
+        bool listed = true; // found by a discovery; else only a row given its ID reaches it
     };
 
     // Starts every simulator; false with a reason when one did not come up.
@@ -33,6 +34,8 @@ public:
     bool SetReplyPort(unsigned short port, std::string* error);
 
     const std::vector<Camera>& Cameras() const { return m_cameras; }
+    // The camera a row's ADDRESS reaches; null when none answers there.
+    const Camera* CameraAt(const wxString& address) const;
     size_t SimCount() const { return m_sims.size(); }
     bool IsSerialSim(size_t sim) const { return m_sims[sim].config.pty; }
     const std::string& SimName(size_t sim) const { return m_sims[sim].name; }

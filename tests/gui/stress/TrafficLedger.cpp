@@ -1,5 +1,7 @@
 #include "TrafficLedger.h"
 
+#include <algorithm>
+
 using namespace veldran::test;
 
 namespace stress {
@@ -27,7 +29,10 @@ void TrafficLedger::Issued(const wxString& address, Motion motion, bool stop)
 
 const StressWorld::Camera* TrafficLedger::Receiver(const StressWorld& world, size_t sim, const CamsimLogRecord& record)
 {
-    const int serialId = record.via == "serial" && !record.bytes.empty() ? (record.bytes[0] & 0x0F) : 0;
+    // The simulator's own view: a serial packet whose address is no camera's gives 0.
+    const int serialId = record.via == "serial" ? record.camera : 0;
+    if (record.via == "serial" && serialId == 0)
+        return nullptr;
     for (const StressWorld::Camera& camera : world.Cameras())
         if (camera.sim == sim && camera.serialId == serialId)
             return &camera;
@@ -84,6 +89,53 @@ std::vector<std::string> TrafficLedger::MisdirectedCommands(const StressWorld& w
         if (issued(m_stops, key) + issued(m_drives, key) == 0)
             found.push_back(key.first + " received " + std::to_string(count) + " " + Name(key.second) +
                             " stops, none was issued to it");
+    return found;
+}
+
+bool TrafficLedger::IsVersionInquiry(const CamsimLogRecord& record)
+{
+    static const std::vector<uint8_t> inquiry{0x09, 0x00, 0x02, 0xFF};
+    const size_t start = record.via == "udp" ? 9 : 1;
+    return record.bytes.size() == start + inquiry.size() &&
+           std::equal(inquiry.begin(), inquiry.end(), record.bytes.begin() + static_cast<long>(start));
+}
+
+void TrafficLedger::Operation(const std::string& what, const std::vector<std::string>& commandsTo,
+                              const std::vector<std::string>& inquiriesTo, int64_t fromUs, int64_t toUs)
+{
+    m_spans.push_back({what, commandsTo, inquiriesTo, fromUs, toUs});
+}
+
+std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld& world) const
+{
+    // No slack at the end: each of the operation's sends waits for its reply,
+    // so the camera received it before the operation ended; what is sent
+    // right after (a page read going on) must not count.
+    std::vector<std::string> found;
+    if (m_spans.empty())
+        return found;
+    for (size_t sim = 0; sim < world.SimCount(); ++sim)
+        for (const CamsimLogRecord& record : world.AllTraffic(sim))
+        {
+            const bool command = record.kind == "command";
+            if (record.dir != "rx" || (!command && record.kind != "inquiry") || Classify(record) ||
+                IsVersionInquiry(record))
+                continue;
+            const StressWorld::Camera* camera = Receiver(world, sim, record);
+            const std::string address = camera ? camera->address.ToStdString() : world.SimName(sim) + " (no camera)";
+            for (const Span& span : m_spans)
+            {
+                const std::vector<std::string>& to = command ? span.commandsTo : span.inquiriesTo;
+                if (record.tUs < span.fromUs || record.tUs > span.toUs ||
+                    std::find(to.begin(), to.end(), address) != to.end())
+                    continue;
+                std::string bytes;
+                for (uint8_t b : record.bytes)
+                    bytes += wxString::Format("%02x ", b).ToStdString();
+                found.push_back(address + " received the " + (command ? "command " : "inquiry ") + bytes +
+                                "while " + span.what + " ran, which was not for it");
+            }
+        }
     return found;
 }
 

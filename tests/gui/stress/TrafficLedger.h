@@ -3,7 +3,9 @@
 // operation started on, and the checks of the simulators' traffic against
 // them: a camera that received a drive received a stop of its kind after its
 // last one, and a camera received drives and stops only as often and of the
-// kinds the run issued to it.
+// kinds the run issued to it; and that the settings commands and inquiries
+// of an operation on cameras it chose when it started (a READ, a COPY TO)
+// reached only those cameras while it ran.
 #include <wx/string.h>
 
 #include <map>
@@ -36,6 +38,11 @@ public:
     static const char* Name(Motion motion) { return motion == Motion::PanTilt ? "pan-tilt" : "zoom"; }
 
     void Issued(const wxString& address, Motion motion, bool stop);
+    // An operation that ran from fromUs to toUs (the clock of the simulators'
+    // logs), whose commands were for the cameras of commandsTo and whose
+    // inquiries for those of inquiriesTo.
+    void Operation(const std::string& what, const std::vector<std::string>& commandsTo,
+                   const std::vector<std::string>& inquiriesTo, int64_t fromUs, int64_t toUs);
 
     // One line for each camera of a live simulator whose last drive of a kind
     // has no stop of that kind after it.
@@ -43,13 +50,29 @@ public:
     // One line for each camera that received more drives of a kind than were
     // issued to it, or a stop of a kind it was issued nothing of.
     std::vector<std::string> MisdirectedCommands(const StressWorld& world) const;
+    // One line for each command or inquiry, other than drives and stops, that
+    // reached a camera outside its operation's while that operation ran.
+    std::vector<std::string> StrayOperationTraffic(const StressWorld& world) const;
 
 private:
     using Key = std::pair<std::string, Motion>;
+    // An identification's first question, which may go out inside any wait
+    // (a line found again, a camera that answers only now).
+    static bool IsVersionInquiry(const veldran::test::CamsimLogRecord& record);
     // The camera of the world that received the record from simulator sim.
     static const StressWorld::Camera* Receiver(const StressWorld& world, size_t sim,
                                                const veldran::test::CamsimLogRecord& record);
 
+    struct Span
+    {
+        std::string what;
+        std::vector<std::string> commandsTo;
+        std::vector<std::string> inquiriesTo;
+        int64_t fromUs;
+        int64_t toUs;
+    };
+
+    std::vector<Span> m_spans;
     std::map<Key, int> m_drives;
     std::map<Key, int> m_stops;
 };

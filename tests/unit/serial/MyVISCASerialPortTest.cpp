@@ -71,7 +71,11 @@ struct SerialTransportTest : ::testing::Test
 
 TEST_F(SerialTransportTest, AddressByteIsTheHexTextAfterTheColon)
 {
-    ScriptedPeer peer(pty, ScriptedPeer::Always(kAckAndCompletion));
+    // Answered as the camera at that address answers: its number plus 8 in the high nibble.
+    ScriptedPeer peer(pty, [](const Bytes& packet) {
+        const auto h = static_cast<unsigned char>(0x80 | ((packet[0] & 0x07) << 4));
+        return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
+    });
     const struct { const char* address; unsigned char byte; } cases[] = {
         {"COM3:81", 0x81}, {"COM3:83", 0x83}, {"COM3:8A", 0x8A}, {"COM3:8f", 0x8F},
         {"COM3:zz", 0x00}, {"COM3:181", 0x81}, {"COM3:8Fx", 0x8F},
@@ -447,4 +451,34 @@ TEST_F(SerialTransportTest, OtherCamerasPollTickLeavesAWaitingReply)
     ASSERT_EQ(SendTo(secondCamera, VISCA_INQ_WB_MODE, "COM3:82"), 4);
     EXPECT_EQ(BufferStart(secondCamera, 4), (Bytes{0xA0, 0x50, 0x02, 0xFF}));
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 82 09 04 35 ff ", "RX: a0 50 02 ff "}));
+}
+
+// Answers to a command sent in an inquiry's yield (another camera's stop, the
+// same camera's recall) come last in the read: they are logged, but the
+// inquiry's reply is its own camera's answer.
+TEST_F(SerialTransportTest, InquiryTakesItsOwnCamerasAnswerNotOneThatCameLater)
+{
+    ScriptedPeer peer(pty, [](const Bytes& packet) {
+        const unsigned char h = ReplyHeader(packet);
+        if (packet[1] == 0x09)
+            return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x50, 0x02, 0xFF}}};
+        return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
+    });
+    MyVISCASerialPort secondCamera(port.get());
+    const struct { const char* name; MyVISCASerialPort* nested; const char* address; ViscaCommandId id; const char* last; } cases[] = {
+        {"other camera's stop", &secondCamera, "COM3:82", VISCA_PT_STOP, "RX: a0 51 ff "},
+        {"same camera's recall", camera.get(), "COM3:81", VISCA_PRESET_RCL, "RX: 90 51 ff "},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        wxAppConsole::GetInstance()->CallAfter([&] {
+            EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 4; }));
+            EXPECT_EQ(SendTo(*c.nested, c.id, c.address), 0) << c.name;
+            EXPECT_TRUE(WaitFor([&] { return port->BytesWaiting() >= 10; }));
+        });
+        ASSERT_EQ(SendTo(*camera, VISCA_INQ_WB_MODE, "COM3:81"), 4) << c.name;
+        EXPECT_EQ(BufferStart(*camera, 4), (Bytes{0x90, 0x50, 0x02, 0xFF})) << c.name;
+        EXPECT_TRUE(log.Contains(c.last)) << c.name;
+    }
 }
