@@ -7,6 +7,7 @@
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "SimCameraSource.h"
 
 void FrameFixture::SetUp()
 {
@@ -113,5 +114,5 @@ void FrameFixture::SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimP
     FrameFixture::SetUp();
     CameraControl* table = WaitForTable();
     ASSERT_TRUE(table);
-    ASSERT_EQ(network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+    ASSERT_EQ(ReplyToTable(*network, *table), "");
 }
