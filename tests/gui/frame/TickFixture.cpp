@@ -46,20 +46,6 @@ void TickTest::SetUp()
     m_frame->SetBrowserLauncher(std::make_unique<RecordingLauncher>(m_urls));
 }
 
-CamsimProcess& TickTest::SerialCamera(int com, CamsimConfig config)
-{
-    config.udp = false;
-    config.pty = true;
-    std::string error;
-    m_serial.push_back(CamsimProcess::Start(config, &error));
-    EXPECT_TRUE(m_serial.back()) << error;
-    SerialPort::RegisterDevice(com, m_serial.back()->SerialPath());
-    const std::vector<int> cameras = config.cameras.empty() ? std::vector<int>{1} : config.cameras;
-    for (int id : cameras)
-        AddSerialSource(wxString::Format("COM%d", com), com, id);
-    return *m_serial.back();
-}
-
 MyColourLog* TickTest::FillTheLogPastItsHeight()
 {
     SetLogTarget(m_frame);
@@ -113,12 +99,4 @@ wxString TickTest::LogText(const MyColourLog* log)
 bool TickTest::PortIsFree(int com)
 {
     return SerialPort::Open(com) != nullptr;
-}
-
-int TickTest::Count(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
-{
-    int n = 0;
-    for (const CamsimLogRecord& record : log)
-        n += record.dir == "rx" && record.bytes == bytes;
-    return n;
 }

@@ -19,10 +19,6 @@ class TickTest : public FrameFixture
 protected:
     void SetUp() override;
 
-    // A serial simulator on a pseudo-terminal registered as COM<com>, with a
-    // camera list row for each of its cameras.
-    veldran::test::CamsimProcess& SerialCamera(int com, veldran::test::CamsimConfig config = {});
-
     // The log, filled past its height and at its end, taken as the log target.
     MyColourLog* FillTheLogPastItsHeight();
     // The log at its end; then a serial camera on COM3 ticked and identified.
@@ -36,11 +32,8 @@ protected:
 
     static wxString LogText(const MyColourLog* log);
     static bool PortIsFree(int com);
-    // How often the simulator received exactly these bytes.
-    static int Count(const std::vector<veldran::test::CamsimLogRecord>& log, const std::vector<uint8_t>& bytes);
     static const std::vector<uint8_t> kVersionInquiry;
 
     std::unique_ptr<veldran::test::CamsimProcess> m_network;
-    std::vector<std::unique_ptr<veldran::test::CamsimProcess>> m_serial;
     std::vector<wxString> m_urls;
 };
