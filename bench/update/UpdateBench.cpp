@@ -32,7 +32,7 @@
 #include "Update/MyUpdateTFTP.h"
 #include "Update/MyUpdateWebClient.h"
 #include "Update/MyUpdateYmodem.h"
-#include "support/update/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/update/HttpRecorder.h"
 #include "support/update/PacedRelay.h"
 #include "support/update/RecordingUpdateLog.h"

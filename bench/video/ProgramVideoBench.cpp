@@ -46,7 +46,7 @@
 #include "Layout/Video/MySimpleWindow.h"
 #include "ReferenceViewer.h"
 #include "ScreenFrameCounter.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "WholeProgram.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);

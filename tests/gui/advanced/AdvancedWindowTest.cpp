@@ -44,7 +44,7 @@
 #include "Settings/EditorTable.h"
 #include "SimCameraSource.h"
 #include "ValueBoxScreen.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/BlockedPipeWriter.h"
 #include "support/GuiHarness.h"
 

@@ -30,7 +30,7 @@
 #include "Settings/PicturePage.h"
 #include "SimCameraSource.h"
 #include "SimulatedPanelTest.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

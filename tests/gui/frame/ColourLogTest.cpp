@@ -12,7 +12,7 @@
 
 #include "FrameFixture.h"
 #include "Layout/Frame/MyColourLog.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 
 namespace {
 

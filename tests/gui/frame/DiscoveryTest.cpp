@@ -15,10 +15,10 @@
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "support/GuiHarness.h"
 
 namespace {

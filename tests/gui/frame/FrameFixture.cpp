@@ -7,6 +7,8 @@
 #include "Common/Events.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "Platform/Serial/SerialPort.h"
+#include "SimCameraSource.h"
 
 void FrameFixture::SetUp()
 {
@@ -113,5 +115,28 @@ void FrameFixture::SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimP
     FrameFixture::SetUp();
     CameraControl* table = WaitForTable();
     ASSERT_TRUE(table);
-    ASSERT_EQ(network->MustControl("set reply-port " + std::to_string(table->ListeningPort())), "");
+    ASSERT_EQ(ReplyToTable(*network, *table), "");
+}
+
+veldran::test::CamsimProcess& FrameFixture::SerialCamera(int com, veldran::test::CamsimConfig config)
+{
+    using namespace veldran::test;
+    config.udp = false;
+    config.pty = true;
+    std::string error;
+    m_serial.push_back(CamsimProcess::Start(config, &error));
+    EXPECT_TRUE(m_serial.back()) << error;
+    SerialPort::RegisterDevice(com, m_serial.back()->SerialPath());
+    const std::vector<int> cameras = config.cameras.empty() ? std::vector<int>{1} : config.cameras;
+    for (int id : cameras)
+        AddSerialSource(wxString::Format("COM%d", com), com, id);
+    return *m_serial.back();
+}
+
+int FrameFixture::Count(const std::vector<veldran::test::CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
+{
+    int n = 0;
+    for (const veldran::test::CamsimLogRecord& record : log)
+        n += record.dir == "rx" && record.bytes == bytes;
+    return n;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/event.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,11 @@ protected:
     // Starts a network camera simulator, then the frame with its camera
     // table sending to it; the simulator answers the table's listening port.
     void SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimProcess>& network);
+    // A serial simulator on a pseudo-terminal registered as COM<com>, with a
+    // camera list row for each of its cameras.
+    veldran::test::CamsimProcess& SerialCamera(int com, veldran::test::CamsimConfig config = {});
+    // How often the simulator received exactly these bytes.
+    static int Count(const std::vector<veldran::test::CamsimLogRecord>& log, const std::vector<uint8_t>& bytes);
 
     // Set before SetUp: the port the camera table sends network datagrams to
     // (it listens on a free one), and whether SetUp lets the frame's timers run.
@@ -57,6 +63,7 @@ protected:
     std::vector<wxEventType> m_detectionRequests;
     bool m_ownerTold = false;
     wxLog* m_logTargetBefore = nullptr;
+    std::vector<std::unique_ptr<veldran::test::CamsimProcess>> m_serial;
 
 private:
     wxEvtHandler m_sink;

@@ -19,7 +19,8 @@
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
-#include "WidgetTestSupport.h"
+#include "SimCameraSource.h"
+#include "support/gui/WidgetTestSupport.h"
 
 using namespace veldran::test;
 
@@ -65,12 +66,12 @@ protected:
         FrameFixture::SetUp();
         m_table = WaitForTable();
         ASSERT_TRUE(m_table);
-        ASSERT_EQ(m_first->MustControl("set reply-port " + std::to_string(m_table->ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(*m_first, *m_table), "");
         m_second = Simulator("127.0.0.2", false, m_cameraUdpPort);
         m_silent = Simulator("127.0.0.3", true, m_cameraUdpPort);
         ASSERT_TRUE(m_second && m_silent);
         for (CamsimProcess* camera : {m_second.get(), m_silent.get()})
-            ASSERT_EQ(camera->MustControl("set reply-port " + std::to_string(m_table->ListeningPort())), "");
+            ASSERT_EQ(ReplyToTable(*camera, *m_table), "");
     }
 
     static std::unique_ptr<CamsimProcess> Simulator(const std::string& host, bool silent, int port)

@@ -23,8 +23,7 @@
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Platform/Serial/SerialPort.h"
-#include "UdpTestPeer.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 
 using namespace veldran::test;
 
@@ -102,28 +101,12 @@ protected:
     }
 
     // The VISCA packets each camera got since the mark.
-    std::vector<std::string> NetworkPackets() const
-    {
-        std::vector<std::string> packets;
-        const std::vector<CamsimLogRecord> log = m_network->Log();
-        for (size_t i = m_networkMark; i < log.size(); ++i)
-            if (log[i].dir == "rx" && log[i].bytes.size() > 8)
-                packets.push_back(HexText(ByteVector(log[i].bytes.begin() + 8, log[i].bytes.end())));
-        return packets;
-    }
-    std::vector<std::string> LinePackets() const
-    {
-        std::vector<std::string> packets;
-        const std::vector<CamsimLogRecord> log = m_line->Log();
-        for (size_t i = m_lineMark; i < log.size(); ++i)
-            if (log[i].dir == "rx")
-                packets.push_back(HexText(log[i].bytes));
-        return packets;
-    }
+    std::vector<std::string> NetworkPackets() const { return m_network->PacketsSince(m_networkMark); }
+    std::vector<std::string> LinePackets() const { return m_line->PacketsSince(m_lineMark); }
     void Mark()
     {
-        m_networkMark = m_network->Log().size();
-        m_lineMark = m_line->Log().size();
+        m_networkMark = m_network->ReceivedCount();
+        m_lineMark = m_line->ReceivedCount();
     }
 
     std::unique_ptr<CamsimProcess> m_network;

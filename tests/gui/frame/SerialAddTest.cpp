@@ -11,7 +11,7 @@
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/SerialDialog/MySerialPort.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 
 namespace {
 

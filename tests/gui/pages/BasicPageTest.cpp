@@ -23,7 +23,7 @@
 #include "Layout/Widgets/MySlider.h"
 #include "SimulatedPanelTest.h"
 #include "UdpTestPeer.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 

@@ -35,7 +35,7 @@
 #include "SimCameraSource.h"
 #include "SimulatedPanelTest.h"
 #include "ValueBoxScreen.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 
@@ -204,13 +204,12 @@ TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
     std::string error;
     auto silent = veldran::test::CamsimProcess::Start(config, &error);
     ASSERT_TRUE(silent) << error;
-    ASSERT_EQ(silent->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
-    MyCameraSource second;
-    second.m_type = CAMERA_TYPE_IP;
-    second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
-    ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), second));
-    CameraInfo* b = m_panel->Cameras().FindCamera(second.m_address);
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(second.m_address));
+    const wxString secondAddress = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
+    std::unique_ptr<SerialPort> noLine;
+    CameraInfo* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        veldran::test::AddSimCamera(*silent, false, noLine, m_panel->Cameras(), b, secondAddress));
+    ASSERT_TRUE(m_panel->Cameras().SelectCamera(secondAddress));
     Settle();
     ASSERT_EQ(page->m_pCamera, a);
     ASSERT_EQ(silent->MustControl("fault silence"), "");
@@ -227,7 +226,7 @@ TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
     for (const wxString& line : said)
     {
         EXPECT_TRUE(line.Contains(b->m_model)) << line;
-        EXPECT_TRUE(line.Contains(second.m_address)) << line;
+        EXPECT_TRUE(line.Contains(secondAddress)) << line;
     }
 
     ClickCentre(Control<MyButton>(page, 10011)); // D-ZOOM ON

@@ -14,7 +14,7 @@
 #include "Layout/Properties/MyProperties.h"
 #include "Platform/Serial/SerialPort.h"
 #include "SimCameraSource.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 class SimulatedPanelTest : public testing::Test

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "Settings/SettingRow.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace std::chrono_literals;

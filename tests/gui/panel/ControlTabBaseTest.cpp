@@ -17,7 +17,7 @@
 #include "PanelFixture.h"
 #include "Settings/PageTable.h"
 #include "Settings/SettingsEngine.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

@@ -68,7 +68,7 @@ void PanelFixture::MakePanel()
     m_panel = new MyProperties(m_frame, wxSize(300, -1), 0, static_cast<unsigned short>(m_camera->UdpPort()));
     m_frame->GetSizer()->Add(m_panel, 1, wxEXPAND | wxALL, 4);
     m_frame->Layout();
-    ASSERT_EQ(m_camera->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
+    ASSERT_EQ(ReplyToTable(*m_camera, m_panel->Cameras()), "");
     widgettest::Settle();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CamsimProcess.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/RecordingLog.h"
 
 class CameraInfo;

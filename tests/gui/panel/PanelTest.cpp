@@ -286,24 +286,24 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     std::string error;
     auto secondCamera = veldran::test::CamsimProcess::Start(config, &error);
     ASSERT_TRUE(secondCamera) << error;
-    ASSERT_EQ(secondCamera->MustControl("set reply-port " + std::to_string(m_panel->Cameras().ListeningPort())), "");
     ASSERT_EQ(m_camera->MustControl("set reply-delay 0"), "");
-    MyCameraSource second;
-    second.m_type = CAMERA_TYPE_IP;
-    second.m_address = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
-    ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), second));
+    const wxString secondAddress = wxString::Format("127.0.0.2:%d", m_camera->UdpPort());
+    std::unique_ptr<SerialPort> noLine;
+    CameraInfo* secondSlot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        veldran::test::AddSimCamera(*secondCamera, false, noLine, m_panel->Cameras(), secondSlot, secondAddress));
     ASSERT_EQ(m_panel->Cameras().Current().Record(), record);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 700"), "");
     PaintLabelsRed();
     const size_t sent = Received().size();
     WhenArrived select([&] { return Received().size() > sent; },
-                       [&] { m_panel->Cameras().SelectCamera(second.m_address); });
+                       [&] { m_panel->Cameras().SelectCamera(secondAddress); });
     ClickCentre(m_panel->m_pAdvancedTab);
     ASSERT_TRUE(gui::PumpUntil([&] { return select.done; }));
     Settle();
     CameraInfo* otherSlot = m_panel->Cameras().Current().Record();
     ASSERT_NE(otherSlot, record);
-    EXPECT_EQ(otherSlot->m_address, second.m_address);
+    EXPECT_EQ(otherSlot->m_address, secondAddress);
     EXPECT_EQ(m_panel->Page(2)->m_pCamera, otherSlot);
     // The camera selected has no saved values on this page: nothing is red.
     EXPECT_EQ(LabelColour(2), wxColour(255, 255, 255));

@@ -679,11 +679,11 @@ std::string StressRun::Inquire(uint32_t pick)
 {
     std::vector<long> rows;
     for (long row : Rows(true))
-        if (Table()->FindCamera(m_frame->GetSource(static_cast<int>(row)).m_address))
+        if (Table()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
             rows.push_back(row);
     if (rows.empty())
         return "";
-    const wxString address = m_frame->GetSource(static_cast<int>(PickOf(rows, pick))).m_address;
+    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
     MyVISCA* transport = Table()->FindCamera(address)->m_transport;
     const int64_t sentUs = veldran::test::CamsimNowUs();
     const int result = Table()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
@@ -702,7 +702,7 @@ std::string StressRun::ClassId(uint32_t pick)
 {
     std::vector<long> rows;
     for (long row : Rows(false))
-        if (m_frame->GetSource(static_cast<int>(row)).m_type == CAMERA_TYPE_SERIAL)
+        if (m_frame->Sources().At(static_cast<int>(row)).m_type == CAMERA_TYPE_SERIAL)
             rows.push_back(row);
     if (rows.empty())
         return "";
@@ -710,7 +710,7 @@ std::string StressRun::ClassId(uint32_t pick)
     const int items[] = {kIdItemFirst, kIdItemFirst + 1, kIdItemFirst + 2, 8, 3};
     const long row = PickOf(rows, pick);
     const int item = items[(pick >> 8) % std::size(items)];
-    const wxString was = m_frame->GetSource(static_cast<int>(row)).m_address;
+    const wxString was = m_frame->Sources().At(static_cast<int>(row)).m_address;
     m_frame->GetCameraList()->RunMenuCommand(row, item);
     return std::string(IsIdItem(item) ? "ID " : "CLASS ") + ClassIdItemLabel(item).ToStdString() + " of row " +
            std::to_string(row) + " " + was.ToStdString();
@@ -826,7 +826,7 @@ std::vector<std::string> StressRun::Identifying(std::vector<std::string> cameras
 {
     for (long row : Rows(true))
     {
-        const wxString& address = m_frame->GetSource(static_cast<int>(row)).m_address;
+        const wxString& address = m_frame->Sources().At(static_cast<int>(row)).m_address;
         if (Table()->IsIdentifying(address))
             cameras.push_back(LedgerAddress(address));
     }

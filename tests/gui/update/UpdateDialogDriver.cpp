@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "Layout/Update/MyUpdateDlg.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 
 namespace updatetest {
 

@@ -29,22 +29,6 @@ const std::vector<uint8_t> kRs232Command{0x81, 0x01, 0x14, 0x08, 0x01, 0xFF};
 class UpdateEntry : public FrameFixture
 {
 protected:
-    // A serial simulator on a pseudo-terminal registered as COM<com>, with a
-    // camera list row for each of its cameras.
-    CamsimProcess& SerialCamera(int com, std::vector<int> cameras = {1})
-    {
-        CamsimConfig config;
-        config.udp = false;
-        config.pty = true;
-        config.cameras = cameras;
-        std::string error;
-        m_serial.push_back(CamsimProcess::Start(config, &error));
-        EXPECT_TRUE(m_serial.back()) << error;
-        SerialPort::RegisterDevice(com, m_serial.back()->SerialPath());
-        for (int id : cameras)
-            AddSerialSource(wxString::Format("COM%d", com), com, id);
-        return *m_serial.back();
-    }
     wxString MakeFile()
     {
         const std::string path = m_dir.File("fw.bin");
@@ -79,15 +63,7 @@ protected:
                       {"ERR: COM44 is in use by the ticked camera COM44:81. Untick it to update.", kOrangeRed},
                       {"ERR: Failed to reboot the device.", kOrangeRed}}));
     }
-    static int Received(const std::vector<CamsimLogRecord>& log, const std::vector<uint8_t>& bytes)
-    {
-        int n = 0;
-        for (const CamsimLogRecord& record : log)
-            n += record.dir == "rx" && record.bytes == bytes;
-        return n;
-    }
 
-    std::vector<std::unique_ptr<CamsimProcess>> m_serial;
     TempDir m_dir;
 };
 } // namespace
@@ -166,13 +142,15 @@ TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheToolBar)
     Press(m_frame->GetToolbar()->m_pFirmwareButton);
     EXPECT_TRUE(answers.Boxes().empty()) << answers.Boxes().front();
     EXPECT_TRUE(m_log.Contains("ERR: Failed to reboot the device."));
-    EXPECT_EQ(Received(camera.Log(), kRs232Command), 0);
+    EXPECT_EQ(Count(camera.Log(), kRs232Command), 0);
     EXPECT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
 }
 
 TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheCameraList)
 {
-    CamsimProcess& camera = SerialCamera(kCom, {1, 2});
+    CamsimConfig two;
+    two.cameras = {1, 2};
+    CamsimProcess& camera = SerialCamera(kCom, two);
     ASSERT_TRUE(WaitForTable());
     Tick(0);
     ASSERT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
@@ -186,5 +164,5 @@ TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheCameraList)
     gui::PumpPending();
     EXPECT_TRUE(answers.Boxes().empty());
     EXPECT_TRUE(m_log.Contains("ERR: Failed to reboot the device."));
-    EXPECT_EQ(Received(camera.Log(), {0x82, 0x01, 0x14, 0x08, 0x01, 0xFF}), 0);
+    EXPECT_EQ(Count(camera.Log(), {0x82, 0x01, 0x14, 0x08, 0x01, 0xFF}), 0);
 }

@@ -22,12 +22,12 @@
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NetNdiBackend.h"
 #include "Platform/Serial/SerialPort.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "UdpTestPeer.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 
@@ -94,7 +94,7 @@ protected:
         ShowOnScreen(m_frame);
         FocusFrame(m_frame);
         ASSERT_TRUE(gui::PumpUntil([&] { return m_area->GetCameraTable() != nullptr; }));
-        ASSERT_EQ(m_network->MustControl("set reply-port " + std::to_string(Table()->ListeningPort())), "");
+        ASSERT_EQ(veldran::test::ReplyToTable(*m_network, *Table()), "");
         ASSERT_EQ(Tile(0)->GetClientSize(), wxSize(320, 240));
 
         wxTheApp->Bind(MYEVT_SELECT_CAMERA, &Steering::OnSelect, this);

@@ -15,10 +15,10 @@
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MyImagePanel.h"
 #include "Layout/Video/MySimpleWindow.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "TestPattern.h"
 #include "CamsimProcess.h"
 #include "SimCameraSource.h"
@@ -345,7 +345,7 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
     m_frame->Show();
     EXPECT_FALSE(m_area->SelectCamera(nullptr));
     ASSERT_TRUE(gui::PumpUntil([&] { return m_area->GetCameraTable() != nullptr; }));
-    ASSERT_EQ(sim->MustControl("set reply-port " + std::to_string(m_area->GetCameraTable()->ListeningPort())), "");
+    ASSERT_EQ(veldran::test::ReplyToTable(*sim, *m_area->GetCameraTable()), "");
 
     MyCameraSource serial = SerialSource(1);
     MyCameraSource camera = NetworkSource("127.0.0.1:" + std::to_string(sim->UdpPort()));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Layout/Widgets/Artwork.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 
 namespace {
 

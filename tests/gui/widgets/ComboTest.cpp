@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Layout/Widgets/MyCombo.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

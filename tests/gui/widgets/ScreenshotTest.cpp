@@ -13,7 +13,7 @@
 #include "Layout/Widgets/Artwork.h"
 #include "Layout/Widgets/MyButton.h"
 #include "Layout/Widgets/MySlider.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Layout/Widgets/MySlider.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

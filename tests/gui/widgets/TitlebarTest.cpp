@@ -8,7 +8,7 @@
 
 #include "Common/Events.h"
 #include "Layout/Frame/MyTitlebar.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

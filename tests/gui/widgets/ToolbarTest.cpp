@@ -8,7 +8,7 @@
 
 #include "Layout/Frame/MyInfoDialog.h"
 #include "Layout/Frame/MyToolbar.h"
-#include "WidgetTestSupport.h"
+#include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
 using namespace widgettest;

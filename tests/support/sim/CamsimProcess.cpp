@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "UdpTestPeer.h"
+
 extern char** environ;
 
 namespace veldran::test {
@@ -164,6 +166,30 @@ std::string CamsimProcess::MustControl(const std::string& command) {
   if (answer == "ok") return "";
   if (answer.rfind("ok ", 0) == 0) return answer.substr(3);
   return "FAILED: " + command + " -> " + answer;
+}
+
+size_t CamsimProcess::ReceivedCount() const {
+  return ReceivedSince(0).size();
+}
+
+std::vector<CamsimLogRecord> CamsimProcess::ReceivedSince(size_t mark) const {
+  std::vector<CamsimLogRecord> rx;
+  size_t seen = 0;
+  for (CamsimLogRecord& r : Log())
+    if (r.dir == "rx" && seen++ >= mark) rx.push_back(std::move(r));
+  return rx;
+}
+
+std::vector<std::string> CamsimProcess::PacketsSince(size_t mark, std::vector<int64_t>* times) const {
+  constexpr size_t kUdpHeader = 8;
+  std::vector<std::string> packets;
+  for (const CamsimLogRecord& r : ReceivedSince(mark)) {
+    const size_t header = r.via == "udp" ? kUdpHeader : 0;
+    if (r.bytes.size() <= header) continue;
+    packets.push_back(HexText(ByteVector(r.bytes.begin() + header, r.bytes.end())));
+    if (times) times->push_back(r.tUs);
+  }
+  return packets;
 }
 
 bool CamsimProcess::WaitForLog(const std::function<bool(const std::vector<CamsimLogRecord>&)>& done,

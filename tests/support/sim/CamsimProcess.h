@@ -66,6 +66,13 @@ class CamsimProcess {
   std::string MustControl(const std::string& command);
 
   std::vector<CamsimLogRecord> Log() const { return ReadCamsimLog(m_logPath); }
+  // How many records the simulator has received so far: a mark for the two below.
+  size_t ReceivedCount() const;
+  // What it received from the mark on, in order.
+  std::vector<CamsimLogRecord> ReceivedSince(size_t mark = 0) const;
+  // The VISCA packets among them as hexadecimal text, those that came by UDP
+  // without their 8-byte header; times, when given, gets when each arrived.
+  std::vector<std::string> PacketsSince(size_t mark, std::vector<int64_t>* times = nullptr) const;
   // Re-reads the log until done(log) holds; false at the deadline.
   bool WaitForLog(const std::function<bool(const std::vector<CamsimLogRecord>&)>& done, int timeoutMs) const;
 

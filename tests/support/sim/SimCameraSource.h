@@ -52,6 +52,12 @@ inline CamsimConfig TableCamsimConfig(bool serial, CamsimConfig config = CamsimC
     return config;
 }
 
+// Sends the simulator's replies to the table's listening port; "" when it took it.
+inline std::string ReplyToTable(CamsimProcess& camera, const CameraControl& cameras)
+{
+    return camera.MustControl("set reply-port " + std::to_string(cameras.ListeningPort()));
+}
+
 // Adds the camera to the table and runs the event loop until the table has
 // identified it (or given up on it), as a tick and the time after it do.
 inline bool AddAndIdentify(CameraControl& cameras, MyCameraSource& source,
@@ -78,7 +84,7 @@ inline void AddSimCamera(CamsimProcess& camera, bool serial, std::unique_ptr<Ser
 {
     if (!serial)
     {
-        ASSERT_EQ(camera.MustControl("set reply-port " + std::to_string(cameras.ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(camera, cameras), "");
     }
     MyCameraSource source;
     ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source, address));

@@ -3,7 +3,7 @@
 // high port, serving a fresh folder where clients may create files.
 #include <string>
 
-#include "support/update/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/update/TestFiles.h"
 
 class TftpdServer

@@ -16,7 +16,6 @@
 #include "Advanced/CameraSettingsRead.h"
 #include "Advanced/OperationGuard.h"
 #include "TableFixture.h"
-#include "UdpTestPeer.h"
 #include "support/ConsoleLoop.h"
 
 using namespace veldran::test;
@@ -106,15 +105,8 @@ protected:
 
     // The VISCA packets the camera received from the mark on, without their
     // VISCA-over-IP header.
-    size_t Mark() const { return Received(*m_camera).size(); }
-    std::vector<std::string> PacketsSince(size_t mark) const
-    {
-        std::vector<std::string> packets;
-        const auto rx = Received(*m_camera);
-        for (size_t i = mark; i < rx.size(); ++i)
-            packets.push_back(HexText(ByteVector(rx[i].bytes.begin() + 8, rx[i].bytes.end())));
-        return packets;
-    }
+    size_t Mark() const { return m_camera->ReceivedCount(); }
+    std::vector<std::string> PacketsSince(size_t mark) const { return m_camera->PacketsSince(mark); }
 
     // The two commands an apply always ends with, for the camera as it stands.
     std::string ZoomPacket() const { return "81 01 04 47 " + Nibbles(m_live->m_zoomPos) + " ff"; }

@@ -14,11 +14,7 @@ OneShot::OneShot(int afterMs, std::function<void()> fn)
 
 std::vector<CamsimLogRecord> Received(const CamsimProcess& camera)
 {
-    std::vector<CamsimLogRecord> rx;
-    for (const CamsimLogRecord& r : camera.Log())
-        if (r.dir == "rx")
-            rx.push_back(r);
-    return rx;
+    return camera.ReceivedSince();
 }
 
 std::vector<std::string> Sent(const CamsimProcess& camera)

@@ -12,8 +12,8 @@
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "SimCameraSource.h"
 #include "TableFixture.h"
-#include "UdpTestPeer.h"
 #include "support/ConsoleLoop.h"
 
 using namespace veldran::test;
@@ -38,22 +38,14 @@ protected:
         ASSERT_EQ(m_camera->MustControl("set reply-delay " + std::to_string(replyDelayMs)), "");
         for (const std::string& fault : faults)
             ASSERT_EQ(m_camera->MustControl("fault " + fault), "");
-        m_mark = Received(*m_camera).size();
+        m_mark = m_camera->ReceivedCount();
     }
 
     // The VISCA packets (after the 8-byte header) the camera got since the mark,
     // with the time each arrived.
     std::vector<std::string> Packets(std::vector<int64_t>* times = nullptr) const
     {
-        std::vector<std::string> packets;
-        const std::vector<CamsimLogRecord> rx = Received(*m_camera);
-        for (size_t i = m_mark; i < rx.size(); ++i)
-        {
-            packets.push_back(HexText(ByteVector(rx[i].bytes.begin() + 8, rx[i].bytes.end())));
-            if (times)
-                times->push_back(rx[i].tUs);
-        }
-        return packets;
+        return m_camera->PacketsSince(m_mark, times);
     }
 
     // A second camera at another loopback host on the same port, added to the table.
@@ -66,7 +58,7 @@ protected:
         std::string error;
         m_second = CamsimProcess::Start(config, &error);
         ASSERT_TRUE(m_second) << error;
-        ASSERT_EQ(m_second->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(*m_second, *m_control), "");
         ASSERT_TRUE(Add(kSecondAddress));
     }
 
@@ -268,9 +260,11 @@ TEST_P(StopDuringAChain, GoesOutBeforeTheNextExchangeOfTheChain)
     if (other)
     {
         EXPECT_EQ(packets, (std::vector<std::string>{kPanLeft, kPanTiltStop}));
-        for (const CamsimLogRecord& record : Received(*m_second))
-            if (HexText(ByteVector(record.bytes.begin() + 8, record.bytes.end())) == kMenuInquiry)
-                inquiries.push_back(record.tUs);
+        std::vector<int64_t> secondTimes;
+        const std::vector<std::string> secondPackets = m_second->PacketsSince(0, &secondTimes);
+        for (size_t i = 0; i < secondPackets.size(); ++i)
+            if (secondPackets[i] == kMenuInquiry)
+                inquiries.push_back(secondTimes[i]);
     }
     else
     {

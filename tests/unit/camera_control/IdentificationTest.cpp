@@ -13,6 +13,7 @@
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "SimCameraSource.h"
 #include "TableFixture.h"
 #include "UdpTestPeer.h"
 #include "support/ConsoleLoop.h"
@@ -40,7 +41,7 @@ protected:
         std::string error;
         m_silent = CamsimProcess::Start(config, &error);
         ASSERT_TRUE(m_silent) << error;
-        ASSERT_EQ(m_silent->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(*m_silent, *m_control), "");
     }
 
     // Registers the camera as a tick does and returns at once.

@@ -13,6 +13,7 @@
 #include "support/ConsoleLoop.h"
 #include "CoreTestSupport.h"
 #include "Platform/Serial/SerialPort.h"
+#include "SimCameraSource.h"
 #include "UdpTestPeer.h"
 #include "support/RecordingLog.h"
 
@@ -42,7 +43,7 @@ protected:
         ASSERT_TRUE(m_serialCamera) << error;
 
         m_control = std::make_unique<CameraControl>(0, m_networkCamera->UdpPort());
-        ASSERT_EQ(m_networkCamera->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(*m_networkCamera, *m_control), "");
         m_ip.m_type = CAMERA_TYPE_IP;
 
         SerialPort::RegisterDevice(kCom, m_serialCamera->SerialPath());

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(m_cam) << error;
         m_control = std::make_unique<CameraControl>(0, m_cam->UdpPort());
         ASSERT_NE(m_control->ListeningPort(), 0);
-        ASSERT_EQ(m_cam->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_EQ(ReplyToTable(*m_cam, *m_control), "");
         m_transport.m_type = CAMERA_TYPE_IP;
         m_log.Clear();
     }

@@ -70,7 +70,7 @@ void Table::Start(CamsimConfig config)
     ASSERT_TRUE(m_camera) << error;
     m_control = std::make_unique<CameraControl>(0, static_cast<unsigned short>(m_camera->UdpPort()));
     m_control->SetPanel(&m_view);
-    ASSERT_EQ(m_camera->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+    ASSERT_EQ(ReplyToTable(*m_camera, *m_control), "");
     g_viscaSequence = 0;
     m_log.Clear();
 }

@@ -361,7 +361,7 @@ TEST_F(Table, BlockReadsGoToTheRecordsOwnCamera)
     std::string error;
     auto second = CamsimProcess::Start(config, &error);
     ASSERT_TRUE(second) << error;
-    ASSERT_EQ(second->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+    ASSERT_EQ(ReplyToTable(*second, *m_control), "");
 
     ASSERT_TRUE(Add("127.0.0.1:52381"));
     ASSERT_TRUE(Add("127.0.0.2:52381"));

@@ -13,7 +13,7 @@
 #include "Connections/SourceTableView.h"
 #include "Platform/Serial/SerialPort.h"
 #include "Platform/Serial/SharedSerialLines.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "support/RecordingLog.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "Common/Events.h"
 #include "DetectThreadFixture.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 
 using namespace std::chrono_literals;
 

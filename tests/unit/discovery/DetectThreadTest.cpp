@@ -7,7 +7,7 @@
 
 #include "Common/Events.h"
 #include "DetectThreadFixture.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 
 using namespace std::chrono_literals;

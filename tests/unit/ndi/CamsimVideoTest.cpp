@@ -10,10 +10,10 @@
 #include <fstream>
 
 #include "CamsimProcess.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "NetnsHosts.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "TestPattern.h"
 
 using namespace ndi_test;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NdiBackend.h"
 #include "Platform/Ndi/NdiRuntime.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NdiDiscoveryResponder.h"
 #include "Platform/Ndi/NdiLog.h"
 #include "Platform/Ndi/NdiSocket.h"

@@ -2,9 +2,9 @@
 // camvideo process, as the program's receive thread will get it.
 #include <gtest/gtest.h>
 
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "TestPattern.h"
 
 using namespace ndi_test;
@@ -166,7 +166,7 @@ TEST_F(SimulatorVideo, PtzRequestsReachTheSimulatorLogWithTheirRawValues)
     EXPECT_TRUE(logged("\"ptz\":\"zoom_speed\",\"zoom\":0.5}"));
     EXPECT_TRUE(logged("\"ptz\":\"focus\",\"focus\":-0.349999994}"));
 
-    camera->Process().Kill();
+    camera->Process().Stop();
     EXPECT_TRUE(WaitUntil([&] { return !NDIlib_recv_ptz_zoom_speed(receiver, 0.0f); }, 10s));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(NDIlib_recv_ptz_pan_tilt_speed(receiver, 0.0f, 0.0f));
@@ -178,7 +178,7 @@ TEST_F(SimulatorVideo, ASimulatorThatDiesWithoutAWordDropsOutAfterAFewSeconds)
     auto camera = Camera("SIM E", "128x72");
     NDIlib_find_instance_t finder = NDIlib_find_create_v2(nullptr);
     ASSERT_FALSE(WaitForSource(finder, "SIM E", 5s).empty());
-    camera->Process().KillHard();
+    camera->Process().Kill();
     const auto killed = std::chrono::steady_clock::now();
     uint32_t count = 1;
     while (count > 0 && Milliseconds(killed) < 10000)

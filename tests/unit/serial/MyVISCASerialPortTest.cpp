@@ -13,7 +13,7 @@
 #include "Camera/MyVISCASerialPort.h"
 #include "support/ConsoleLoop.h"
 #include "Platform/Serial/SerialPort.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "ScriptedPeer.h"
 #include "support/RecordingLog.h"
 

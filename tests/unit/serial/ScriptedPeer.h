@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 
 class ScriptedPeer
 {

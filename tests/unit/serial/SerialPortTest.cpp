@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "Platform/Serial/SerialPort.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "support/RecordingLog.h"
 
 using namespace std::chrono_literals;

@@ -5,7 +5,7 @@
 
 #include "Discovery/MyCameraSource.h"
 #include "Platform/Serial/SerialPort.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "support/RecordingLog.h"
 
 namespace {

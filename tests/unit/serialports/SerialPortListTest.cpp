@@ -19,7 +19,7 @@
 #include "Platform/Ndi/NdiConfig.h"
 #include "Platform/Serial/SerialPort.h"
 #include "Platform/SerialPorts/SerialPortList.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "support/RecordingLog.h"
 
 namespace {

@@ -197,7 +197,7 @@ private:
         std::string error;
         sim = CamsimProcess::Start(config, &error);
         ASSERT_TRUE(sim) << error;
-        ASSERT_EQ(sim->MustControl("set reply-port " + std::to_string(m_control->ListeningPort())), "");
+        ASSERT_EQ(veldran::test::ReplyToTable(*sim, *m_control), "");
         for (const std::string& s : state)
             ASSERT_EQ(sim->MustControl(s), "") << s;
         *address = wxString::Format("%s:%d", host, m_camera->UdpPort());

@@ -5,7 +5,6 @@
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
 #include "SimCameraSource.h"
-#include "UdpTestPeer.h"
 
 using namespace veldran::test;
 
@@ -144,36 +143,19 @@ void EngineTest::Drain()
 
 std::vector<std::string> EngineTest::Packets() const
 {
-    std::vector<std::string> packets;
-    const std::vector<CamsimLogRecord> log = m_camera->Log();
-    size_t seen = 0;
-    for (const CamsimLogRecord& r : log)
-    {
-        if (r.dir != "rx" || seen++ < m_mark)
-            continue;
-        const size_t header = r.via == "udp" ? 8 : 0;
-        if (r.bytes.size() > header)
-            packets.push_back(HexText(ByteVector(r.bytes.begin() + header, r.bytes.end())));
-    }
-    return packets;
+    return m_camera->PacketsSince(m_mark);
 }
 
 std::vector<int64_t> EngineTest::ArrivalTimes() const
 {
     std::vector<int64_t> times;
-    size_t seen = 0;
-    for (const CamsimLogRecord& r : m_camera->Log())
-        if (r.dir == "rx" && seen++ >= m_mark)
-            times.push_back(r.tUs);
+    m_camera->PacketsSince(m_mark, &times);
     return times;
 }
 
 void EngineTest::MarkTraffic()
 {
-    m_mark = 0;
-    for (const CamsimLogRecord& r : m_camera->Log())
-        if (r.dir == "rx")
-            ++m_mark;
+    m_mark = m_camera->ReceivedCount();
 }
 
 void EngineTest::Sim(const std::string& command)

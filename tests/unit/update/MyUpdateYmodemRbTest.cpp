@@ -14,7 +14,7 @@
 #include "Platform/Serial/SerialPort.h"
 #include "Update/MyUpdateYmodem.h"
 #include "support/RecordingLog.h"
-#include "support/update/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/update/RecordingUpdateLog.h"
 #include "support/update/PacedRelay.h"
 #include "support/update/RecordingClock.h"

@@ -7,7 +7,7 @@
 
 #include "Camera/MyVISCA.h"
 #include "Platform/Serial/SerialPort.h"
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 #include "Update/UpdateModeCommand.h"
 #include "support/ConsoleLoop.h"
 #include "support/RecordingLog.h"

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "Layout/Video/MyTileVideo.h"
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 #include "Platform/Ndi/NetNdiBackend.h"
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "Platform/Ndi/Fake/FakeNdiReceiver.h"
 #include "support/RecordingLog.h"
@@ -416,7 +416,7 @@ TEST_F(RecvThread, ACameraThatComesBackElsewhereIsFollowedByNameAndALongLossIsNo
     MyTileVideo video;
     ASSERT_TRUE(video.StartRecvThread(firstUrl, false, "SIM MOVE"));
     ASSERT_TRUE(WaitUntil([&] { return video.FrameSequence() > 2; }, 10s));
-    camera->Process().KillHard();
+    camera->Process().Kill();
     const auto lost = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil([&] { return !m_log.Matching("No video from").empty(); }, 10s));
     EXPECT_GT(Milliseconds(lost), double(NdiSourceTimeoutMs) - 100) << "not before the runtime drops it";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "Platform/Ndi/NdiConfig.h"
 
 // A configuration file for the children, removed again by the destructor.
@@ -26,6 +26,8 @@ class SimulatedCamera
 public:
     SimulatedCamera(const TestNdiConfigFile& config, const std::vector<std::string>& options,
                     const std::vector<std::string>& wrapper = {});
+    // Ends the publisher as a camera is switched off: it may withdraw its source.
+    ~SimulatedCamera();
     // Empty until it has published (or when it failed).
     const std::string& Url() const { return m_url; }
     // Sends a control line and waits for its answer ("ok" or "error: ...").

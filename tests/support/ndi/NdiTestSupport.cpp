@@ -1,4 +1,4 @@
-#include "NdiTestSupport.h"
+#include "support/ndi/NdiTestSupport.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "PtyPair.h"
+#include "support/serial/PtyPair.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "SimulatedCamera.h"
+#include "support/ndi/SimulatedCamera.h"
 
 #include <unistd.h>
 
@@ -36,11 +36,17 @@ SimulatedCamera::SimulatedCamera(const TestNdiConfigFile& config, const std::vec
     std::vector<std::string> argv = wrapper;
     argv.push_back(CAMVIDEO_PATH);
     argv.insert(argv.end(), options.begin(), options.end());
-    m_process = std::make_unique<ChildProcess>(argv, std::vector<std::string>{config.Environment()});
+    m_process = std::make_unique<ChildProcess>();
+    m_process->StartTalking(argv, {config.Environment()});
     const std::string line =
         m_process->WaitForLine([](const std::string& l) { return l.rfind("url ", 0) == 0; }, 10s);
     if (!line.empty())
         m_url = line.substr(4);
+}
+
+SimulatedCamera::~SimulatedCamera()
+{
+    m_process->Stop();
 }
 
 std::string SimulatedCamera::Control(const std::string& line)
