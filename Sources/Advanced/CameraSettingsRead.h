@@ -1,6 +1,6 @@
 #pragma once
 // Reading an advanced-mode column's camera into its live record (its slot of
-// the camera table): the pan-tilt, zoom and focus positions, the picture
+// the camera control): the pan-tilt, zoom and focus positions, the picture
 // block, the colour-gain and colour-hue blocks and the preset speed.
 #include "Advanced/OperationGuard.h"
 

@@ -86,7 +86,7 @@ void MyApp::OnIdleBuild(wxIdleEvent& event)
         return;
     }
     // The panel comes with one of the video area's first timer ticks.
-    if (!m_pFrame->GetSimpleWindow()->GetCameraTable())
+    if (!m_pFrame->GetSimpleWindow()->Control())
         return;
     const auto still = std::chrono::steady_clock::now() - m_lastInput;
     if (still < kStillBeforeBuilding)

@@ -21,7 +21,7 @@ class SerialPort;
 class CameraIdentifier : public wxEvtHandler
 {
 public:
-    // What the identification needs of the camera table and its sender.
+    // What the identification needs of the camera control and its sender.
     class Host
     {
     public:

@@ -4,7 +4,7 @@
 //
 // A record is a plain value: copies (page snapshots, working copies) carry the
 // transport pointer but never own it, and destroying a record destroys only
-// its strings. Only a slot of the camera table owns its transport, and only
+// its strings. Only a slot of the camera control owns its transport, and only
 // Reset deletes it, so Reset is for table slots alone.
 #include <wx/string.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the camera table needs of a settings page; the pages implement it.
+// What the camera control needs of a settings page; the pages implement it.
 class CameraInfo;
 
 class CameraPage

@@ -1,5 +1,5 @@
 #pragma once
-// What the camera table needs of the properties panel's window; the panel
+// What the camera control needs of the properties panel's window; the panel
 // implements it. Without a view the table works all the same (tests, start-up).
 #include <wx/string.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The camera an operation started on: its record (a camera-table slot), the
+// The camera an operation started on: its record (a camera-control slot), the
 // transport and the address the slot held then. Replies are awaited with the
 // event loop running, so a selection, a release or another camera taking the
 // freed slot can come in between; an operation sends to and stores into this

@@ -1,6 +1,6 @@
 #pragma once
 // The camera sources the operator sees in the camera list, the current one,
-// and their connections: a ticked row has a tile, a camera-table slot and,
+// and their connections: a ticked row has a tile, a camera-control slot and,
 // for a serial camera, its line open; an unticked row has none of them.
 //
 // A tick goes ahead at once (the camera's identification runs later, from

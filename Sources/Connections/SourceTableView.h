@@ -1,7 +1,7 @@
 #pragma once
 // What the camera-source table needs of the windows that show its sources:
 // the camera list (a row for each source, in the table's order, with its
-// tick) and the tiles (each with a camera-table slot behind it).
+// tick) and the tiles (each with a camera-control slot behind it).
 #include <wx/string.h>
 
 class MyCameraSource;
@@ -22,12 +22,12 @@ public:
     // The row's source has a new ADDRESS, NAME and URL; its list row shows them already.
     virtual void SourceChanged(long row) = 0;
 
-    // False until the camera table exists (it comes shortly after start).
+    // False until the camera control exists (it comes shortly after start).
     virtual bool CanTakeCameras() const = 0;
     // Opens the serial source's line; the operator is told when the port is
     // missing or held by another program.
     virtual bool OpenPort(MyCameraSource& source) = 0;
-    // A tile and a camera-table slot for the source, whose camera is
+    // A tile and a camera-control slot for the source, whose camera is
     // identified later, from the event loop. False when either refuses it.
     virtual bool AddTile(MyCameraSource& source) = 0;
     virtual bool HasTile(const wxString& address) const = 0;

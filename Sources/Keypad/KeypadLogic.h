@@ -4,7 +4,7 @@
 // both hosts: the properties panel's keypad drives the panel's current camera,
 // a column keypad of the advanced mode the record its column gives it.
 //
-// Every command goes through the camera table's sender; a send waits for the
+// Every command goes through the camera control's sender; a send waits for the
 // camera with the event loop running, so a second key can arrive meanwhile
 // (the sender's one-command-in-flight guard refuses its command). No window
 // code: the keys are the view's.

@@ -5,7 +5,7 @@
 // A jog drives on every dragged position off centre and sends its STOP when
 // it comes back to the centre (once) and when it is let go. A drive that
 // would meet another command in flight is dropped; a STOP that would waits
-// with the camera table's held-control stops for the camera that was
+// with the camera control's held-control stops for the camera that was
 // jogging, whichever camera is selected meanwhile, so a release never leaves
 // the lens moving.
 #include <wx/string.h>

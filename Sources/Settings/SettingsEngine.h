@@ -43,7 +43,7 @@ public:
     // of the advanced-mode editor passes its own).
     SettingsEngine(PageTable table, CameraSender& sender, SettingsView& view,
                    PageServices& services, PageState state, int idBase = 0);
-    // Without a sender yet (a column not tied to a camera core): it shows
+    // Without a sender yet (a column not tied to a camera control): it shows
     // records but every send fails until SetSender.
     SettingsEngine(PageTable table, SettingsView& view, PageServices& services, PageState state, int idBase);
 

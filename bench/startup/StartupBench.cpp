@@ -249,7 +249,7 @@ int FirstEntryOnce(char** argv)
         return 2;
     MyLayout2* frame = static_cast<MyApp*>(wxTheApp)->GetFrame();
     MySimpleWindow* area = frame->GetSimpleWindow();
-    if (!RunUntil([&] { return area->GetCameraTable() != nullptr; }, std::chrono::seconds(10)))
+    if (!RunUntil([&] { return area->Control() != nullptr; }, std::chrono::seconds(10)))
         return 2;
 
     MyCameraSource source;
@@ -262,7 +262,7 @@ int FirstEntryOnce(char** argv)
     source.m_portText = wxString::Format("COM%d:pty", kSerialCom);
     frame->Sources().Add(source, 1);
     frame->GetCameraList()->CheckItem(0, true);
-    if (!RunUntil([&] { return area->GetCameraTable()->Slot(0).m_identified; }, std::chrono::seconds(10)))
+    if (!RunUntil([&] { return area->Control()->Slot(0).m_identified; }, std::chrono::seconds(10)))
     {
         std::fprintf(stderr, "startup bench: the simulated camera was not identified\n");
         return 2;

@@ -187,8 +187,8 @@ int RunBench()
     MySimpleWindow* area = frame->GetSimpleWindow();
     MyImagePanel* const* tiles = area->m_pGrid->m_pTiles;
 
-    // Discovery lists the four; the camera table comes with the area's first tick.
-    if (!RunUntil([&] { return frame->Sources().Count() >= kSources && area->GetCameraTable(); },
+    // Discovery lists the four; the camera control comes with the area's first tick.
+    if (!RunUntil([&] { return frame->Sources().Count() >= kSources && area->Control(); },
                   std::chrono::seconds(30)))
         return Fail("discovery did not list the four sources");
     RunLoop(std::chrono::milliseconds(1000));

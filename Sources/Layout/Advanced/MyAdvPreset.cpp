@@ -57,9 +57,9 @@ MyAdvPreset::MyAdvPreset(wxWindow* parent, const wxSize& size, int idBase)
 
 MyAdvPreset::~MyAdvPreset() = default;
 
-void MyAdvPreset::SetSender(CameraControl* sender)
+void MyAdvPreset::SetControl(CameraControl* control)
 {
-    m_engine->SetSender(sender);
+    m_engine->SetSender(control);
 }
 
 void MyAdvPreset::SetCamera(CameraInfo* record)

@@ -33,12 +33,12 @@ public:
     MyAdvPreset(wxWindow* parent, const wxSize& size, int idBase);
     ~MyAdvPreset() override;
 
-    // The camera core the editor's commands go through: the column's, while
+    // The camera control the editor's commands go through: the column's, while
     // it is tied to a camera; null while it is not, and then every control
     // does nothing when used.
-    void SetSender(CameraControl* sender);
+    void SetControl(CameraControl* control);
 
-    // Shows the record (a camera-table slot, not owned) and keeps a copy of
+    // Shows the record (a camera-control slot, not owned) and keeps a copy of
     // its address; null does nothing. Sends nothing.
     void SetCamera(CameraInfo* record);
     CameraInfo* Camera() const { return m_record; }
@@ -74,7 +74,7 @@ private:
     void AddComboRow(wxSizer* sizer, int id, const wxString& label, const std::vector<const char*>& items,
                      const wxString& initial, const wxFont& labelFont, const wxFont& boxFont);
 
-    // Without a camera core or an address the controls do nothing.
+    // Without a camera control or an address the controls do nothing.
     bool Live() const;
     void OnSlider(wxCommandEvent& event);
     void OnCombo(wxCommandEvent& event);

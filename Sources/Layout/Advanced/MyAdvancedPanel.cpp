@@ -133,15 +133,15 @@ MyButton* MyAdvancedPanel::Button(const wxString& label) const
     return nullptr;
 }
 
-void MyAdvancedPanel::Attach(int column, CameraInfo* slot, CameraControl* sender, MyImagePanel* tile)
+void MyAdvancedPanel::Attach(int column, CameraInfo* slot, CameraControl* control, MyImagePanel* tile)
 {
     m_column = column;
     m_pTile = tile;
-    m_pHolder->Attach(slot, sender);
+    m_pHolder->Attach(slot, control);
     CameraInfo* live = m_pHolder->LiveRecord();
     m_pKeypad->m_pCamera = live;
     m_pKeypad->m_address = live ? live->m_address : wxString();
-    m_pKeypad->m_pSender = sender;
+    m_pKeypad->m_pControl = control;
     Enable(live != nullptr);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One advanced-mode column below its picture: six command buttons, the
 // POCKET SQUARE bar over the column's keypad, and the settings holder. Column
-// i works on slot i of the camera table for the window's whole life.
+// i works on slot i of the camera control for the window's whole life.
 #include <wx/panel.h>
 
 class CameraControl;
@@ -22,7 +22,7 @@ public:
 
     // Ties the column to its slot and tile; the holder and keypad take the
     // slot only when it is identified.
-    void Attach(int column, CameraInfo* slot, CameraControl* sender, MyImagePanel* tile);
+    void Attach(int column, CameraInfo* slot, CameraControl* control, MyImagePanel* tile);
 
     int Column() const { return m_column; }
     MyAdvancedPresetPanel* Holder() const { return m_pHolder; }

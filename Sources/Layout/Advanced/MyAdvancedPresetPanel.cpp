@@ -78,19 +78,19 @@ void MyAdvancedPresetPanel::CreateControls(int columnNumber)
     Refresh();
 }
 
-void MyAdvancedPresetPanel::Attach(CameraInfo* live, CameraControl* sender)
+void MyAdvancedPresetPanel::Attach(CameraInfo* live, CameraControl* control)
 {
     // A slot released or taken by a camera not identified yet leaves the
     // column without a camera, not with the one it had.
     m_pLive = live && live->m_identified ? live : nullptr;
-    m_pSender = sender;
-    m_pEditor->SetSender(m_pLive ? sender : nullptr);
+    m_pControl = control;
+    m_pEditor->SetControl(m_pLive ? control : nullptr);
     m_pEditor->SetCamera(m_pLive);
 }
 
 bool MyAdvancedPresetPanel::ReadFromCamera()
 {
-    if (!m_pLive || !m_pLive->m_identified || !m_pSender)
+    if (!m_pLive || !m_pLive->m_identified || !m_pControl)
         return false;
     std::unique_ptr<OperationGuard::Hold> hold = m_guard.TryBegin();
     if (!hold)
@@ -100,7 +100,7 @@ bool MyAdvancedPresetPanel::ReadFromCamera()
     wxWindow* window = m_pColumn->GetParent();
     const bool wasEnabled = window->IsEnabled();
     window->Disable();
-    const bool read = ReadCameraSettings(*m_pSender, *m_pLive, *hold);
+    const bool read = ReadCameraSettings(*m_pControl, *m_pLive, *hold);
     window->Enable(wasEnabled);
     m_pEditor->SetCamera(m_pLive);
     return read;
@@ -108,7 +108,7 @@ bool MyAdvancedPresetPanel::ReadFromCamera()
 
 ApplyResult MyAdvancedPresetPanel::ApplyToCamera(const CameraInfo& record)
 {
-    if (!m_pLive || !m_pSender || !m_pLive->m_transport)
+    if (!m_pLive || !m_pControl || !m_pLive->m_transport)
         return ApplyResult();
     std::unique_ptr<OperationGuard::Hold> hold = m_guard.TryBegin();
     if (!hold)
@@ -116,7 +116,7 @@ ApplyResult MyAdvancedPresetPanel::ApplyToCamera(const CameraInfo& record)
     ApplyResult result;
     {
         DialogPacing pacing;
-        result = ApplyCameraSettings(*m_pSender, *m_pLive, record, pacing, *hold);
+        result = ApplyCameraSettings(*m_pControl, *m_pLive, record, pacing, *hold);
     }
     m_pEditor->SetCamera(m_pLive);
     return result;

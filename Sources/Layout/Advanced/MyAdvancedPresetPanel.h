@@ -1,6 +1,6 @@
 #pragma once
 // A column's settings holder: the scrolled panel around the column's editor.
-// It keeps the column's live record (the camera table's slot, never a copy)
+// It keeps the column's live record (the camera control's slot, never a copy)
 // and runs the column's camera-wide operations: read the camera, apply
 // another record to it under a progress dialog, compare with another column.
 //
@@ -27,7 +27,7 @@ public:
 
     // Ties the holder to its camera's slot and the sender every exchange goes
     // through; a slot not identified leaves the holder without a live record.
-    void Attach(CameraInfo* live, CameraControl* sender);
+    void Attach(CameraInfo* live, CameraControl* control);
     CameraInfo* LiveRecord() const { return m_pLive; }
     MyAdvPreset* Editor() const { return m_pEditor; }
     int IdBase() const { return m_idBase; }
@@ -61,7 +61,7 @@ private:
     MyAdvancedPanel* m_pColumn;
     OperationGuard& m_guard;
     CameraInfo* m_pLive = nullptr;
-    CameraControl* m_pSender = nullptr;
+    CameraControl* m_pControl = nullptr;
     MyAdvPreset* m_pEditor = nullptr;
     int m_idBase = 0;
     bool m_comparing = false;

@@ -76,15 +76,15 @@ MyAdvancedWindow::~MyAdvancedWindow()
     }
 }
 
-void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* table)
+void MyAdvancedWindow::AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* control)
 {
     BuildColumns();
     for (int i = 0; i < kColumnCount; ++i)
     {
-        CameraInfo* slot = table ? &table->Slot(i) : nullptr;
+        CameraInfo* slot = control ? &control->Slot(i) : nullptr;
         const bool identified = slot && slot->m_identified;
         m_borrowed[i] = identified ? tiles[i] : nullptr;
-        m_columns[i].panel->Attach(i, slot, table, m_columns[i].tile);
+        m_columns[i].panel->Attach(i, slot, control, m_columns[i].tile);
         if (identified && tiles[i])
             m_columns[i].tile->BorrowPicture(tiles[i]);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The advanced-mode window: four camera columns side by side. Column i works
-// on slot i of the camera table for the window's whole life and, while that
+// on slot i of the camera control for the window's whole life and, while that
 // camera is identified, shows grid tile i's picture in its own tile. Hidden
 // until attached.
 //
@@ -33,7 +33,7 @@ public:
 
     // Lends each column whose table slot is identified the grid tile of the
     // same index, then shows the window.
-    void AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* table);
+    void AttachCameras(MyImagePanel* const (&tiles)[kColumnCount], CameraControl* control);
     // Gives the borrowed pictures back and hides the window; harmless when
     // nothing is attached. Columns keep their records, keypads and
     // comparisons. A column's snapshot frame hides whenever its tile gives

@@ -143,7 +143,7 @@ void FrameModes::EnterAdvancedMode()
     m_advanced.Freeze();
     m_advanced.SetSize(size);
     m_advanced.Move(pos);
-    m_advanced.AttachCameras(grid->m_pTiles, m_video.GetCameraTable());
+    m_advanced.AttachCameras(grid->m_pTiles, m_video.Control());
     m_mode = LAYOUT_MODE_ADVANCED;
     m_frame.SetTitle("Orlisk - Advanced mode");
     m_toolbar.m_pExitAdvancedButton->Enable();
@@ -194,10 +194,10 @@ void FrameModes::ExitAdvancedMode()
 
 void FrameModes::ToggleCameraMenu()
 {
-    CameraControl* table = m_video.GetCameraTable();
-    if (!table)
+    CameraControl* control = m_video.Control();
+    if (!control)
         return;
-    CameraInfo* record = table->Current().Record();
+    CameraInfo* record = control->Current().Record();
     if (!record || record->m_address.empty() || !record->m_identified)
     {
         OperatorBoxes::Show("Select a camera.", "Notice", &m_frame);
@@ -209,12 +209,12 @@ void FrameModes::ToggleCameraMenu()
     const OperationCamera camera(record);
     std::optional<std::vector<unsigned char>> payload;
     for (int send = 0; send < 6 && !payload && camera.Holds(); ++send)
-        payload = InquireCamera(*table, camera, VISCA_INQ_MENU_STATE);
+        payload = InquireCamera(*control, camera, VISCA_INQ_MENU_STATE);
     if (payload && payload->size() > 2 && ((*payload)[2] == 2 || (*payload)[2] == 3))
     {
         // Menu shown (2): close it; off (3): open it.
         const bool shown = (*payload)[2] == 2;
-        if (table->SendCommand(camera.Transport(), shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, camera.Address(),
+        if (control->SendCommand(camera.Transport(), shown ? VISCA_MENU_EXIT : VISCA_MENU_ON, camera.Address(),
                                VISCA_UDP_PORT) > 0 &&
             camera.Holds())
         {

@@ -19,7 +19,7 @@ public:
     static constexpr int ID_PROPERTY_LIST = 6007;
 
     // Builds the panes in frame, sized to its client area. The video area's
-    // camera table listens on and sends to the VISCA ports given.
+    // camera control listens on and sends to the VISCA ports given.
     FramePanes(wxWindow& frame, MyToolbar& toolbar, unsigned short viscaListenPort, unsigned short viscaCameraPort);
 
     // The outer splitter: what advanced mode covers.

@@ -15,9 +15,9 @@ void FrameSourceView::Attach(wxWindow& frame, MyListCtrl& cameraList, MySimpleWi
     m_pModes = &modes;
 }
 
-CameraControl* FrameSourceView::CameraTable() const
+CameraControl* FrameSourceView::Control() const
 {
-    return m_pVideo ? m_pVideo->GetCameraTable() : nullptr;
+    return m_pVideo ? m_pVideo->Control() : nullptr;
 }
 
 void FrameSourceView::AppendRow(const MyCameraSource& source, int id)
@@ -58,7 +58,7 @@ void FrameSourceView::SourceChanged(long row)
 
 bool FrameSourceView::CanTakeCameras() const
 {
-    return CameraTable() != nullptr;
+    return Control() != nullptr;
 }
 
 bool FrameSourceView::OpenPort(MyCameraSource& source)
@@ -68,7 +68,7 @@ bool FrameSourceView::OpenPort(MyCameraSource& source)
 
 bool FrameSourceView::AddTile(MyCameraSource& source)
 {
-    const bool connected = m_pVideo->m_pGrid->AddCamera(source) && CameraTable()->AddCamera(source);
+    const bool connected = m_pVideo->m_pGrid->AddCamera(source) && Control()->AddCamera(source);
     m_pVideo->Update();
     return connected;
 }
@@ -80,8 +80,8 @@ bool FrameSourceView::HasTile(const wxString& address) const
 
 bool FrameSourceView::StopDrives(const wxString& address)
 {
-    CameraControl* table = CameraTable();
-    return table && table->StopDrives(address);
+    CameraControl* control = Control();
+    return control && control->StopDrives(address);
 }
 
 void FrameSourceView::RemoveTile(const wxString& address)
@@ -90,8 +90,8 @@ void FrameSourceView::RemoveTile(const wxString& address)
     // handler waits for its camera.
     if (m_pVideo->IsFullViewOf(address))
         m_pModes->CloseFullView();
-    const CameraControl* table = CameraTable();
-    const bool wasCurrent = table && table->Current().Address() == address;
+    const CameraControl* control = Control();
+    const bool wasCurrent = control && control->Current().Address() == address;
     m_pVideo->RemoveSource(address);
     if (m_pVideo->m_pGrid->m_count == 0)
         m_pModes->CamerasGone();

@@ -1,6 +1,6 @@
 #pragma once
 // What the camera-source table sees of the main frame's windows: the camera
-// list's rows and ticks, the tiles with their camera-table slots, and the
+// list's rows and ticks, the tiles with their camera-control slots, and the
 // buttons and views that follow a tile coming and going.
 //
 // The table is made with the frame, before the windows it shows its sources
@@ -37,7 +37,7 @@ public:
     void TickHandled() override;
 
 private:
-    CameraControl* CameraTable() const;
+    CameraControl* Control() const;
 
     wxWindow* m_pFrame = nullptr;
     MyListCtrl* m_pCameraList = nullptr;

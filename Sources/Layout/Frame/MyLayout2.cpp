@@ -137,8 +137,8 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
 
 bool MyLayout2::ExchangeRuns() const
 {
-    const CameraControl* table = CameraTable();
-    return (table && !table->IsIdle()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
+    const CameraControl* control = Control();
+    return (control && !control->IsIdle()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
 }
 
 void MyLayout2::LookAgainIn(std::chrono::milliseconds delay)
@@ -179,17 +179,17 @@ void MyLayout2::OnPendingTimer(wxTimerEvent&)
     m_pending.Run();
 }
 
-CameraControl* MyLayout2::CameraTable() const
+CameraControl* MyLayout2::Control() const
 {
-    return m_panes ? m_panes->Video().GetCameraTable() : nullptr;
+    return m_panes ? m_panes->Video().Control() : nullptr;
 }
 
 bool MyLayout2::StopsGoFirst(PendingSteps::Step step)
 {
     // A key or knob still held would leave its camera moving once its tile
     // and line are gone: the stops go out first, and the step waits for them.
-    CameraControl* table = CameraTable();
-    if (!table || !table->StopAllDrives())
+    CameraControl* control = Control();
+    if (!control || !control->StopAllDrives())
         return false;
     m_pending.Ask(step);
     return true;
@@ -234,7 +234,7 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
 {
     if (IsBeingDeleted())
         return;
-    // Closing releases the camera table: not while an exchange uses it.
+    // Closing releases the camera control: not while an exchange uses it.
     if (IsBusy() && event.CanVeto())
         event.Veto();
     m_pending.Ask(PendingSteps::Step::Close);
@@ -256,7 +256,7 @@ void MyLayout2::RunCloseSequence()
         m_owner->MainFrameClosing();
     m_owner = nullptr;
     m_modes->CloseAllTiles();
-    // The camera table no longer writes to them.
+    // The camera control no longer writes to them.
     m_sources.CloseSerialPorts();
     Destroy();
 }

@@ -112,7 +112,7 @@ private:
     void RunCloseSequence();
     void Rescan();
     void OnPendingTimer(wxTimerEvent& event);
-    CameraControl* CameraTable() const;
+    CameraControl* Control() const;
 
     // PendingSteps::Host
     bool ExchangeRuns() const override;

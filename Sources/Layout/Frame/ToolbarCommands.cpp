@@ -46,9 +46,9 @@ void ToolbarCommands::SetBrowserLauncher(std::unique_ptr<BrowserLauncher> launch
     m_pBrowser = std::move(launcher);
 }
 
-CameraControl* ToolbarCommands::CameraTable() const
+CameraControl* ToolbarCommands::Control() const
 {
-    return m_video.GetCameraTable();
+    return m_video.Control();
 }
 
 void ToolbarCommands::UpdateCamera(MyCameraSource source)
@@ -85,18 +85,18 @@ void ToolbarCommands::UpdateFirmware()
 {
     // Late datagrams must not be taken from the update's own exchanges. The
     // table may not be there yet; then there is nothing to switch.
-    CameraControl* table = CameraTable();
-    if (table)
-        table->NotifyLateDatagrams(false);
+    CameraControl* control = Control();
+    if (control)
+        control->NotifyLateDatagrams(false);
     RunUpdateDialog("Update", nullptr);
-    if (table)
-        table->NotifyLateDatagrams(true);
+    if (control)
+        control->NotifyLateDatagrams(true);
 }
 
 void ToolbarCommands::OpenWebPage()
 {
-    CameraControl* table = CameraTable();
-    const CameraInfo* record = table ? table->Current().Record() : nullptr;
+    CameraControl* control = Control();
+    const CameraInfo* record = control ? control->Current().Record() : nullptr;
     // The address came from the network: only a plain host makes a URL.
     const wxString url = record && record->m_type == CAMERA_TYPE_IP ? WebPageUrl(record->m_address) : wxString();
     if (url.empty())

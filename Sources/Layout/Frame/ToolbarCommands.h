@@ -20,7 +20,7 @@ class wxWindow;
 class ToolbarCommands
 {
 public:
-    // frame parents the boxes and dialogs; video holds the camera table.
+    // frame parents the boxes and dialogs; video holds the camera control.
     ToolbarCommands(wxWindow& frame, MyToolbar& toolbar, MySimpleWindow& video, CameraSourceTable& sources);
     ~ToolbarCommands();
 
@@ -38,7 +38,7 @@ private:
     void SetHighBandwidth(bool high);
     // Shows the update dialog for the source (null: the dialog lists the ports).
     void RunUpdateDialog(const wxString& title, const MyCameraSource* source);
-    CameraControl* CameraTable() const;
+    CameraControl* Control() const;
 
     wxWindow& m_frame;
     MyToolbar& m_toolbar;

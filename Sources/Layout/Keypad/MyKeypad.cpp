@@ -51,7 +51,7 @@ MyKeypad::~MyKeypad() = default;
 KeypadTarget MyKeypad::Target() const
 {
     KeypadTarget target;
-    target.sender = m_pSender;
+    target.sender = m_pControl;
     if (m_pGuard && m_pGuard->IsBusy())
         target.sender = nullptr;
     target.transport = m_pCamera ? m_pCamera->m_transport : nullptr;

@@ -26,7 +26,7 @@ public:
 
     CameraInfo* m_pCamera = nullptr; // the column's camera, never owned
     wxString m_address;              // that camera's address
-    CameraControl* m_pSender = nullptr; // sends every command
+    CameraControl* m_pControl = nullptr; // sends every command
     // While it holds an operation no key sends.
     const OperationGuard* m_pGuard = nullptr;
     wxWindow* m_pColumn;

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the settings pages in the properties panel's page book. A page shows
-// one camera record (a slot of the camera table) and keeps, for each camera it
+// one camera record (a slot of the camera control) and keeps, for each camera it
 // showed, the values that camera was last read or saved with (the shown one's
 // in m_saved). Showing the record, the labels' colours
 // and REVERT are the settings engine's, run by the page that derives from this.

@@ -38,7 +38,7 @@ MyEngineTab::~MyEngineTab() = default;
 
 void MyEngineTab::StartEngine(PageTable table, Events events)
 {
-    m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Cameras(), m_view, m_services,
+    m_engine = std::make_unique<SettingsEngine>(std::move(table), m_pOwner->Control(), m_view, m_services,
                                                 PageState{m_address, m_pCamera, m_saved}, m_idOffset);
     const bool boxes = FitValueBoxes(*this, m_engine->Table(), m_idOffset, BoxFit::OneWidth);
     if (FitComboLabels() || boxes)

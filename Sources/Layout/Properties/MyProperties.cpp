@@ -42,10 +42,10 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
     SetBackgroundColour(palette::kMidGrey);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
-    m_pCameras = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
+    m_pControl = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
     CreateControls(sizer);
-    m_pCameras->SetPanel(this);
-    OperatorBoxes::Watch(*m_pCameras);
+    m_pControl->SetPanel(this);
+    OperatorBoxes::Watch(*m_pControl);
     if (size.GetWidth() > 0)
         SetMinSize(wxSize(size.GetWidth(), -1));
     Bind(wxEVT_PAINT, &MyProperties::OnPaint, this);
@@ -53,9 +53,9 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
 
 MyProperties::~MyProperties()
 {
-    // The pages and keys point into the core and the keypad: they go first.
+    // The pages and keys point into the camera control and the keypad: they go first.
     DestroyChildren();
-    OperatorBoxes::Unwatch(*m_pCameras);
+    OperatorBoxes::Unwatch(*m_pControl);
 }
 
 void MyProperties::CreateControls(wxBoxSizer* sizer)
@@ -167,9 +167,9 @@ MyControlTabBase* MyProperties::CurrentPage() const
 KeypadTarget MyProperties::KeypadTargetNow()
 {
     KeypadTarget target;
-    target.sender = m_pCameras.get();
-    target.transport = m_pCameras->Current().Transport();
-    target.address = m_pCameras->Current().Address();
+    target.sender = m_pControl.get();
+    target.transport = m_pControl->Current().Transport();
+    target.address = m_pControl->Current().Address();
     return target;
 }
 
@@ -232,7 +232,7 @@ void MyProperties::ThawPanel()
 void MyProperties::OnTabBasic(wxCommandEvent&)
 {
     // Without a camera to read, BASIC keeps the page shown.
-    if (m_pCameras->Current().Record() == nullptr || m_pCameras->Current().Transport() == nullptr)
+    if (m_pControl->Current().Record() == nullptr || m_pControl->Current().Transport() == nullptr)
         return;
     ShowPage(kPageBasic);
 }
@@ -280,14 +280,14 @@ void MyProperties::ShowPage(int index)
     // The page shown is the one a selection hands its record to.
     m_pSimpleBook->SetSelection(index);
     MyControlTabBase* page = m_pPages[index];
-    CameraInfo* record = m_pCameras->Current().Record();
+    CameraInfo* record = m_pControl->Current().Record();
     if (record == nullptr)
         return;
     m_pReadingTab = tab;
-    const bool ok = read(*m_pCameras, record);
+    const bool ok = read(*m_pControl, record);
     m_pReadingTab = nullptr;
     // A selection or release meanwhile made another record current.
-    if (m_pCameras->Current().Record() != record)
+    if (m_pControl->Current().Record() != record)
         return;
     if (!ok)
     {

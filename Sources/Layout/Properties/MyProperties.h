@@ -4,9 +4,9 @@
 // keypad, the tab row (BASIC, PICTURE, COLOR, ADVANCED on screen) and the page
 // book (pages "Basic" 0, "Preset" 1, "Advanced" 2, "Color" 3).
 //
-// It holds the one camera-control core (camera table, sender, listening
-// socket) and is that core's window: every window that reaches the cameras
-// reaches them through Cameras(). Until a camera is selected every key, tab
+// It holds the one camera control (camera table, sender, listening
+// socket) and is its window: every window that reaches the cameras
+// reaches them through Control(). Until a camera is selected every key, tab
 // and the book are disabled.
 //
 // A tab reads its page's settings from the current camera and waits for the
@@ -37,13 +37,13 @@ public:
     static constexpr int kPageColor = 3;
     static constexpr int kPageCount = 4;
 
-    // The core listens on and sends to the two VISCA ports (tests pass others).
+    // The camera control listens on and sends to the two VISCA ports (tests pass others).
     MyProperties(wxWindow* parent, const wxSize& size, unsigned short viscaListenPort = VISCA_UDP_PORT,
                  unsigned short viscaCameraPort = VISCA_UDP_PORT);
     ~MyProperties() override;
 
-    CameraControl& Cameras() { return *m_pCameras; }
-    const CameraControl& Cameras() const { return *m_pCameras; }
+    CameraControl& Control() { return *m_pControl; }
+    const CameraControl& Control() const { return *m_pControl; }
 
     // The keys as the keypad mode says; the main frame's camera-menu button
     // calls it after setting the mode.
@@ -90,7 +90,7 @@ private:
     // settings and shows them as the page's new baseline.
     void ShowPage(int index);
 
-    std::unique_ptr<CameraControl> m_pCameras;
+    std::unique_ptr<CameraControl> m_pControl;
     std::unique_ptr<KeypadControls> m_pKeypad;
     MyControlTabBase* m_pPages[kPageCount] = {};
     // The tab whose read is under way, null when none.

@@ -29,7 +29,7 @@ public:
     // The tile has a new picture: painted at once.
     void ShowNewPicture();
 
-    // The tile's camera: its record, the camera table and the tile's ADDRESS.
+    // The tile's camera: its record, the camera control and the tile's ADDRESS.
     MyPtzTarget Target() const override;
 
     MyImagePanel* const m_pSourceTile;

@@ -110,7 +110,7 @@ void MyImagePanel::BorrowPicture(MyImagePanel* lender)
     SetCameraSource(&lender->m_source);
     CalcLayout();
     m_bSelected = false;
-    m_pCameras = lender->m_pCameras;
+    m_pControl = lender->m_pControl;
     m_surface.Reset();
     StartRepaintTimer();
 }

@@ -84,10 +84,10 @@ public:
 
     // Where this tile's VISCA commands go: its own camera (the lender's for a
     // borrowing tile), whichever camera is selected.
-    MyPtzTarget Target() const override { return MyPtzTarget(m_pCameras, m_source.m_address); }
+    MyPtzTarget Target() const override { return MyPtzTarget(m_pControl, m_source.m_address); }
 
     MyCameraSource m_source;
-    CameraControl* m_pCameras = nullptr; // the camera table: the record it steers with and the sender
+    CameraControl* m_pControl = nullptr; // the camera control: the record it steers with and the sender
     bool m_bSelected = false;
     MyFullImagePanel* m_pFullView = nullptr;
     wxTimer* m_pTimer = nullptr;

@@ -3,14 +3,14 @@
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
 
-MyPtzTarget::MyPtzTarget(CameraControl* cameras, const wxString& address)
-    : m_pCameras(cameras), m_address(address)
+MyPtzTarget::MyPtzTarget(CameraControl* control, const wxString& address)
+    : m_pControl(control), m_address(address)
 {
 }
 
 CameraInfo* MyPtzTarget::Record() const
 {
-    return m_pCameras ? m_pCameras->FindCamera(m_address) : nullptr;
+    return m_pControl ? m_pControl->FindCamera(m_address) : nullptr;
 }
 
 bool MyPtzTarget::CanSend() const
@@ -24,17 +24,17 @@ int MyPtzTarget::Send(int id, int p1, int p9, int p10) const
     const CameraInfo* record = Record();
     if (!record || !record->m_transport)
         return -2;
-    return m_pCameras->SendCommand(record->m_transport, id, m_address, VISCA_UDP_PORT, static_cast<signed char>(p1),
+    return m_pControl->SendCommand(record->m_transport, id, m_address, VISCA_UDP_PORT, static_cast<signed char>(p1),
                                    0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(p9),
                                    static_cast<unsigned char>(p10));
 }
 
 int MyPtzTarget::Drive(int id, int p1, int p9, int p10) const
 {
-    return m_pCameras ? m_pCameras->SendDrive(m_address, id, p1, p9, p10) : -2;
+    return m_pControl ? m_pControl->SendDrive(m_address, id, p1, p9, p10) : -2;
 }
 
 int MyPtzTarget::Stop(int id, int p1, int p9, int p10) const
 {
-    return m_pCameras ? m_pCameras->SendStop(m_address, id, p1, p9, p10) : -2;
+    return m_pControl ? m_pControl->SendStop(m_address, id, p1, p9, p10) : -2;
 }

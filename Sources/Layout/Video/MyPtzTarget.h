@@ -26,6 +26,6 @@ public:
     int Stop(int id, int p1 = 0, int p9 = 0, int p10 = 0) const;
 
 private:
-    CameraControl* m_pCameras;
+    CameraControl* m_pControl;
     wxString m_address;
 };

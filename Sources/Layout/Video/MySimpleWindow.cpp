@@ -40,9 +40,9 @@ MySimpleWindow::~MySimpleWindow()
         m_pReadyTimer->Stop();
         delete m_pReadyTimer;
     }
-    // The camera table goes with the window: nothing is sent any more.
+    // The camera control goes with the window: nothing is sent any more.
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_pCameras = nullptr;
+        tile->m_pControl = nullptr;
     m_pGrid->CloseAll();
 }
 
@@ -97,20 +97,20 @@ void MySimpleWindow::OnTimer(wxTimerEvent&)
     Update();
     // A tile steers its own camera from its tick on, before any selection.
     for (MyImagePanel* tile : m_pGrid->m_pTiles)
-        tile->m_pCameras = &m_pProperties->Cameras();
+        tile->m_pControl = &m_pProperties->Control();
 }
 
-CameraControl* MySimpleWindow::GetCameraTable() const
+CameraControl* MySimpleWindow::Control() const
 {
-    return m_pProperties ? &m_pProperties->Cameras() : nullptr;
+    return m_pProperties ? &m_pProperties->Control() : nullptr;
 }
 
 bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
 {
-    CameraControl* table = GetCameraTable();
-    if (!table || !source)
+    CameraControl* control = Control();
+    if (!control || !source)
         return false;
-    if (!table->SelectCamera(source->m_address))
+    if (!control->SelectCamera(source->m_address))
     {
         PostLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_address));
         return false;
@@ -170,15 +170,15 @@ bool MySimpleWindow::IsFullViewOf(const wxString& address) const
 void MySimpleWindow::ClearAll()
 {
     m_pGrid->CloseAll();
-    if (CameraControl* table = GetCameraTable())
-        table->ReleaseAllCameras();
+    if (CameraControl* control = Control())
+        control->ReleaseAllCameras();
 }
 
 bool MySimpleWindow::RemoveSource(const wxString& address)
 {
     if (!m_pGrid->RemoveCamera(address))
         return false;
-    if (CameraControl* table = GetCameraTable())
-        table->ReleaseCamera(address);
+    if (CameraControl* control = Control())
+        control->ReleaseCamera(address);
     return true;
 }

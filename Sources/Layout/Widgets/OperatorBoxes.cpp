@@ -74,15 +74,15 @@ void RunWaiting()
 }
 } // namespace
 
-void OperatorBoxes::Watch(const CameraControl& table)
+void OperatorBoxes::Watch(const CameraControl& control)
 {
-    TheTurns().tables.push_back(&table);
+    TheTurns().tables.push_back(&control);
 }
 
-void OperatorBoxes::Unwatch(const CameraControl& table)
+void OperatorBoxes::Unwatch(const CameraControl& control)
 {
     Turns& turns = TheTurns();
-    turns.tables.erase(std::remove(turns.tables.begin(), turns.tables.end(), &table), turns.tables.end());
+    turns.tables.erase(std::remove(turns.tables.begin(), turns.tables.end(), &control), turns.tables.end());
     if (turns.tables.empty())
     {
         turns.waiting.clear();
@@ -93,7 +93,7 @@ void OperatorBoxes::Unwatch(const CameraControl& table)
 bool OperatorBoxes::ExchangeRuns()
 {
     const std::vector<const CameraControl*>& tables = TheTurns().tables;
-    return std::any_of(tables.begin(), tables.end(), [](const CameraControl* table) { return table->IsBusy(); });
+    return std::any_of(tables.begin(), tables.end(), [](const CameraControl* control) { return control->IsBusy(); });
 }
 
 void OperatorBoxes::Show(const wxString& message, const wxString& caption, wxWindow* parent, long style)

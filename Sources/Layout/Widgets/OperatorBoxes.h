@@ -3,7 +3,7 @@
 // the commands that ask the operator before they act. A camera's reply wait
 // lets handlers run; a modal box opened in one would hold that exchange, and
 // the one-command-in-flight guard, for as long as it stays open. So while a
-// watched camera table has an exchange in flight, a box waits and opens from
+// watched camera control has an exchange in flight, a box waits and opens from
 // the event loop once none has. Boxes and commands run one at a time, in the
 // order asked.
 #include <functional>
@@ -19,8 +19,8 @@ class OperatorBoxes
 public:
     // The tables whose exchanges the boxes wait for, from Watch to Unwatch.
     // With the last one gone, whatever still waits is dropped.
-    static void Watch(const CameraControl& table);
-    static void Unwatch(const CameraControl& table);
+    static void Watch(const CameraControl& control);
+    static void Unwatch(const CameraControl& control);
     static bool ExchangeRuns();
 
     // The box at once, or once no exchange runs and the boxes asked before

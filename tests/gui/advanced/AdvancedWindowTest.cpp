@@ -78,14 +78,14 @@ protected:
             ASSERT_TRUE(m_sims[i]) << error;
             port = m_sims[i]->UdpPort();
         }
-        m_cameras = std::make_unique<CameraControl>(0, static_cast<unsigned short>(port));
+        m_control = std::make_unique<CameraControl>(0, static_cast<unsigned short>(port));
         for (int i = 0; i < kColumns; ++i)
         {
             std::unique_ptr<SerialPort> noLine;
             CameraInfo* record = nullptr;
             ASSERT_NO_FATAL_FAILURE(
-                veldran::test::AddSimCamera(*m_sims[i], false, noLine, *m_cameras, record, CameraAddress(i)));
-            ASSERT_EQ(record, &m_cameras->Slot(i));
+                veldran::test::AddSimCamera(*m_sims[i], false, noLine, *m_control, record, CameraAddress(i)));
+            ASSERT_EQ(record, &m_control->Slot(i));
             ASSERT_TRUE(record->m_identified) << i;
         }
 
@@ -100,7 +100,7 @@ protected:
         m_window = new MyAdvancedWindow(m_frame, wxDefaultPosition, wxDefaultSize, "scrolledWindow");
         sizer->Add(m_window, 1, wxEXPAND);
         ShowOnScreen(m_frame);
-        m_window->AttachCameras(m_grid, m_cameras.get());
+        m_window->AttachCameras(m_grid, m_control.get());
         m_frame->Layout();
         ChooseWhenMenusOpen();
         Settle();
@@ -117,7 +117,7 @@ protected:
         if (m_gridFrame)
             m_gridFrame->Destroy();
         gui::PumpPending();
-        m_cameras.reset();
+        m_control.reset();
         for (auto& sim : m_sims)
             sim.reset();
         if (!m_dir.empty())
@@ -126,7 +126,7 @@ protected:
 
     void Sim(int i, const std::string& command) { ASSERT_EQ(m_sims[i]->MustControl(command), "") << command; }
     int SimValue(int i, const std::string& name) { return std::stoi(m_sims[i]->MustControl("get " + name)); }
-    CameraInfo& Live(int column) { return m_cameras->Slot(column); }
+    CameraInfo& Live(int column) { return m_control->Slot(column); }
     MyAdvancedPanel* Column(int column) { return m_window->Column(column); }
 
     void Press(int column, const wxString& label)
@@ -205,7 +205,7 @@ protected:
     }
 
     std::unique_ptr<veldran::test::CamsimProcess> m_sims[kColumns];
-    std::unique_ptr<CameraControl> m_cameras;
+    std::unique_ptr<CameraControl> m_control;
     TestFrame* m_gridFrame = nullptr;
     TestFrame* m_frame = nullptr;
     MyImagePanel* m_grid[kColumns] = {};
@@ -431,13 +431,13 @@ TEST_F(AdvancedWindowTest, CopyToFromAColumnNeverReadCopiesWhatItsCameraHolds)
             Press(0, "READ PRESET");
             ASSERT_TRUE(Live(0).m_settingsRead);
             m_window->DetachCameras();
-            m_cameras->ReleaseCamera(CameraAddress(0));
+            m_control->ReleaseCamera(CameraAddress(0));
             std::unique_ptr<SerialPort> noLine;
             CameraInfo* record = nullptr;
             ASSERT_NO_FATAL_FAILURE(
-                veldran::test::AddSimCamera(*m_sims[0], false, noLine, *m_cameras, record, CameraAddress(0)));
+                veldran::test::AddSimCamera(*m_sims[0], false, noLine, *m_control, record, CameraAddress(0)));
             ASSERT_EQ(record, &Live(0));
-            m_window->AttachCameras(m_grid, m_cameras.get());
+            m_window->AttachCameras(m_grid, m_control.get());
             Settle();
         }
         for (size_t k = 0; k < names.size(); ++k)
@@ -883,7 +883,7 @@ TEST_F(AdvancedWindowTest, SnapshotHidesWhenItsPictureGoes)
         {"advanced mode left", [&] { m_window->DetachCameras(); }},
         {"camera unticked", [&] {
              m_grid[2]->CloseSource();
-             m_cameras->ReleaseCamera(CameraAddress(2));
+             m_control->ReleaseCamera(CameraAddress(2));
          }},
     };
     for (const Case& c : cases)
@@ -899,7 +899,7 @@ TEST_F(AdvancedWindowTest, SnapshotHidesWhenItsPictureGoes)
         EXPECT_FALSE(snap->IsShown()) << c.name;
         EXPECT_EQ(m_window->ColumnTile(2)->Video(), nullptr) << c.name;
         // Nor does it come back by itself.
-        m_window->AttachCameras(m_grid, m_cameras.get());
+        m_window->AttachCameras(m_grid, m_control.get());
         Settle();
         EXPECT_FALSE(snap->IsShown()) << c.name;
     }
@@ -924,7 +924,7 @@ TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
         busyThen = true;
         m_window->DetachCameras();
         m_grid[1]->CloseSource();
-        m_cameras->ReleaseCamera(CameraAddress(1));
+        m_control->ReleaseCamera(CameraAddress(1));
         released = true;
     });
     releaser.Start(5);
@@ -934,7 +934,7 @@ TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
     EXPECT_TRUE(m_window->IsEnabled());
     EXPECT_TRUE(Live(1).m_address.empty());
 
-    m_window->AttachCameras(m_grid, m_cameras.get());
+    m_window->AttachCameras(m_grid, m_control.get());
     Sim(2, "set bright 4");
     Press(2, "READ PRESET");
     EXPECT_EQ(Live(2).m_bright, 4);
@@ -949,8 +949,8 @@ TEST_F(AdvancedWindowTest, ColumnWithoutAnIdentifiedCameraIsDisabledAndSendsNoth
 {
     const int dZoomOn = Column(1)->Holder()->IdBase() + 10011;
     m_window->DetachCameras();
-    m_cameras->ReleaseCamera(CameraAddress(1));
-    m_window->AttachCameras(m_grid, m_cameras.get());
+    m_control->ReleaseCamera(CameraAddress(1));
+    m_window->AttachCameras(m_grid, m_control.get());
     Settle();
     EXPECT_FALSE(Column(1)->IsEnabled());
     EXPECT_EQ(Column(1)->Keypad()->m_pCamera, nullptr);
@@ -961,10 +961,10 @@ TEST_F(AdvancedWindowTest, ColumnWithoutAnIdentifiedCameraIsDisabledAndSendsNoth
     MyCameraSource source;
     source.m_type = CAMERA_TYPE_IP;
     source.m_address = CameraAddress(1);
-    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_cameras, source));
-    ASSERT_EQ(m_cameras->FindCamera(CameraAddress(1)), &Live(1));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_control, source));
+    ASSERT_EQ(m_control->FindCamera(CameraAddress(1)), &Live(1));
     ASSERT_FALSE(Live(1).m_identified);
-    m_window->AttachCameras(m_grid, m_cameras.get());
+    m_window->AttachCameras(m_grid, m_control.get());
     Settle();
     EXPECT_FALSE(Column(1)->IsEnabled());
     EXPECT_EQ(Column(1)->Holder()->LiveRecord(), nullptr);

@@ -79,7 +79,7 @@ TEST_F(MyAppTest, AdvancedColumnsAreBuiltAheadWhileTheOperatorLeavesTheWindowAlo
 {
     MyAdvancedWindow* advanced = m_frame->GetAdvancedWindow();
     EXPECT_FALSE(advanced->ColumnsBuilt());
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetSimpleWindow()->Control() != nullptr; }));
 
     // The pointer moving over the window, 100 ms apart.
     wxUIActionSimulator pointer;

@@ -96,7 +96,7 @@ protected:
 
     void Attach(int column)
     {
-        m_editors[column]->SetSender(&m_panel->Cameras());
+        m_editors[column]->SetControl(&m_panel->Control());
         m_editors[column]->SetCamera(m_record);
         gui::PumpPending();
     }
@@ -307,7 +307,7 @@ TEST_F(SettingsEditorTest, NoIdIsSharedAcrossTheEditorsAndThePages)
 TEST_F(SettingsEditorTest, DetachedEditorDoesNothing)
 {
     Start();
-    m_editors[1]->SetCamera(m_record); // shown, but no camera core yet
+    m_editors[1]->SetCamera(m_record); // shown, but no camera control yet
     gui::PumpPending();
     const int expComp = m_record->m_expComp;
     const wxString text = ValueText(1, ID_EXP_COMP);
@@ -365,12 +365,12 @@ TEST_F(SettingsEditorTest, ShowsWhatTheColumnReadFromTheCamera)
     Start();
     Sim("set aeMode 3");
     Sim("set wbMode 5");
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(m_record->m_address));
+    ASSERT_TRUE(m_panel->Control().SelectCamera(m_record->m_address));
     ASSERT_TRUE(gui::PumpUntil([&] { return m_record->m_identified; }));
     OperationGuard guard;
     auto hold = guard.TryBegin();
     ASSERT_NE(hold, nullptr);
-    ASSERT_TRUE(ReadCameraSettings(m_panel->Cameras(), *m_record, *hold));
+    ASSERT_TRUE(ReadCameraSettings(m_panel->Control(), *m_record, *hold));
     hold.reset();
     Attach(0);
     Settle();

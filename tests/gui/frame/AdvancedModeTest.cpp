@@ -125,7 +125,7 @@ TEST_F(TickTest, FirstEntryShowsFullColumnsWithTheCameraTickedBefore)
 {
     SerialCamera(3);
     Tick(0);
-    CameraInfo& slot = m_frame->GetSimpleWindow()->GetCameraTable()->Slot(0);
+    CameraInfo& slot = m_frame->GetSimpleWindow()->Control()->Slot(0);
     ASSERT_TRUE(gui::PumpUntil([&] { return slot.m_identified; }));
     slot.m_bright = 11;
     MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
@@ -162,7 +162,7 @@ TEST_F(TickTest, FirstEntryShowsFullColumnsWithTheCameraTickedBefore)
     whole->SetSize(window->GetSize());
     whole->Move(window->GetPosition());
     MyImagePanel* const noTiles[MyAdvancedWindow::kColumnCount] = {};
-    whole->AttachCameras(noTiles, m_frame->GetSimpleWindow()->GetCameraTable());
+    whole->AttachCameras(noTiles, m_frame->GetSimpleWindow()->Control());
     widgettest::Settle();
     EXPECT_EQ(window->GetVirtualSize(), whole->GetVirtualSize());
     EXPECT_TRUE(widgettest::SameLook(window, whole));

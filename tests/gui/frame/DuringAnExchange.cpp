@@ -2,10 +2,10 @@
 
 #include "Camera/CameraControl.h"
 
-DuringAnExchange::DuringAnExchange(CameraControl& table, std::function<void()> once, std::function<void()> eachTime)
+DuringAnExchange::DuringAnExchange(CameraControl& control, std::function<void()> once, std::function<void()> eachTime)
 {
-    m_timer.Bind(wxEVT_TIMER, [this, &table, once, eachTime](wxTimerEvent&) {
-        if (!table.IsBusy())
+    m_timer.Bind(wxEVT_TIMER, [this, &control, once, eachTime](wxTimerEvent&) {
+        if (!control.IsBusy())
             return;
         if (eachTime)
             eachTime();

@@ -1,5 +1,5 @@
 #pragma once
-// Fires every 5 ms while the camera table has an exchange in flight: the
+// Fires every 5 ms while the camera control has an exchange in flight: the
 // operator's hand during a camera's wait.
 #include <wx/timer.h>
 
@@ -11,7 +11,7 @@ class DuringAnExchange
 {
 public:
     // once runs at the first tick during an exchange, eachTime at every one.
-    DuringAnExchange(CameraControl& table, std::function<void()> once, std::function<void()> eachTime = {});
+    DuringAnExchange(CameraControl& control, std::function<void()> once, std::function<void()> eachTime = {});
     bool Fired() const { return m_fired; }
 
 private:

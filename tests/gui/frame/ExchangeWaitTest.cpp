@@ -53,7 +53,7 @@ TEST_F(TickTest, RescanDuringIdentificationWaitsForItsEnd)
     gui::PumpUntil([this] { return m_frame->Sources().Count() == 0; });
     EXPECT_EQ(m_frame->GetCameraList()->GetItemCount(), 0);
     EXPECT_TRUE(PortIsFree(3));
-    EXPECT_EQ(m_frame->GetSimpleWindow()->GetCameraTable()->CameraCount(), 0);
+    EXPECT_EQ(m_frame->GetSimpleWindow()->Control()->CameraCount(), 0);
     gui::PumpPending();
     EXPECT_EQ(m_detectionRequests, (std::vector<wxEventType>{MYEVT_STOP_DETECTION, MYEVT_RESTART_DETECTION}));
 }

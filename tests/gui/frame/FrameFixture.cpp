@@ -70,8 +70,8 @@ void FrameFixture::Tick(long row)
     // A close queued beside the tick may have taken the frame with its table.
     if (FrameIsGone())
         return;
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    EXPECT_TRUE(gui::PumpUntil([&] { return FrameIsGone() || table == nullptr || !table->IsIdentifying(); },
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
+    EXPECT_TRUE(gui::PumpUntil([&] { return FrameIsGone() || control == nullptr || !control->IsIdentifying(); },
                                std::chrono::seconds(30)))
         << "the identification did not end";
 }
@@ -97,10 +97,10 @@ std::vector<wxString> FrameFixture::ListColumn(int column) const
     return texts;
 }
 
-CameraControl* FrameFixture::WaitForTable()
+CameraControl* FrameFixture::WaitForControl()
 {
-    gui::PumpUntil([this] { return m_frame->GetSimpleWindow()->GetCameraTable() != nullptr; });
-    return m_frame->GetSimpleWindow()->GetCameraTable();
+    gui::PumpUntil([this] { return m_frame->GetSimpleWindow()->Control() != nullptr; });
+    return m_frame->GetSimpleWindow()->Control();
 }
 
 void FrameFixture::SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimProcess>& network)
@@ -113,9 +113,9 @@ void FrameFixture::SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimP
     ASSERT_TRUE(network) << error;
     m_cameraUdpPort = static_cast<unsigned short>(network->UdpPort());
     FrameFixture::SetUp();
-    CameraControl* table = WaitForTable();
-    ASSERT_TRUE(table);
-    ASSERT_EQ(ReplyToTable(*network, *table), "");
+    CameraControl* control = WaitForControl();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(ReplyToTable(*network, *control), "");
 }
 
 veldran::test::CamsimProcess& FrameFixture::SerialCamera(int com, veldran::test::CamsimConfig config)

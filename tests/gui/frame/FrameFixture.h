@@ -34,7 +34,7 @@ protected:
     // Adds a serial camera as the serial-connection dialog does.
     int AddSerialSource(const wxString& port, int comPort, int id, int baud = 9600);
     int AddNetworkSource(const wxString& name, const wxString& address);
-    // Ticks the row and waits until the camera table has identified every
+    // Ticks the row and waits until the camera control has identified every
     // camera (or given up on it).
     void Tick(long row);
     // Ticks the row and returns while the identification still runs.
@@ -42,8 +42,8 @@ protected:
     void Untick(long row);
 
     std::vector<wxString> ListColumn(int column) const;
-    // Waits until the video area has made the camera table.
-    CameraControl* WaitForTable();
+    // Waits until the video area has made the camera control.
+    CameraControl* WaitForControl();
     // Starts a network camera simulator, then the frame with its camera
     // table sending to it; the simulator answers the table's listening port.
     void SetUpWithNetworkCamera(std::unique_ptr<veldran::test::CamsimProcess>& network);
@@ -53,7 +53,7 @@ protected:
     // How often the simulator received exactly these bytes.
     static int Count(const std::vector<veldran::test::CamsimLogRecord>& log, const std::vector<uint8_t>& bytes);
 
-    // Set before SetUp: the port the camera table sends network datagrams to
+    // Set before SetUp: the port the camera control sends network datagrams to
     // (it listens on a free one), and whether SetUp lets the frame's timers run.
     unsigned short m_cameraUdpPort = 9;
     bool m_pumpAfterCreate = true;

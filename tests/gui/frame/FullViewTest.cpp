@@ -111,7 +111,7 @@ TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
     gui::ModalCatcher boxes;
     MyToolbar* bar = m_frame->GetToolbar();
     MySimpleWindow* area = m_frame->GetSimpleWindow();
-    CameraControl* table = area->GetCameraTable();
+    CameraControl* control = area->Control();
 
     struct Case
     {
@@ -132,7 +132,7 @@ TEST_F(TickTest, TheFullViewOutlivesItsKeyDrivesWait)
         ASSERT_EQ(m_network->MustControl("set reply-delay 400"), "");
         const size_t mark = m_network->ReceivedCount();
         bool closedDuring = false;
-        DuringAnExchange hand(*table, c.duringTheDrive, [&] { closedDuring |= !area->IsFullViewOpen(); });
+        DuringAnExchange hand(*control, c.duringTheDrive, [&] { closedDuring |= !area->IsFullViewOpen(); });
         widgettest::KeyDown(WXK_LEFT);
         widgettest::KeyUp(WXK_LEFT);
         EXPECT_TRUE(gui::PumpUntil(
@@ -163,7 +163,7 @@ TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
     ApplicationFullView application(m_frame);
     MyToolbar* bar = m_frame->GetToolbar();
     MySimpleWindow* area = m_frame->GetSimpleWindow();
-    CameraControl* table = area->GetCameraTable();
+    CameraControl* control = area->Control();
 
     struct Case
     {
@@ -176,7 +176,7 @@ TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
         ASSERT_NO_FATAL_FAILURE(OpenFocusedFullView("127.0.0.1:5961", &view)) << c.name;
         ASSERT_EQ(m_network->MustControl(c.duringTheDrive ? "set reply-delay 400" : "set reply-delay 0"), "");
         const size_t mark = m_network->ReceivedCount();
-        DuringAnExchange hand(*table, [&] {
+        DuringAnExchange hand(*control, [&] {
             if (c.duringTheDrive)
                 wxUIActionSimulator().MouseDblClick();
         });
@@ -185,7 +185,7 @@ TEST_F(TickTest, TheFullViewClosedWithAHeldKeyStopsItsCamera)
             << c.name;
         if (!c.duringTheDrive)
         {
-            ASSERT_TRUE(gui::PumpUntil([&] { return !table->IsBusy(); })) << c.name;
+            ASSERT_TRUE(gui::PumpUntil([&] { return !control->IsBusy(); })) << c.name;
             widgettest::DoubleClick(view, {10, 10});
         }
         EXPECT_TRUE(gui::PumpUntil(

@@ -64,14 +64,14 @@ protected:
         ASSERT_TRUE(m_first);
         m_cameraUdpPort = static_cast<unsigned short>(m_first->UdpPort());
         FrameFixture::SetUp();
-        m_table = WaitForTable();
-        ASSERT_TRUE(m_table);
-        ASSERT_EQ(ReplyToTable(*m_first, *m_table), "");
+        m_control = WaitForControl();
+        ASSERT_TRUE(m_control);
+        ASSERT_EQ(ReplyToTable(*m_first, *m_control), "");
         m_second = Simulator("127.0.0.2", false, m_cameraUdpPort);
         m_silent = Simulator("127.0.0.3", true, m_cameraUdpPort);
         ASSERT_TRUE(m_second && m_silent);
         for (CamsimProcess* camera : {m_second.get(), m_silent.get()})
-            ASSERT_EQ(ReplyToTable(*camera, *m_table), "");
+            ASSERT_EQ(ReplyToTable(*camera, *m_control), "");
     }
 
     static std::unique_ptr<CamsimProcess> Simulator(const std::string& host, bool silent, int port)
@@ -92,7 +92,7 @@ protected:
     {
         return m_frame->GetSimpleWindow()->m_pGrid->FindPanel(address);
     }
-    const CameraInfo* SlotOf(const wxString& address) const { return m_table->FindCamera(address); }
+    const CameraInfo* SlotOf(const wxString& address) const { return m_control->FindCamera(address); }
     bool Identified(const wxString& address) const
     {
         const CameraInfo* slot = SlotOf(address);
@@ -103,7 +103,7 @@ protected:
         return gui::PumpUntil([&] { return CountOf(*m_silent, kVersionInquiry) >= times; }, std::chrono::seconds(4));
     }
 
-    CameraControl* m_table = nullptr;
+    CameraControl* m_control = nullptr;
     std::unique_ptr<CamsimProcess> m_first;
     std::unique_ptr<CamsimProcess> m_second;
     std::unique_ptr<CamsimProcess> m_silent;
@@ -128,7 +128,7 @@ TEST_F(IdentificationTick, SilentCameraHoldsBackNoOtherTickTileOrIdentification)
     EXPECT_EQ(SlotOf(kFirst)->m_model, "VP-601");
     // Each answering camera waited for at most one of the silent camera's
     // inquiries: the silent one is still being identified.
-    EXPECT_TRUE(m_table->IsIdentifying(kSilent));
+    EXPECT_TRUE(m_control->IsIdentifying(kSilent));
     EXPECT_FALSE(Identified(kSilent));
     EXPECT_LE(CountOf(*m_silent, kVersionInquiry), 4u);
     for (long row = 0; row < 3; ++row)
@@ -161,7 +161,7 @@ TEST_F(IdentificationTick, KeyHoldDuringAnotherCamerasUnansweredIdentificationRe
     ASSERT_TRUE(SilentAsked(2));
     const std::vector<CamsimLogRecord> silent = Payloads(*m_silent);
     EXPECT_LT(first[mark + 1].tUs, silent[1].tUs) << "the stop waited for the silent camera's inquiry";
-    EXPECT_TRUE(m_table->IsIdentifying(kSilent));
+    EXPECT_TRUE(m_control->IsIdentifying(kSilent));
 }
 
 // An untick, a rescan and a close while the silent camera's inquiry waits
@@ -185,7 +185,7 @@ TEST_P(IdentificationDropped, NothingMoreIsSentForTheDroppedCameras)
     TickAndGoOn(0);
     TickAndGoOn(1);
     ASSERT_TRUE(SilentAsked(1));
-    ASSERT_TRUE(m_table->IsIdentifying(kSecond));
+    ASSERT_TRUE(m_control->IsIdentifying(kSecond));
     const size_t silentBefore = Payloads(*m_silent).size();
     switch (GetParam())
     {
@@ -196,13 +196,13 @@ TEST_P(IdentificationDropped, NothingMoreIsSentForTheDroppedCameras)
         Untick(0);
         EXPECT_FALSE(TileOf(kSilent));
         EXPECT_FALSE(SlotOf(kSecond));
-        EXPECT_FALSE(m_table->IsIdentifying());
+        EXPECT_FALSE(m_control->IsIdentifying());
         break;
     case Action::Rescan:
         Press(m_frame->GetToolbar()->m_pRescanButton);
         ASSERT_TRUE(gui::PumpUntil([this] { return m_frame->Sources().Count() == 0; }));
-        EXPECT_EQ(m_table->CameraCount(), 0);
-        EXPECT_FALSE(m_table->IsIdentifying());
+        EXPECT_EQ(m_control->CameraCount(), 0);
+        EXPECT_FALSE(m_control->IsIdentifying());
         break;
     case Action::Close:
         QueueCommandEvent(m_frame, MYEVT_TITLEBAR_CLOSE);

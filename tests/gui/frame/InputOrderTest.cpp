@@ -67,15 +67,15 @@ protected:
         SetUpWithNetworkCamera(m_network);
         if (HasFatalFailure())
             return;
-        CameraControl* table = WaitForTable();
+        CameraControl* control = WaitForControl();
         // The application's part: a tile's press selects its camera.
         wxTheApp->Bind(MYEVT_SELECT_CAMERA, &InputOrder::OnSelect, this);
         AddNetworkSource("SIM A", kNetwork);
         AddSerialSource(wxString::Format("COM%d", kCom), kCom, 2);
         Tick(0);
         Tick(1);
-        ASSERT_TRUE(table->FindCamera(kNetwork) && table->FindCamera(kNetwork)->m_identified);
-        ASSERT_TRUE(table->FindCamera(kSerial) && table->FindCamera(kSerial)->m_identified);
+        ASSERT_TRUE(control->FindCamera(kNetwork) && control->FindCamera(kNetwork)->m_identified);
+        ASSERT_TRUE(control->FindCamera(kSerial) && control->FindCamera(kSerial)->m_identified);
     }
 
     void TearDown() override
@@ -124,8 +124,8 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
     widgettest::Click(serialTile, wxPoint(serialTile->GetClientSize().x / 2, serialTile->GetClientSize().y / 2));
     widgettest::Settle();
     gui::PumpPending();
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    ASSERT_EQ(table->Current().Address(), kSerial);
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
+    ASSERT_EQ(control->Current().Address(), kSerial);
     c.prepare(*this);
     widgettest::Settle();
     wxWindow* firstControl = c.first(*this);
@@ -158,7 +158,7 @@ TEST_P(InputOrder, ATilePressedDuringASlowSerialExchangeTakesTheInputAfterIt)
 
     EXPECT_EQ(LinePackets(), std::vector<std::string>{c.firstOnTheLine});
     EXPECT_EQ(NetworkPackets(), std::vector<std::string>{c.secondOverTheNetwork});
-    EXPECT_EQ(table->Current().Address(), kNetwork);
+    EXPECT_EQ(control->Current().Address(), kNetwork);
 }
 
 INSTANTIATE_TEST_SUITE_P(

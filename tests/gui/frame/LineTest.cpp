@@ -44,7 +44,7 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     Tick(1);
     ASSERT_TRUE(SlotOf("COM2:81") && SlotOf("COM2:81")->m_identified);
     ASSERT_TRUE(SlotOf("COM2:82") && SlotOf("COM2:82")->m_identified);
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
 
     kill(line->Pid(), SIGKILL);
     line->Stop();
@@ -54,7 +54,7 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     for (int i = 0; i < 3; ++i)
     {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_LT(table->SendCommand(SlotOf("COM2:82")->m_transport, VISCA_POWER_ON, "COM2:82", VISCA_UDP_PORT), 0);
+        EXPECT_LT(control->SendCommand(SlotOf("COM2:82")->m_transport, VISCA_POWER_ON, "COM2:82", VISCA_UDP_PORT), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
     EXPECT_EQ(m_log.Matching(gone).size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     EXPECT_TRUE(SlotOf("COM2:81")->m_identified) << "identified again, without a restart";
     EXPECT_EQ(Count(again->Log(), kVersionInquiry), 1);
     // The camera that stayed ticked talks through the opened line too.
-    EXPECT_GT(table->SendCommand(SlotOf("COM2:82")->m_transport, VISCA_POWER_ON, "COM2:82", VISCA_UDP_PORT), 0);
+    EXPECT_GT(control->SendCommand(SlotOf("COM2:82")->m_transport, VISCA_POWER_ON, "COM2:82", VISCA_UDP_PORT), 0);
     EXPECT_EQ(Count(again->Log(), {0x82, 0x01, 0x04, 0x00, 0x02, 0xFF}), 1);
     EXPECT_FALSE(m_log.Contains("Fail to write."));
     EXPECT_TRUE(m_log.Matching("did not answer the version inquiry").empty());
@@ -103,7 +103,7 @@ TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
         {"killed during the identification", 6, false, false},
         {"killed during the identification, another camera ticked", 7, false, true},
     };
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -132,7 +132,7 @@ TEST_F(TickTest, ALineMadeAgainAtItsLinkTakesTheStillTickedCamerasNextKey)
         }
         kill(line->Pid(), SIGKILL);
         line->Stop();
-        ASSERT_TRUE(gui::PumpUntil([&] { return !table->IsIdentifying(address); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(gui::PumpUntil([&] { return !control->IsIdentifying(address); }, std::chrono::seconds(5)));
 
         MyImagePanel* tile = TileOf(address);
         ASSERT_TRUE(tile);

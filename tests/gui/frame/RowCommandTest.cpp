@@ -130,7 +130,7 @@ TEST_P(RowChangeWhileItsUntickWaits, TheUntickRunsFirst)
     const size_t lineMark = line.ReceivedCount();
     gui::ModalCatcher boxes;
     MyListCtrl* list = m_frame->GetCameraList();
-    DuringAnExchange hand(*m_frame->GetSimpleWindow()->GetCameraTable(), [&] {
+    DuringAnExchange hand(*m_frame->GetSimpleWindow()->Control(), [&] {
         list->CheckItem(1, false);
         list->RunMenuCommand(1, c.item);
     });

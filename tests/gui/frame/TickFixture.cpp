@@ -83,7 +83,7 @@ void TickTest::OpenFocusedFullView(const wxString& address, MyFullImagePanel** v
 
 const CameraInfo* TickTest::SlotOf(const wxString& address) const
 {
-    return m_frame->GetSimpleWindow()->GetCameraTable()->FindCamera(address);
+    return m_frame->GetSimpleWindow()->Control()->FindCamera(address);
 }
 
 bool TickTest::IsTicked(long row) const

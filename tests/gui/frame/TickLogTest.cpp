@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TickTest, TheLogShowsASerialReadsTrafficOnceOnScreen)
 {
     MyColourLog* log = TickASerialCameraWithTheLogAtItsEnd();
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
     {
         const wxBusyCursor hourglass;
         for (ViscaCommandId block : {VISCA_INQ_BLOCK_0, VISCA_INQ_BLOCK_1, VISCA_INQ_BLOCK_2, VISCA_INQ_BLOCK_3})
-            EXPECT_GT(table->SendCommand(SlotOf("COM3:81")->m_transport, block, "COM3:81", VISCA_UDP_PORT), 0);
+            EXPECT_GT(control->SendCommand(SlotOf("COM3:81")->m_transport, block, "COM3:81", VISCA_UDP_PORT), 0);
     }
     m_frame->Update();
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));

@@ -54,7 +54,7 @@ TEST_F(TickTest, CamerasOnOneLineShareItUntilTheLastUntick)
     for (long row = 0; row < 3; ++row)
         Tick(row);
     EXPECT_TRUE(boxes.Seen().empty()) << "no \"Port connection Error.\" for the second and third camera";
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
     for (long row = 0; row < 3; ++row)
     {
         EXPECT_TRUE(IsTicked(row)) << row;
@@ -63,7 +63,7 @@ TEST_F(TickTest, CamerasOnOneLineShareItUntilTheLastUntick)
         const uint8_t byte = static_cast<uint8_t>(0x81 + row);
         EXPECT_EQ(Count(line.Log(), {byte, 0x09, 0x00, 0x02, 0xFF}), 1) << row;
         // A command to each camera goes out with its own address byte.
-        EXPECT_GT(table->SendCommand(SlotOf(addresses[row])->m_transport, VISCA_POWER_ON, addresses[row],
+        EXPECT_GT(control->SendCommand(SlotOf(addresses[row])->m_transport, VISCA_POWER_ON, addresses[row],
                                      VISCA_UDP_PORT),
                   0)
             << row;
@@ -74,10 +74,10 @@ TEST_F(TickTest, CamerasOnOneLineShareItUntilTheLastUntick)
     // Unticked out of order: the line stays open for the others.
     Untick(1);
     EXPECT_FALSE(PortIsFree(3));
-    EXPECT_GT(table->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
+    EXPECT_GT(control->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
     Untick(0);
     EXPECT_FALSE(PortIsFree(3));
-    EXPECT_GT(table->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
+    EXPECT_GT(control->SendCommand(SlotOf("COM3:83")->m_transport, VISCA_POWER_ON, "COM3:83", VISCA_UDP_PORT), 0);
     Untick(2);
     EXPECT_TRUE(PortIsFree(3)) << "closed after the last camera on it";
     EXPECT_FALSE(m_log.Contains("Unable to open the port."));
@@ -121,12 +121,12 @@ TEST_F(TickTest, FifthTickFindsNoTileAndReleasesItsPort)
 
 TEST_F(TickTest, TickBeforeTheCameraPanelExistsIsRefused)
 {
-    // A frame whose timers have not run yet has no camera table.
+    // A frame whose timers have not run yet has no camera control.
     m_frame->Destroy();
     gui::PumpUntil([this] { return FrameIsGone(); });
     m_pumpAfterCreate = false;
     FrameFixture::SetUp();
-    ASSERT_FALSE(m_frame->GetSimpleWindow()->GetCameraTable());
+    ASSERT_FALSE(m_frame->GetSimpleWindow()->Control());
     SerialCamera(3);
     m_log.Clear();
     m_frame->GetCameraList()->CheckItem(0, true);
@@ -150,7 +150,7 @@ TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThr
     EXPECT_EQ(panel->GetParent(), area);
     EXPECT_EQ(panel->GetSize().x, 300);
     EXPECT_GT(panel->GetPosition().x, area->m_pGrid->GetScreenRect().GetRight() - area->GetScreenPosition().x);
-    EXPECT_EQ(area->GetCameraTable(), &panel->Cameras());
+    EXPECT_EQ(area->Control(), &panel->Control());
     EXPECT_FALSE(panel->m_pBasicTab->IsEnabled());
 
     SerialCamera(3);
@@ -160,8 +160,8 @@ TEST_F(TickTest, ThePanelBesideTheTilesShowsTheSelectedCameraAndTheTilesDriveThr
     EXPECT_TRUE(panel->m_pBasicTab->IsEnabled());
     MyImagePanel* tile = TileOf("COM3:81");
     ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->m_pCameras, &panel->Cameras());
-    EXPECT_EQ(panel->CurrentPage()->m_pCamera, panel->Cameras().Current().Record());
+    EXPECT_EQ(tile->m_pControl, &panel->Control());
+    EXPECT_EQ(panel->CurrentPage()->m_pCamera, panel->Control().Current().Record());
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "panel-beside-tiles").empty());
 
     Untick(0);
@@ -184,8 +184,8 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
 
     // The selected camera unticked while another stays: nothing is current.
     Untick(0);
-    CameraControl* table = m_frame->GetSimpleWindow()->GetCameraTable();
-    EXPECT_EQ(table->Current().Record(), nullptr);
+    CameraControl* control = m_frame->GetSimpleWindow()->Control();
+    EXPECT_EQ(control->Current().Record(), nullptr);
     for (auto* button : selectionButtons)
         EXPECT_FALSE(button->IsEnabled());
 
@@ -195,13 +195,13 @@ TEST_F(TickTest, ReleasingTheSelectedCameraLeavesNoCurrentCameraUntilTheNextSele
     Press(bar->m_pRescanButton);
     AddNetworkSource("SIM (Cam 1)", "127.0.0.1:5961");
     Tick(0);
-    EXPECT_EQ(table->Current().Record(), nullptr);
+    EXPECT_EQ(control->Current().Record(), nullptr);
     EXPECT_FALSE(bar->m_pFullViewButton->IsEnabled());
     EXPECT_FALSE(bar->m_pOsdButton->IsEnabled());
     EXPECT_FALSE(bar->m_pWebButton->IsEnabled());
     m_log.Clear();
     m_frame->CameraSelected(&m_frame->Sources().At(0));
-    EXPECT_EQ(table->Current().Record(), SlotOf("127.0.0.1:5961"));
+    EXPECT_EQ(control->Current().Record(), SlotOf("127.0.0.1:5961"));
     Press(bar->m_pFullViewButton);
     EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_FULL);
     EXPECT_FALSE(m_log.Contains("doesn't support VISCA over IP"));

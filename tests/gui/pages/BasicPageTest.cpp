@@ -49,7 +49,7 @@ protected:
         FocusFrame(m_frame);
         m_page = dynamic_cast<MyTabBasic*>(m_panel->Page(MyProperties::kPageBasic));
         ASSERT_NE(m_page, nullptr);
-        ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraA));
+        ASSERT_TRUE(m_panel->Control().SelectCamera(kCameraA));
         Settle();
         // The BASIC tab: block 0 read, snapshot, every label white.
         ClickOn(m_panel->m_pBasicTab);
@@ -62,10 +62,10 @@ protected:
         MyCameraSource source;
         source.m_type = CAMERA_TYPE_IP;
         source.m_address = address;
-        ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Cameras(), source));
+        ASSERT_TRUE(veldran::test::AddAndIdentify(m_panel->Control(), source));
     }
 
-    CameraInfo& Record() { return *m_panel->Cameras().Current().Record(); }
+    CameraInfo& Record() { return *m_panel->Control().Current().Record(); }
 
     template <class T = wxWindow>
     T* Control(int id)
@@ -265,11 +265,11 @@ TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasSelectedSendsNothing)
 {
     Start();
     Add(kCameraB);
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraA));
+    ASSERT_TRUE(m_panel->Control().SelectCamera(kCameraA));
     ClickOn(m_panel->m_pBasicTab); // camera A's snapshot
     ClickOn(Control(9106));
     // The page shows camera B and keeps camera A's snapshot.
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(kCameraB));
+    ASSERT_TRUE(m_panel->Control().SelectCamera(kCameraB));
     Settle();
     ExpectRevertRefused("127.0.0.1:2");
 }
@@ -347,7 +347,7 @@ TEST_P(TurnedAway, ChangeDuringAnotherExchangeIsNotSentAndTheControlShowsTheCame
     m_log.Clear();
     Sim("fault delay=700 match=090002 count=1");
     OneShot during(150, complete);
-    EXPECT_GT(m_panel->Cameras().SendCommand(Record().m_transport, VISCA_INQ_VERSION, kCameraA, VISCA_UDP_PORT), 0);
+    EXPECT_GT(m_panel->Control().SendCommand(Record().m_transport, VISCA_INQ_VERSION, kCameraA, VISCA_UDP_PORT), 0);
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     Settle();
 

@@ -56,7 +56,7 @@ protected:
         PanelLayout layout;
         layout.frame = layout.panel = wxSize(420, 790);
         ASSERT_NO_FATAL_FAILURE(StartPanel(layout, state, serial, camera));
-        ASSERT_TRUE(m_panel->Cameras().SelectCamera(m_record->m_address));
+        ASSERT_TRUE(m_panel->Control().SelectCamera(m_record->m_address));
         Settle();
     }
 
@@ -208,8 +208,8 @@ TEST_F(SettingsPagesTest, FailedTabReadLeavesThePageOnTheSelectedCameraOnly)
     std::unique_ptr<SerialPort> noLine;
     CameraInfo* b = nullptr;
     ASSERT_NO_FATAL_FAILURE(
-        veldran::test::AddSimCamera(*silent, false, noLine, m_panel->Cameras(), b, secondAddress));
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(secondAddress));
+        veldran::test::AddSimCamera(*silent, false, noLine, m_panel->Control(), b, secondAddress));
+    ASSERT_TRUE(m_panel->Control().SelectCamera(secondAddress));
     Settle();
     ASSERT_EQ(page->m_pCamera, a);
     ASSERT_EQ(silent->MustControl("fault silence"), "");
@@ -405,7 +405,7 @@ TEST_F(SettingsPagesTest, SilentSerialCameraLeavesEveryControlAtTheRecord)
         Drag(Control<MySlider>(page, step.slider), -200);
         if (step.button != 0)
             ClickCentre(Control<MyButton>(page, step.button));
-        gui::PumpUntil([&] { return !m_panel->Cameras().IsBusy(); });
+        gui::PumpUntil([&] { return !m_panel->Control().IsBusy(); });
         Settle();
         gui::PumpPending();
         ExpectControlsShowTheRecord(page);

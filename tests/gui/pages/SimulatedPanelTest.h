@@ -1,5 +1,5 @@
 #pragma once
-// A properties panel in a test frame, its camera table holding one simulated
+// A properties panel in a test frame, its camera control holding one simulated
 // camera (over UDP, replies to the panel's listening port, or on a serial
 // line). Tests add their own windows beside the panel.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
             layout.more(m_frame, sizer);
         m_frame->Layout();
         widgettest::ShowOnScreen(m_frame);
-        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, m_panel->Cameras(), m_record));
+        ASSERT_NO_FATAL_FAILURE(veldran::test::AddSimCamera(*m_camera, serial, m_port, m_panel->Control(), m_record));
     }
 
     void TearDown() override

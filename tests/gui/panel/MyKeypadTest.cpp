@@ -62,7 +62,7 @@ TEST_F(MyKeypadTest, HiddenAtFirstWithTheColumnLook)
 TEST_F(MyKeypadTest, WithoutARecordOnlyTheNoticeShows)
 {
     SelectSimulatedCamera();
-    m_keypad->m_pSender = &m_panel->Cameras();
+    m_keypad->m_pControl = &m_panel->Control();
     WaitForReceived(0);
     const size_t before = Received().size();
     gui::ModalCatcher boxes;
@@ -85,7 +85,7 @@ TEST_F(MyKeypadTest, WithTheColumnsRecordItDrivesThatCamera)
 {
     CameraInfo* record = SelectSimulatedCamera();
     ASSERT_TRUE(record);
-    m_keypad->m_pSender = &m_panel->Cameras();
+    m_keypad->m_pControl = &m_panel->Control();
     m_keypad->m_pCamera = record;
     m_keypad->m_address = record->m_address;
     WaitForReceived(0);

@@ -68,7 +68,7 @@ void PanelFixture::MakePanel()
     m_panel = new MyProperties(m_frame, wxSize(300, -1), 0, static_cast<unsigned short>(m_camera->UdpPort()));
     m_frame->GetSizer()->Add(m_panel, 1, wxEXPAND | wxALL, 4);
     m_frame->Layout();
-    ASSERT_EQ(ReplyToTable(*m_camera, m_panel->Cameras()), "");
+    ASSERT_EQ(ReplyToTable(*m_camera, m_panel->Control()), "");
     widgettest::Settle();
 }
 
@@ -82,10 +82,10 @@ CameraInfo* PanelFixture::SelectSimulatedCamera()
     MyCameraSource source;
     source.m_type = CAMERA_TYPE_IP;
     source.m_address = CameraAddress();
-    EXPECT_TRUE(AddAndIdentify(m_panel->Cameras(), source));
-    EXPECT_TRUE(m_panel->Cameras().SelectCamera(source.m_address));
+    EXPECT_TRUE(AddAndIdentify(m_panel->Control(), source));
+    EXPECT_TRUE(m_panel->Control().SelectCamera(source.m_address));
     widgettest::Settle();
-    return m_panel->Cameras().Current().Record();
+    return m_panel->Control().Current().Record();
 }
 
 std::vector<std::vector<uint8_t>> PanelFixture::Received() const

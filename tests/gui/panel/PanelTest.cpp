@@ -232,7 +232,7 @@ TEST_F(PanelTest, SilentCameraLeavesPageLabelsAndSnapshotAndNoBusyCursor)
     ClickCentre(m_panel->m_pBasicTab);
     ASSERT_EQ(Shown(), 0);
     m_panel->Page(0)->m_pCamera = nullptr;
-    ASSERT_TRUE(m_panel->Cameras().SelectCamera(CameraAddress()));
+    ASSERT_TRUE(m_panel->Control().SelectCamera(CameraAddress()));
     EXPECT_EQ(m_panel->Page(0)->m_pCamera, record);
 }
 
@@ -291,17 +291,17 @@ TEST_F(PanelTest, OneReadAtATimeAndAReadShownOnlyForTheRecordStillCurrent)
     std::unique_ptr<SerialPort> noLine;
     CameraInfo* secondSlot = nullptr;
     ASSERT_NO_FATAL_FAILURE(
-        veldran::test::AddSimCamera(*secondCamera, false, noLine, m_panel->Cameras(), secondSlot, secondAddress));
-    ASSERT_EQ(m_panel->Cameras().Current().Record(), record);
+        veldran::test::AddSimCamera(*secondCamera, false, noLine, m_panel->Control(), secondSlot, secondAddress));
+    ASSERT_EQ(m_panel->Control().Current().Record(), record);
     ASSERT_EQ(m_camera->MustControl("set reply-delay 700"), "");
     PaintLabelsRed();
     const size_t sent = Received().size();
     WhenArrived select([&] { return Received().size() > sent; },
-                       [&] { m_panel->Cameras().SelectCamera(secondAddress); });
+                       [&] { m_panel->Control().SelectCamera(secondAddress); });
     ClickCentre(m_panel->m_pAdvancedTab);
     ASSERT_TRUE(gui::PumpUntil([&] { return select.done; }));
     Settle();
-    CameraInfo* otherSlot = m_panel->Cameras().Current().Record();
+    CameraInfo* otherSlot = m_panel->Control().Current().Record();
     ASSERT_NE(otherSlot, record);
     EXPECT_EQ(otherSlot->m_address, secondAddress);
     EXPECT_EQ(m_panel->Page(2)->m_pCamera, otherSlot);

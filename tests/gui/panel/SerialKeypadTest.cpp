@@ -86,7 +86,7 @@ protected:
         return source;
     }
 
-    CameraControl& Cameras() { return m_panel->Cameras(); }
+    CameraControl& Control() { return m_panel->Control(); }
     KeypadLogic& Keypad() { return m_panel->Keypad().Logic(); }
 
     // Commands the line's cameras got since the mark, with the camera each went to.
@@ -112,19 +112,19 @@ protected:
 TEST_F(SerialKeypad, RecallDuringAnotherCamerasIdentificationGoesToTheSelectedCamera)
 {
     MyCameraSource first = Source(1);
-    ASSERT_TRUE(AddAndIdentify(Cameras(), first));
-    ASSERT_TRUE(Cameras().SelectCamera(first.m_address));
+    ASSERT_TRUE(AddAndIdentify(Control(), first));
+    ASSERT_TRUE(Control().SelectCamera(first.m_address));
     ASSERT_EQ(m_line->MustControl("fault silence match=090002 camera=2"), "");
     Keypad().OnPresetMode();
     Mark();
     bool pressed = false;
     TimerShot press(30, [&] {
-        EXPECT_TRUE(Cameras().IsIdentifying(Source(2).m_address));
+        EXPECT_TRUE(Control().IsIdentifying(Source(2).m_address));
         Keypad().OnKey(1);
         pressed = true;
     });
     MyCameraSource second = Source(2);
-    ASSERT_TRUE(Cameras().AddCamera(second));
+    ASSERT_TRUE(Control().AddCamera(second));
     ASSERT_TRUE(gui::PumpUntil([&] { return pressed; }));
     ASSERT_TRUE(gui::PumpUntil([&] { return Commands().size() >= 2; }));
     const std::vector<LineCommand> commands = Commands();
@@ -133,7 +133,7 @@ TEST_F(SerialKeypad, RecallDuringAnotherCamerasIdentificationGoesToTheSelectedCa
     EXPECT_EQ(commands[0].bytes, "82 09 00 02 FF");
     EXPECT_EQ(commands[1].camera, 1);
     EXPECT_EQ(commands[1].bytes, "81 01 04 3F 02 00 FF");
-    Cameras().ReleaseCamera(second.m_address);
+    Control().ReleaseCamera(second.m_address);
 }
 
 // A camera-menu LEFT handled while a recall to camera 2 waits on the same
@@ -142,9 +142,9 @@ TEST_F(SerialKeypad, MenuMoveWrittenDuringAnotherSendOnTheLineGetsItsStop)
 {
     MyCameraSource first = Source(1);
     MyCameraSource second = Source(2);
-    ASSERT_TRUE(AddAndIdentify(Cameras(), first));
-    ASSERT_TRUE(AddAndIdentify(Cameras(), second));
-    ASSERT_TRUE(Cameras().SelectCamera(first.m_address));
+    ASSERT_TRUE(AddAndIdentify(Control(), first));
+    ASSERT_TRUE(AddAndIdentify(Control(), second));
+    ASSERT_TRUE(Control().SelectCamera(first.m_address));
     Keypad().SetMode(KEYPAD_MENU);
     Keypad().UpdateKeypad();
     ASSERT_TRUE(Keypad().ShowsMenuKeys());
@@ -156,8 +156,8 @@ TEST_F(SerialKeypad, MenuMoveWrittenDuringAnotherSendOnTheLineGetsItsStop)
     });
     // A recall takes no part in the guard on a serial line, so the move is
     // written inside its wait.
-    CameraInfo* other = Cameras().FindCamera(second.m_address);
-    Cameras().SendCommand(other->m_transport, VISCA_PRESET_RCL, second.m_address, VISCA_UDP_PORT, 2);
+    CameraInfo* other = Control().FindCamera(second.m_address);
+    Control().SendCommand(other->m_transport, VISCA_PRESET_RCL, second.m_address, VISCA_UDP_PORT, 2);
     ASSERT_TRUE(pressed) << "the key did not come inside the recall's wait";
     ASSERT_TRUE(gui::PumpUntil([&] { return Commands().size() >= 3; }));
     std::vector<std::string> toFirst;
@@ -173,8 +173,8 @@ TEST_F(SerialKeypad, MenuMoveWrittenDuringAnotherSendOnTheLineGetsItsStop)
 TEST_F(SerialKeypad, NoticeAskedInsideASerialWaitOpensAfterTheExchange)
 {
     MyCameraSource first = Source(1);
-    ASSERT_TRUE(AddAndIdentify(Cameras(), first));
-    ASSERT_TRUE(Cameras().SelectCamera(first.m_address));
+    ASSERT_TRUE(AddAndIdentify(Control(), first));
+    ASSERT_TRUE(Control().SelectCamera(first.m_address));
     ASSERT_EQ(Keypad().Mode(), KEYPAD_NONE);
     gui::ModalCatcher boxes;
     bool returned = false;
@@ -182,7 +182,7 @@ TEST_F(SerialKeypad, NoticeAskedInsideASerialWaitOpensAfterTheExchange)
     bool busyAtTheBox = true;
     boxes.onDialog = [&](wxDialog*) {
         returnedAtTheBox = returned;
-        busyAtTheBox = Cameras().IsBusy();
+        busyAtTheBox = Control().IsBusy();
         return wxID_OK;
     };
     bool pressed = false;
@@ -190,8 +190,8 @@ TEST_F(SerialKeypad, NoticeAskedInsideASerialWaitOpensAfterTheExchange)
         Keypad().OnKey(1);
         pressed = true;
     });
-    CameraInfo* record = Cameras().FindCamera(first.m_address);
-    const int result = Cameras().SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, first.m_address,
+    CameraInfo* record = Control().FindCamera(first.m_address);
+    const int result = Control().SendCommand(record->m_transport, VISCA_INQ_MENU_STATE, first.m_address,
                                              VISCA_UDP_PORT);
     returned = true;
     ASSERT_TRUE(pressed) << "the key did not come inside the inquiry's wait";

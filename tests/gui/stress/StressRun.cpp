@@ -326,12 +326,12 @@ bool StressRun::SetUpFrame(std::string* error)
         event.Skip();
     });
     m_frame->Show();
-    if (!WaitFor([this] { return Table() != nullptr; }, seconds(10)))
+    if (!WaitFor([this] { return Control() != nullptr; }, seconds(10)))
     {
         *error = "the frame made no camera table";
         return false;
     }
-    return m_world.SetReplyPort(Table()->ListeningPort(), error);
+    return m_world.SetReplyPort(Control()->ListeningPort(), error);
 }
 
 void StressRun::RunStep(int step)
@@ -389,7 +389,7 @@ std::string StressRun::Act(const Action& action, uint32_t pick)
 
 std::string StressRun::Carry(uint32_t pick)
 {
-    if (m_frameGone || Table() == nullptr)
+    if (m_frameGone || Control() == nullptr)
         return "";
     for (uint32_t i = 0; i < 4; ++i)
     {
@@ -420,7 +420,7 @@ void StressRun::OnHook(wxTimerEvent&)
     if (m_hookFired || m_hookAction == nullptr)
         return;
     m_hookFired = true;
-    const bool inside = !m_frameGone && Table() && Table()->IsBusy();
+    const bool inside = !m_frameGone && Control() && Control()->IsBusy();
     m_hookDid = Act(*m_hookAction, m_hookPick);
     if (m_hookDid.empty())
         m_hookDid = "nothing to act on";
@@ -521,7 +521,7 @@ bool StressRun::WaitFor(const std::function<bool()>& done, milliseconds bound, m
 
 bool StressRun::Settled() const
 {
-    const CameraControl* table = Table();
+    const CameraControl* table = Control();
     return m_frameGone || table == nullptr || (table->IsIdle() && !m_frame->IsBusy());
 }
 
@@ -530,7 +530,7 @@ std::vector<std::string> StressRun::StateDisagreements() const
     std::vector<std::string> found;
     if (m_frameGone)
         return found;
-    CameraControl* table = Table();
+    CameraControl* table = Control();
     MyListCtrl* list = m_frame->GetCameraList();
     int ticked = 0;
     bool serialTicked = false;
@@ -563,9 +563,9 @@ std::vector<std::string> StressRun::StateDisagreements() const
     return found;
 }
 
-CameraControl* StressRun::Table() const
+CameraControl* StressRun::Control() const
 {
-    return m_frameGone ? nullptr : m_frame->GetSimpleWindow()->GetCameraTable();
+    return m_frameGone ? nullptr : m_frame->GetSimpleWindow()->Control();
 }
 
 MyImagePanel* StressRun::TileOf(const wxString& address) const
@@ -621,8 +621,8 @@ std::string StressRun::Drive(uint32_t pick, bool key)
         SendKey(tile, wxEVT_CHAR_HOOK, motion == Motion::PanTilt ? WXK_LEFT : WXK_UP, motion == Motion::Zoom);
         return "press the " + what + " key";
     }
-    const int result = motion == Motion::PanTilt ? Table()->SendDrive(address, VISCA_PT_LEFT, 0, 9, 9)
-                                                 : Table()->SendDrive(address, VISCA_ZOOM_TELE, 3);
+    const int result = motion == Motion::PanTilt ? Control()->SendDrive(address, VISCA_PT_LEFT, 0, 9, 9)
+                                                 : Control()->SendDrive(address, VISCA_ZOOM_TELE, 3);
     return "hold the " + what + " knob: " + std::to_string(result);
 }
 
@@ -647,8 +647,8 @@ std::string StressRun::Release(uint32_t pick)
                held.address.ToStdString();
     }
     m_ledger.Issued(LedgerAddress(held.address), held.motion, true);
-    const int result = held.motion == Motion::PanTilt ? Table()->SendStop(held.address, VISCA_PT_STOP, 0, 1, 1)
-                                                      : Table()->SendStop(held.address, VISCA_ZOOM_STOP);
+    const int result = held.motion == Motion::PanTilt ? Control()->SendStop(held.address, VISCA_PT_STOP, 0, 1, 1)
+                                                      : Control()->SendStop(held.address, VISCA_ZOOM_STOP);
     return std::string("let go of the ") + TrafficLedger::Name(held.motion) + " knob of " +
            held.address.ToStdString() + ": " + std::to_string(result);
 }
@@ -670,8 +670,8 @@ std::string StressRun::Tap(uint32_t pick)
             return "";
     m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, false);
     m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, true);
-    const int drive = Table()->SendDrive(address, VISCA_PT_RIGHT, 0, 5, 5);
-    const int stop = Table() ? Table()->SendStop(address, VISCA_PT_STOP, 0, 1, 1) : -3;
+    const int drive = Control()->SendDrive(address, VISCA_PT_RIGHT, 0, 5, 5);
+    const int stop = Control() ? Control()->SendStop(address, VISCA_PT_STOP, 0, 1, 1) : -3;
     return "tap pan-tilt " + address.ToStdString() + ": " + std::to_string(drive) + ", " + std::to_string(stop);
 }
 
@@ -679,14 +679,14 @@ std::string StressRun::Inquire(uint32_t pick)
 {
     std::vector<long> rows;
     for (long row : Rows(true))
-        if (Table()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
+        if (Control()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
             rows.push_back(row);
     if (rows.empty())
         return "";
     const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
-    MyVISCA* transport = Table()->FindCamera(address)->m_transport;
+    MyVISCA* transport = Control()->FindCamera(address)->m_transport;
     const int64_t sentUs = veldran::test::CamsimNowUs();
-    const int result = Table()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
+    const int result = Control()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
     const StressWorld::Camera* camera = m_world.CameraAt(address);
     if (result > 0 && camera && camera->serialId != 0)
     {
@@ -827,7 +827,7 @@ std::vector<std::string> StressRun::Identifying(std::vector<std::string> cameras
     for (long row : Rows(true))
     {
         const wxString& address = m_frame->Sources().At(static_cast<int>(row)).m_address;
-        if (Table()->IsIdentifying(address))
+        if (Control()->IsIdentifying(address))
             cameras.push_back(LedgerAddress(address));
     }
     return cameras;
@@ -842,7 +842,7 @@ std::string StressRun::LedgerAddress(const wxString& address) const
 std::string StressRun::Discover()
 {
     std::string added;
-    for (const StressWorld::Camera& camera : m_world.Cameras())
+    for (const StressWorld::Camera& camera : m_world.Control())
     {
         if (!camera.listed || m_frame->Sources().Find(camera.address) >= 0)
             continue;

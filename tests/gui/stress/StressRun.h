@@ -90,7 +90,7 @@ private:
     bool Settled() const;
 
     // What the actions act on.
-    CameraControl* Table() const;
+    CameraControl* Control() const;
     MyImagePanel* TileOf(const wxString& address) const;
     std::vector<long> Rows(bool ticked) const;
     std::vector<long> RowsWithTiles() const;

@@ -30,10 +30,10 @@ public:
     bool Start(std::string* error);
     // The port the network cameras answer on.
     unsigned short CameraPort() const { return m_port; }
-    // Where the network simulators send their replies: the camera table's listening port.
+    // Where the network simulators send their replies: the camera control's listening port.
     bool SetReplyPort(unsigned short port, std::string* error);
 
-    const std::vector<Camera>& Cameras() const { return m_cameras; }
+    const std::vector<Camera>& Control() const { return m_cameras; }
     // The camera a row's ADDRESS reaches; null when none answers there.
     const Camera* CameraAt(const wxString& address) const;
     size_t SimCount() const { return m_sims.size(); }

@@ -33,7 +33,7 @@ const StressWorld::Camera* TrafficLedger::Receiver(const StressWorld& world, siz
     const int serialId = record.via == "serial" ? record.camera : 0;
     if (record.via == "serial" && serialId == 0)
         return nullptr;
-    for (const StressWorld::Camera& camera : world.Cameras())
+    for (const StressWorld::Camera& camera : world.Control())
         if (camera.sim == sim && camera.serialId == serialId)
             return &camera;
     return nullptr;

@@ -129,7 +129,7 @@ TEST_F(UpdateEntry, ToolBarRunIntoTheLoaderWaitsForTheDeviceToRestart)
 TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheToolBar)
 {
     CamsimProcess& camera = SerialCamera(kCom);
-    ASSERT_TRUE(WaitForTable());
+    ASSERT_TRUE(WaitForControl());
     Tick(0);
     ASSERT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
     DialogAnswers answers(MakeFile());
@@ -151,7 +151,7 @@ TEST_F(UpdateEntry, LineOfATickedCameraIsLeftAloneFromTheCameraList)
     CamsimConfig two;
     two.cameras = {1, 2};
     CamsimProcess& camera = SerialCamera(kCom, two);
-    ASSERT_TRUE(WaitForTable());
+    ASSERT_TRUE(WaitForControl());
     Tick(0);
     ASSERT_TRUE(m_frame->GetCameraList()->IsItemChecked(0));
     DialogAnswers answers(MakeFile());

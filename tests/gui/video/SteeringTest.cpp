@@ -93,8 +93,8 @@ protected:
         m_area = new MySimpleWindow(m_frame, "MySimplePanel", 0, static_cast<unsigned short>(m_network->UdpPort()));
         ShowOnScreen(m_frame);
         FocusFrame(m_frame);
-        ASSERT_TRUE(gui::PumpUntil([&] { return m_area->GetCameraTable() != nullptr; }));
-        ASSERT_EQ(veldran::test::ReplyToTable(*m_network, *Table()), "");
+        ASSERT_TRUE(gui::PumpUntil([&] { return m_area->Control() != nullptr; }));
+        ASSERT_EQ(veldran::test::ReplyToTable(*m_network, *Control()), "");
         ASSERT_EQ(Tile(0)->GetClientSize(), wxSize(320, 240));
 
         wxTheApp->Bind(MYEVT_SELECT_CAMERA, &Steering::OnSelect, this);
@@ -122,14 +122,14 @@ protected:
         m_area->ToggleFullView(event.GetString());
     }
 
-    CameraControl* Table() const { return m_area->GetCameraTable(); }
+    CameraControl* Control() const { return m_area->Control(); }
     MyImagePanel* Tile(int i) const { return m_area->m_pGrid->m_pTiles[i]; }
 
     // Ticked and identified, its tile taken and the camera selected.
     MyImagePanel* Tick(MyCameraSource source)
     {
         EXPECT_TRUE(m_area->m_pGrid->AddCamera(source));
-        EXPECT_TRUE(veldran::test::AddAndIdentify(*Table(), source));
+        EXPECT_TRUE(veldran::test::AddAndIdentify(*Control(), source));
         EXPECT_TRUE(m_area->SelectCamera(&source));
         gui::PumpPending();
         m_selected.clear();
@@ -472,12 +472,12 @@ TEST_F(Steering, FirstKeyHoldAfterTheTickAndAClickDrivesTheCamera)
 {
     MyCameraSource source = SerialSource(kCom, m_port.get());
     ASSERT_TRUE(m_area->m_pGrid->AddCamera(source));
-    ASSERT_TRUE(Table()->AddCamera(source));
+    ASSERT_TRUE(Control()->AddCamera(source));
     MyImagePanel* tile = m_area->m_pGrid->FindPanel(source.m_address);
     const size_t mark = Commands(*m_serial).size();
     Click(tile, {10, 10});
     ASSERT_TRUE(gui::PumpUntil([&] { return tile->HasFocus(); }));
-    ASSERT_EQ(Table()->Current().Record(), nullptr) << "the selection is the application's, later";
+    ASSERT_EQ(Control()->Current().Record(), nullptr) << "the selection is the application's, later";
     KeyDown(WXK_LEFT);
     KeyUp(WXK_LEFT);
     EXPECT_EQ(WaitForCommands(*m_serial, mark, 2), (std::vector<std::string>{"81 01 06 01 09 09 01 03 ff", kKeyStop}));
@@ -524,7 +524,7 @@ TEST_F(Steering, KeyReleasedWhileItsDriveWaitsStillStopsTheCamera)
         ASSERT_GE(sent.size(), 2u) << c.name << ": the camera was never stopped";
         EXPECT_EQ(sent[0], c.drive) << c.name;
         EXPECT_EQ(sent[1], c.stop) << c.name;
-        ASSERT_TRUE(gui::PumpUntil([&] { return !Table()->IsBusy() && !Table()->HasPendingStop("127.0.0.1:5961"); }));
+        ASSERT_TRUE(gui::PumpUntil([&] { return !Control()->IsBusy() && !Control()->HasPendingStop("127.0.0.1:5961"); }));
         m_network->MustControl("clear-faults");
     }
     // The key is not left latched: the next hold drives again.

@@ -337,23 +337,23 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
     config.replyToSource = false;
     auto sim = veldran::test::CamsimProcess::Start(config, &error);
     ASSERT_TRUE(sim) << error;
-    // The camera table of this area talks to the simulator's port from a free one.
+    // The camera control of this area talks to the simulator's port from a free one.
     m_frame->Destroy();
     gui::PumpPending();
     m_frame = new wxFrame(nullptr, wxID_ANY, "video area", wxPoint(0, 0), wxSize(1000, 700));
     m_area = new MySimpleWindow(m_frame, "MySimplePanel", 0, static_cast<unsigned short>(sim->UdpPort()));
     m_frame->Show();
     EXPECT_FALSE(m_area->SelectCamera(nullptr));
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_area->GetCameraTable() != nullptr; }));
-    ASSERT_EQ(veldran::test::ReplyToTable(*sim, *m_area->GetCameraTable()), "");
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_area->Control() != nullptr; }));
+    ASSERT_EQ(veldran::test::ReplyToTable(*sim, *m_area->Control()), "");
 
     MyCameraSource serial = SerialSource(1);
     MyCameraSource camera = NetworkSource("127.0.0.1:" + std::to_string(sim->UdpPort()));
     ASSERT_TRUE(Grid()->AddCamera(serial));
     ASSERT_TRUE(Grid()->AddCamera(camera));
-    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_area->GetCameraTable(), camera));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_area->Control(), camera));
     ASSERT_TRUE(m_area->SelectCamera(&camera));
-    CameraInfo* current = m_area->GetCameraTable()->Current().Record();
+    CameraInfo* current = m_area->Control()->Current().Record();
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tile(i)->m_bSelected, i == 1) << "tile " << i;
@@ -368,8 +368,8 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
 
     m_area->ClearAll();
     EXPECT_EQ(Tile(1)->Target().Record(), nullptr) << "a closed tile steers nothing";
-    EXPECT_EQ(m_area->GetCameraTable()->Current().Record(), nullptr);
-    EXPECT_EQ(m_area->GetCameraTable()->CameraCount(), 0);
+    EXPECT_EQ(m_area->Control()->Current().Record(), nullptr);
+    EXPECT_EQ(m_area->Control()->CameraCount(), 0);
 }
 
 } // namespace

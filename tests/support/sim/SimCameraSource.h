@@ -1,7 +1,7 @@
 #pragma once
 // A camera source that reaches a running simulator: its UDP port at a
 // loopback address, or its serial line opened as COM9 at 9600 baud; and the
-// simulator's camera in a camera table.
+// simulator's camera in a camera control's table.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -39,7 +39,7 @@ inline void PointSourceAtSim(const CamsimProcess& camera, bool serial, std::uniq
     source.m_comHandle = port.get();
 }
 
-// The simulator as a camera table reaches it: its replies go to the table's
+// The simulator as a camera control reaches it: its replies go to the control's
 // listening port (AddSimCamera tells it which), or it serves a serial line only.
 inline CamsimConfig TableCamsimConfig(bool serial, CamsimConfig config = CamsimConfig())
 {
@@ -53,26 +53,26 @@ inline CamsimConfig TableCamsimConfig(bool serial, CamsimConfig config = CamsimC
 }
 
 // Sends the simulator's replies to the table's listening port; "" when it took it.
-inline std::string ReplyToTable(CamsimProcess& camera, const CameraControl& cameras)
+inline std::string ReplyToTable(CamsimProcess& camera, const CameraControl& control)
 {
-    return camera.MustControl("set reply-port " + std::to_string(cameras.ListeningPort()));
+    return camera.MustControl("set reply-port " + std::to_string(control.ListeningPort()));
 }
 
 // Adds the camera to the table and runs the event loop until the table has
 // identified it (or given up on it), as a tick and the time after it do.
-inline bool AddAndIdentify(CameraControl& cameras, MyCameraSource& source,
+inline bool AddAndIdentify(CameraControl& control, MyCameraSource& source,
                            std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
-    const bool added = cameras.AddCamera(source);
+    const bool added = control.AddCamera(source);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (cameras.IsIdentifying() && std::chrono::steady_clock::now() < deadline)
+    while (control.IsIdentifying() && std::chrono::steady_clock::now() < deadline)
     {
         if (wxAppConsole* app = wxAppConsole::GetInstance())
             app->ProcessPendingEvents();
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
             loop->DispatchTimeout(5);
     }
-    EXPECT_FALSE(cameras.IsIdentifying()) << "the identification did not end in time";
+    EXPECT_FALSE(control.IsIdentifying()) << "the identification did not end in time";
     return added;
 }
 
@@ -80,16 +80,16 @@ inline bool AddAndIdentify(CameraControl& cameras, MyCameraSource& source,
 // simulator the table's listening port; record is its slot. Under
 // ASSERT_NO_FATAL_FAILURE, as PointSourceAtSim.
 inline void AddSimCamera(CamsimProcess& camera, bool serial, std::unique_ptr<SerialPort>& port,
-                         CameraControl& cameras, CameraInfo*& record, const wxString& address = "127.0.0.1:1")
+                         CameraControl& control, CameraInfo*& record, const wxString& address = "127.0.0.1:1")
 {
     if (!serial)
     {
-        ASSERT_EQ(ReplyToTable(camera, cameras), "");
+        ASSERT_EQ(ReplyToTable(camera, control), "");
     }
     MyCameraSource source;
     ASSERT_NO_FATAL_FAILURE(PointSourceAtSim(camera, serial, port, source, address));
-    ASSERT_TRUE(AddAndIdentify(cameras, source));
-    record = cameras.FindCamera(source.m_address);
+    ASSERT_TRUE(AddAndIdentify(control, source));
+    record = control.FindCamera(source.m_address);
     ASSERT_NE(record, nullptr);
 }
 

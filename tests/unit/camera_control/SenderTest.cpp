@@ -39,7 +39,7 @@ long long MillisecondsSince(Clock::time_point start)
 class Sender : public ::testing::Test
 {
 protected:
-    // A simulated camera that answers at the core's listening port.
+    // A simulated camera that answers at the camera control's listening port.
     void Start(CamsimConfig config = {})
     {
         config.replyToSource = false;

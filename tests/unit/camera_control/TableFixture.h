@@ -1,5 +1,5 @@
 #pragma once
-// A camera core with a recording panel and BASIC page, against one simulator.
+// A camera control with a recording panel and BASIC page, against one simulator.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,7 +52,7 @@ public:
 class Table : public ::testing::Test
 {
 protected:
-    // A simulated camera answering at the core's listening port; the core
+    // A simulated camera answering at the camera control's listening port; the camera control
     // sends every address's datagrams to the simulator's port.
     void Start(veldran::test::CamsimConfig config = {});
     bool Add(const std::string& address);

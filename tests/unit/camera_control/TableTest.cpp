@@ -1,4 +1,4 @@
-// The camera table against the camera simulator: adding and identifying
+// The camera control against the camera simulator: adding and identifying
 // cameras, selecting one, the block reads, and releasing one camera or all.
 #include <gtest/gtest.h>
 
