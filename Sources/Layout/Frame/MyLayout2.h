@@ -77,7 +77,6 @@ public:
     bool IsBusy() const { return m_pending.IsBusy(); }
 
     MyColourLog* GetLogControl() const { return &m_panes->Log(); }
-    MyTitlebar* GetTitlebar() const { return m_pTitlebar; }
     MyToolbar* GetToolbar() const { return m_pToolbar; }
     MyListCtrl* GetCameraList() const { return &m_panes->CameraList(); }
     MyListCtrl* GetPropertyList() const { return &m_panes->PropertyList(); }

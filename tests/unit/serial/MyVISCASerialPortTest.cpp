@@ -48,6 +48,16 @@ unsigned char ReplyHeader(const Bytes& packet)
     return static_cast<unsigned char>(0x80 + ((packet[0] & 0x0F) << 4));
 }
 
+// Each camera on the line answers for itself: an inquiry with its answer, a
+// command with its acknowledge and completion.
+std::vector<ScriptedPeer::Answer> AnswerAsItsCamera(const Bytes& packet)
+{
+    const unsigned char h = ReplyHeader(packet);
+    if (packet[1] == 0x09)
+        return {{0ms, {h, 0x50, 0x02, 0xFF}}};
+    return {{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
+}
+
 struct SerialTransportTest : ::testing::Test
 {
     PtyPair pty{kCom};
@@ -433,12 +443,7 @@ TEST_F(SerialTransportTest, SendInsideAnotherSendsWaitOnlyWrites)
 // that send's reply alone.
 TEST_F(SerialTransportTest, OtherCamerasPollTickLeavesAWaitingReply)
 {
-    ScriptedPeer peer(pty, [](const Bytes& packet) {
-        const unsigned char h = ReplyHeader(packet);
-        if (packet[1] == 0x09)
-            return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x50, 0x02, 0xFF}}};
-        return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
-    });
+    ScriptedPeer peer(pty, AnswerAsItsCamera);
     ASSERT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), 3);
     ASSERT_TRUE(camera->m_pTimer->IsRunning());
     log.Clear();
@@ -458,12 +463,7 @@ TEST_F(SerialTransportTest, OtherCamerasPollTickLeavesAWaitingReply)
 // inquiry's reply is its own camera's answer.
 TEST_F(SerialTransportTest, InquiryTakesItsOwnCamerasAnswerNotOneThatCameLater)
 {
-    ScriptedPeer peer(pty, [](const Bytes& packet) {
-        const unsigned char h = ReplyHeader(packet);
-        if (packet[1] == 0x09)
-            return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x50, 0x02, 0xFF}}};
-        return std::vector<ScriptedPeer::Answer>{{0ms, {h, 0x41, 0xFF, h, 0x51, 0xFF}}};
-    });
+    ScriptedPeer peer(pty, AnswerAsItsCamera);
     MyVISCASerialPort secondCamera(port.get());
     const struct { const char* name; MyVISCASerialPort* nested; const char* address; ViscaCommandId id; const char* last; } cases[] = {
         {"other camera's stop", &secondCamera, "COM3:82", VISCA_PT_STOP, "RX: a0 51 ff "},
