@@ -1,8 +1,10 @@
 #include "ReplyCheck.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "CamsimLog.h"
 
@@ -93,6 +95,22 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
         lines.assign(m_lines.begin() + static_cast<long>(m_checked), m_lines.end());
         m_checked = m_lines.size();
     }
+    const std::vector<Request> open = m_open;
+    std::vector<std::string> found = Mistaken(lines, world);
+    if (found.empty() || lines.empty())
+        return found;
+    // A simulator logs a datagram just after it sent it: a reply taken an
+    // instant ago may not be in its log yet. Read the logs again once it
+    // would be.
+    const int64_t wait = lines.back().tUs + kLoggedUs - CamsimNowUs();
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    m_open = open;
+    return Mistaken(lines, world);
+}
+
+std::vector<std::string> ReplyCheck::Mistaken(const std::vector<Line>& lines, const StressWorld& world)
+{
     // Every network simulator's datagrams by their bytes.
     std::map<std::vector<uint8_t>, std::vector<CamsimLogRecord>> received, sent;
     for (size_t sim = 0; sim < world.SimCount(); ++sim)

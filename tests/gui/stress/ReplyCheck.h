@@ -55,6 +55,9 @@ private:
         bool versionInquiry;
     };
 
+    // The lines' mistaken replies against the simulators' logs as they stand.
+    std::vector<std::string> Mistaken(const std::vector<Line>& lines, const StressWorld& world);
+
     mutable std::mutex m_lock;
     std::vector<Line> m_lines;
     size_t m_checked = 0;

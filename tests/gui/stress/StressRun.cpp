@@ -52,6 +52,8 @@ constexpr milliseconds kIdleAfterExchange{2000 * kSlowdown};
 constexpr milliseconds kStateAgrees{5000 * kSlowdown};
 constexpr milliseconds kStopsArrive{3000 * kSlowdown};
 constexpr milliseconds kCloseEnds{10000 * kSlowdown};
+// A camera ticked for a copy answers its identification within this.
+constexpr milliseconds kIdentified{1500 * kSlowdown};
 // No pass of the event loop for this long: a handler hangs for good.
 constexpr int64_t kHangMs = 60000 * kSlowdown;
 
@@ -755,9 +757,19 @@ std::string StressRun::CopyTo(uint32_t pick)
 {
     std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
     // Columns take the cameras identified when advanced mode is entered: the
-    // operator enters it again for cameras ticked since.
+    // operator ticks another camera for the copy and enters it again once
+    // that one is identified.
+    std::string did;
     if (columns.size() < 2)
     {
+        const std::vector<long> unticked = Rows(false);
+        if (!unticked.empty())
+        {
+            const long row = PickOf(unticked, pick >> 16);
+            m_frame->GetCameraList()->CheckItem(row, true);
+            did = "tick row " + std::to_string(row) + " " + m_frame->GetSource(row).m_address.ToStdString() + ", ";
+            WaitFor([this] { return Table() == nullptr || !Table()->IsIdentifying(); }, kIdentified);
+        }
         MyToolbar* bar = m_frame->GetToolbar();
         if (Press(bar->m_pExitAdvancedButton))
             Press(bar->m_pEnterAdvancedButton);
@@ -803,6 +815,14 @@ std::string StressRun::CopyTo(uint32_t pick)
                     m_chooser.StartOnce(50);
             });
     }
+    // The camera selected may be any, not only one of the copy's.
+    const std::vector<long> tiles = RowsWithTiles();
+    if (!tiles.empty())
+    {
+        MyCameraSource& selected = m_frame->GetSource(static_cast<int>(PickOf(tiles, pick >> 24)));
+        m_frame->CameraSelected(&selected);
+        did += "select " + selected.m_address.ToStdString() + ", ";
+    }
     std::vector<std::string> read = targets;
     read.push_back(from);
     read = Identifying(read);
@@ -813,7 +833,7 @@ std::string StressRun::CopyTo(uint32_t pick)
     m_chooser.Stop();
     if (!pressed)
         return "";
-    std::string what = "COPY TO item " + std::to_string(choice) + " of column " +
+    std::string what = did + "COPY TO item " + std::to_string(choice) + " of column " +
                        std::to_string(source->Column() + 1) + " " + from + " (for";
     for (const std::string& target : targets)
         what += " " + target;

@@ -48,7 +48,7 @@ bool StressWorld::Start(std::string* error)
         sim.config.completionDelayMs = specs[i].completionDelayMs;
         sim.config.faults = specs[i].faults;
         m_sims.push_back(std::move(sim));
-        if (!StartSim(m_sims.back(), error))
+        if (!StartSim(m_sims.size() - 1, error))
             return false;
         if (m_port == 0)
             m_port = static_cast<unsigned short>(m_sims.back().process->UdpPort());
@@ -63,7 +63,7 @@ bool StressWorld::Start(std::string* error)
     line.config.cameras = {1, 2, 3};
     line.config.replyDelayMs = 20;
     m_sims.push_back(std::move(line));
-    if (!StartSim(m_sims.back(), error))
+    if (!StartSim(m_sims.size() - 1, error))
         return false;
     for (int id : {1, 2, 3})
     {
@@ -82,11 +82,30 @@ const StressWorld::Camera* StressWorld::CameraAt(const wxString& address) const
     return nullptr;
 }
 
-bool StressWorld::StartSim(Sim& sim, std::string* error)
+bool StressWorld::StartSim(size_t index, std::string* error)
 {
+    Sim& sim = m_sims[index];
     sim.process = CamsimProcess::Start(sim.config, error);
     if (!sim.process)
         return false;
+    // Each camera's picture differs from every other's, so a copy from one
+    // to another has commands to send.
+    const std::vector<int> numbers = sim.config.cameras.empty() ? std::vector<int>{1} : sim.config.cameras;
+    for (int number : numbers)
+    {
+        const int n = static_cast<int>(index) * 3 + number;
+        for (const std::string& set : {"set aperture " + std::to_string(n % 16),
+                                       "set redGain " + std::to_string(0x40 + 8 * n),
+                                       "set bright " + std::to_string(n % 16)})
+        {
+            const std::string answer = sim.process->MustControl(set + " camera=" + std::to_string(number));
+            if (!answer.empty())
+            {
+                *error = sim.name + ": " + answer;
+                return false;
+            }
+        }
+    }
     if (sim.config.pty)
         SerialPort::RegisterDevice(kCom, sim.process->SerialPath());
     else if (m_replyPort != 0)
@@ -135,6 +154,8 @@ bool StressWorld::Kill(size_t index)
     Sim& sim = m_sims[index];
     if (!sim.process)
         return false;
+    // Stopped first: what it still sends and logs on its way out counts.
+    sim.process->Stop();
     const std::vector<CamsimLogRecord> log = sim.process->Log();
     sim.deadTraffic.insert(sim.deadTraffic.end(), log.begin(), log.end());
     sim.process.reset();
@@ -146,7 +167,7 @@ bool StressWorld::Remake(size_t index, std::string* error)
     Sim& sim = m_sims[index];
     if (sim.process)
         return false;
-    return StartSim(sim, error);
+    return StartSim(index, error);
 }
 
 std::string StressWorld::Control(size_t index, const std::string& command)

@@ -2,8 +2,10 @@
 // The cameras of a stress run: network simulators on one port at several
 // loopback addresses of a net of this process's own (so runs side by side do
 // not meet), some slow or silent for some commands, and one pseudo-terminal
-// line with two cameras (and a third that only a row given its ID reaches). Each simulator can be killed and made again; the
-// traffic of its dead incarnations is kept for the checks.
+// line with two cameras (and a third that only a row given its ID reaches).
+// No two cameras start with the same picture settings. Each simulator can be
+// killed and made again; the traffic of its dead incarnations is kept for the
+// checks.
 #include <wx/string.h>
 
 #include <memory>
@@ -62,7 +64,7 @@ private:
         std::vector<veldran::test::CamsimLogRecord> deadTraffic;
     };
 
-    bool StartSim(Sim& sim, std::string* error);
+    bool StartSim(size_t index, std::string* error);
 
     std::vector<Sim> m_sims;
     std::vector<Camera> m_cameras;
