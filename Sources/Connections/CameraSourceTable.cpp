@@ -318,6 +318,13 @@ void CameraSourceTable::Untick(long row)
         m_pending.Ask(PendingSteps::Step::Reconcile);
         return;
     }
+    // A serial camera whose release would wait keeps sending through its
+    // line meanwhile (a kept stop): tile and line stay until it can go.
+    if (m_sources[row].m_type != CAMERA_TYPE_IP && !m_view.ReleasesAtOnce())
+    {
+        m_pending.Ask(PendingSteps::Step::Reconcile);
+        return;
+    }
     // Releasing the camera may wait with the event loop running; rows may
     // come and go meanwhile.
     m_view.RemoveTile(address);

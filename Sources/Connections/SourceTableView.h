@@ -38,6 +38,9 @@ public:
     // stop has ended (a key held on its tile); true when there were any: the
     // tile and the line must stay until they went out.
     virtual bool StopDrives(const wxString& address) = 0;
+    // A camera given back now leaves its slot at once; otherwise its release
+    // waits for the exchange under way, and its kept stops may still go out.
+    virtual bool ReleasesAtOnce() const = 0;
     // A tick has been handled, whether its camera connected or not.
     virtual void TickHandled() = 0;
 };

@@ -84,6 +84,12 @@ bool FrameSourceView::StopDrives(const wxString& address)
     return control && control->StopDrives(address);
 }
 
+bool FrameSourceView::ReleasesAtOnce() const
+{
+    const CameraControl* control = Control();
+    return !control || control->IsIdle();
+}
+
 void FrameSourceView::RemoveTile(const wxString& address)
 {
     // Another camera's view stays: a failed tick may come while that view's

@@ -34,6 +34,7 @@ public:
     bool HasTile(const wxString& address) const override;
     void RemoveTile(const wxString& address) override;
     bool StopDrives(const wxString& address) override;
+    bool ReleasesAtOnce() const override;
     void TickHandled() override;
 
 private:

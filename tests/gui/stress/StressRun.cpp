@@ -767,8 +767,8 @@ std::string StressRun::CopyTo(uint32_t pick)
         {
             const long row = PickOf(unticked, pick >> 16);
             m_frame->GetCameraList()->CheckItem(row, true);
-            did = "tick row " + std::to_string(row) + " " + m_frame->GetSource(row).m_address.ToStdString() + ", ";
-            WaitFor([this] { return Table() == nullptr || !Table()->IsIdentifying(); }, kIdentified);
+            did = "tick row " + std::to_string(row) + " " + m_frame->Sources().At(row).m_address.ToStdString() + ", ";
+            WaitFor([this] { return Control() == nullptr || !Control()->IsIdentifying(); }, kIdentified);
         }
         MyToolbar* bar = m_frame->GetToolbar();
         if (Press(bar->m_pExitAdvancedButton))
@@ -819,7 +819,7 @@ std::string StressRun::CopyTo(uint32_t pick)
     const std::vector<long> tiles = RowsWithTiles();
     if (!tiles.empty())
     {
-        MyCameraSource& selected = m_frame->GetSource(static_cast<int>(PickOf(tiles, pick >> 24)));
+        MyCameraSource& selected = m_frame->Sources().At(static_cast<int>(PickOf(tiles, pick >> 24)));
         m_frame->CameraSelected(&selected);
         did += "select " + selected.m_address.ToStdString() + ", ";
     }

@@ -107,6 +107,7 @@ protected:
         m_tiles.erase(address);
     }
     bool StopDrives(const wxString&) override { return false; }
+    bool ReleasesAtOnce() const override { return !m_releaseWaits; }
     void TickHandled() override { ++m_ticksHandled; }
 
     // PendingSteps::Host
@@ -136,6 +137,8 @@ protected:
     bool m_camerasReady = true;
     bool m_refuseTiles = false;
     bool m_exchange = false;
+    // The camera control has a release or a stop still to send.
+    bool m_releaseWaits = false;
     std::vector<std::chrono::milliseconds> m_lookAgain;
     std::vector<Step> m_steps;
     PendingSteps m_pending{*this};
@@ -487,6 +490,29 @@ TEST_F(CameraSourceTableTest, AnUntickActsOnItsOwnRowWhenTheRowsAboveMoveDuringI
     EXPECT_EQ(m_table.At(0).m_comHandle, nullptr);
     EXPECT_EQ(Names(m_table.HoldingPort(36)), std::vector<wxString>{"COM36:82"});
     EXPECT_EQ(SharedSerialLines::Users(36), 1);
+}
+
+// A tick refused while the camera control still has a release or a stop to
+// send (the same camera's earlier slot may still send through the line):
+// the line stays open until the control can let the camera go.
+TEST_F(CameraSourceTableTest, ARefusedTickKeepsItsLineWhileTheReleaseWouldWait)
+{
+    PtyPair line(37);
+    m_table.AddSerialCameras("COM37", 37, 9600, 1);
+    m_refuseTiles = true;
+    m_duringAddTile = [this] {
+        m_exchange = true;
+        m_releaseWaits = true;
+    };
+    Click(0, true);
+    EXPECT_FALSE(m_rows[0].ticked);
+    EXPECT_NE(m_table.At(0).m_comHandle, nullptr);
+    EXPECT_EQ(SharedSerialLines::Users(37), 1);
+    m_exchange = false;
+    m_releaseWaits = false;
+    m_pending.Run();
+    EXPECT_EQ(m_table.At(0).m_comHandle, nullptr);
+    EXPECT_EQ(SharedSerialLines::Users(37), 0);
 }
 
 TEST_F(CameraSourceTableTest, ARescanThatWaitsGoesBeforeTheTicksThatWait)
