@@ -77,8 +77,10 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // 16 found a camera left moving by a key held through its camera's untick
 // (and, with the first mend, a serial line closed before that stop); 21 and
 // 25 close the window with controls still held; 2258593219 found a serial
-// inquiry taking another camera's answer to a stop sent in its wait.
-INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u));
+// inquiry taking another camera's answer to a stop sent in its wait;
+// 1136427957 a kept stop sent through the line of an untick that had
+// closed it while the camera's release waited.
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u));
 
 TEST(StressRun, ANewSeedEachRun)
 {
