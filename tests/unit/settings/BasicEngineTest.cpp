@@ -32,6 +32,16 @@ protected:
         setup.cameraState = std::move(cameraState);
         Start(MakeBasicPage(), setup);
     }
+
+    // A second network camera in the table that nothing answers: the one a
+    // selection shows the page instead.
+    CameraInfo* AddSilentCamera()
+    {
+        MyCameraSource other;
+        other.m_type = CAMERA_TYPE_IP;
+        other.m_address = "127.0.0.2:1"; // nothing listens there
+        return m_control->AddCamera(other) ? m_control->FindCamera(other.m_address) : nullptr;
+    }
 };
 
 // One operator action on a freshly attached camera and what follows from it.
@@ -585,11 +595,7 @@ TEST_F(BasicPageEngine, JogReleaseDuringAnotherExchangeSendsItsStopAfterwards)
 TEST_F(BasicPageEngine, JogStopThatWaitedGoesToTheJoggingCameraAfterASelection)
 {
     StartBasic({"set focusMode 3"});
-    MyCameraSource other;
-    other.m_type = CAMERA_TYPE_IP;
-    other.m_address = "127.0.0.2:1"; // nothing listens there
-    ASSERT_TRUE(m_control->AddCamera(other));
-    CameraInfo* second = m_control->FindCamera(other.m_address);
+    CameraInfo* second = AddSilentCamera();
     ASSERT_NE(second, nullptr);
     Sim("fault delay=300 match=090453 count=1");
     OneShot release(100, [&] {
@@ -606,11 +612,7 @@ TEST_F(BasicPageEngine, JogStopThatWaitedGoesToTheJoggingCameraAfterASelection)
 TEST_F(BasicPageEngine, JogReleasedAfterASelectionStopsTheCameraItDrove)
 {
     StartBasic({"set focusMode 3"});
-    MyCameraSource other;
-    other.m_type = CAMERA_TYPE_IP;
-    other.m_address = "127.0.0.2:1"; // nothing listens there
-    ASSERT_TRUE(m_control->AddCamera(other));
-    CameraInfo* second = m_control->FindCamera(other.m_address);
+    CameraInfo* second = AddSilentCamera();
     ASSERT_NE(second, nullptr);
     m_engine->OnSlider(9118, 0, "");
     m_engine->SetCamera(second, false); // what a selection does to the page
