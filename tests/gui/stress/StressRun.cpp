@@ -120,12 +120,11 @@ const std::vector<StressRun::Action>& StressRun::Actions()
     static const std::vector<Action> actions = {
         {"select", 6,
          [](StressRun& r, uint32_t pick) -> std::string {
-             const std::vector<long> rows = r.RowsWithTiles();
-             if (rows.empty())
+             MyCameraSource* source = r.PickTiledSource(pick);
+             if (!source)
                  return "";
-             MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(PickOf(rows, pick)));
-             r.m_frame->CameraSelected(&source);
-             return "select " + source.m_address.ToStdString();
+             r.m_frame->CameraSelected(source);
+             return "select " + source->m_address.ToStdString();
          }},
         {"tick", 8, CheckRow(true)},
         {"untick", 5, CheckRow(false)},
@@ -150,12 +149,11 @@ const std::vector<StressRun::Action>& StressRun::Actions()
         {"release", 14, [](StressRun& r, uint32_t pick) { return r.Release(pick); }},
         {"full view", 3,
          [](StressRun& r, uint32_t pick) -> std::string {
-             const std::vector<long> rows = r.RowsWithTiles();
-             if (rows.empty())
+             MyCameraSource* source = r.PickTiledSource(pick);
+             if (!source)
                  return "";
-             MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(PickOf(rows, pick)));
-             r.m_frame->ToggleFullView(&source);
-             return "toggle the full view of " + source.m_address.ToStdString();
+             r.m_frame->ToggleFullView(source);
+             return "toggle the full view of " + source->m_address.ToStdString();
          }},
         {"page", 3,
          [](StressRun& r, uint32_t pick) -> std::string {
@@ -594,6 +592,12 @@ std::vector<long> StressRun::RowsWithTiles() const
     return rows;
 }
 
+MyCameraSource* StressRun::PickTiledSource(uint32_t pick) const
+{
+    const std::vector<long> rows = RowsWithTiles();
+    return rows.empty() ? nullptr : &m_frame->Sources().At(static_cast<int>(PickOf(rows, pick)));
+}
+
 bool StressRun::Press(wxWindow* button)
 {
     if (!button->IsEnabled() || !button->IsShownOnScreen())
@@ -606,10 +610,10 @@ bool StressRun::Press(wxWindow* button)
 
 std::string StressRun::Drive(uint32_t pick, bool key)
 {
-    const std::vector<long> rows = RowsWithTiles();
-    if (rows.empty())
+    const MyCameraSource* source = PickTiledSource(pick);
+    if (!source)
         return "";
-    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
+    const wxString address = source->m_address;
     MyImagePanel* tile = TileOf(address);
     const Motion motion = (pick >> 8) % 2 == 0 ? Motion::PanTilt : Motion::Zoom;
     const std::string what = std::string(TrafficLedger::Name(motion)) + " " + address.ToStdString();
@@ -663,10 +667,10 @@ void StressRun::ReleaseAll()
 
 std::string StressRun::Tap(uint32_t pick)
 {
-    const std::vector<long> rows = RowsWithTiles();
-    if (rows.empty())
+    const MyCameraSource* source = PickTiledSource(pick);
+    if (!source)
         return "";
-    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
+    const wxString address = source->m_address;
     for (const Held& held : m_held)
         if (held.address == address && held.motion == Motion::PanTilt)
             return "";

@@ -94,6 +94,8 @@ private:
     MyImagePanel* TileOf(const wxString& address) const;
     std::vector<long> Rows(bool ticked) const;
     std::vector<long> RowsWithTiles() const;
+    // The source of a ticked row with a tile, picked; null when there is none.
+    MyCameraSource* PickTiledSource(uint32_t pick) const;
     bool Press(wxWindow* button);
     std::string Drive(uint32_t pick, bool key);
     std::string Release(uint32_t pick);
