@@ -1,9 +1,19 @@
 # veldran_add_test(<name> LABELS <l>... SOURCES <s>... LIBS <l>... [GUI] [CUSTOM_MAIN] [TIMEOUT s] [LOCK r])
 # GUI tests link the wx test harness and its main (CUSTOM_MAIN: the sources bring
 # one that calls RunGuiTests); others link gtest_main.
-# Every test case runs in its own process (gtest_discover_tests). Tests labelled
-# "threads" also make up the target thread_tests, which the thread-sanitizer
-# build runs.
+# Every test case runs in its own process (gtest_discover_tests), in a network
+# namespace of its own where this machine lets the build make one (root);
+# elsewhere tests that take a fixed port hold their LOCK instead. Tests
+# labelled "threads" also make up the target thread_tests, which the
+# thread-sanitizer build runs; those labelled "unit" or "gui" the target
+# sanitized_tests, which the address-sanitizer build runs.
+execute_process(COMMAND unshare --net true RESULT_VARIABLE _veldran_unshare OUTPUT_QUIET ERROR_QUIET)
+if(_veldran_unshare EQUAL 0)
+  set(VELDRAN_OWN_NETWORKS ON)
+else()
+  set(VELDRAN_OWN_NETWORKS OFF)
+endif()
+
 function(veldran_add_test name)
   cmake_parse_arguments(T "GUI;CUSTOM_MAIN" "TIMEOUT;LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -23,7 +33,9 @@ function(veldran_add_test name)
   # set again once ctest knows the discovered names.
   list(GET T_LABELS 0 first_label)
   set(props LABELS "${first_label}" TIMEOUT ${T_TIMEOUT})
-  if(T_LOCK)
+  if(VELDRAN_OWN_NETWORKS)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/own-network")
+  elseif(T_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_LOCK}")
   endif()
   if(VELDRAN_SANITIZER_ENVIRONMENT)
@@ -31,6 +43,9 @@ function(veldran_add_test name)
   endif()
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY VELDRAN_THREAD_TESTS ${name})
+  endif()
+  if("unit" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VELDRAN_SANITIZED_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"

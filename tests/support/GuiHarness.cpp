@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace gui {
@@ -23,6 +25,31 @@ bool SaveScreenRect(wxWindow* window, const wxString& path)
                                               r.width, r.height, r.x, r.y, path);
     wxArrayString out, err;
     return wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0 && wxFileName::FileExists(path);
+}
+
+void CountPaint(GdkFrameClock*, gpointer painted)
+{
+    ++*static_cast<int*>(painted);
+}
+
+// Asks GTK to draw the window anew and runs the loop until a frame begun
+// after the request has been painted, then until the X server has taken
+// every drawing request: what a screenshot reads then is what was drawn.
+// A window not on screen draws nothing to wait for.
+void DrawAndWait(wxWindow* window)
+{
+    window->Refresh();
+    GtkWidget* widget = window->GetHandle();
+    GdkFrameClock* clock = widget && gtk_widget_is_drawable(widget) ? gtk_widget_get_frame_clock(widget) : nullptr;
+    if (clock)
+    {
+        int painted = 0;
+        const gulong handler = g_signal_connect(clock, "after-paint", G_CALLBACK(CountPaint), &painted);
+        PumpUntil([&] { return painted > 0; });
+        g_signal_handler_disconnect(clock, handler);
+    }
+    PumpPending();
+    gdk_display_sync(gdk_display_get_default());
 }
 
 } // namespace
@@ -81,9 +108,7 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
 {
     if (!window)
         return wxString();
-    window->Refresh();
-    window->Update();
-    PumpPending();
+    DrawAndWait(window);
     wxFileName::Mkdir(VELDRAN_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + ".png";
     return SaveScreenRect(window, path) ? path : wxString();
@@ -116,9 +141,7 @@ bool SameLeavingScrollBar(const wxImage& a, const wxImage& b)
 
 void RedrawWindow(wxWindow* window)
 {
-    window->Refresh();
-    window->Update();
-    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    DrawAndWait(window);
 }
 
 } // namespace gui

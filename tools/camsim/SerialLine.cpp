@@ -33,12 +33,14 @@ SerialLine::SerialLine(EventLoop& loop, std::map<int, SimCamera*> cameras, Fault
     : m_loop(loop), m_cameras(std::move(cameras)), m_faults(faults), m_log(log) {}
 
 SerialLine::~SerialLine() {
+  // The link goes while the terminal is still ours: closed first, its number
+  // could pass to another terminal with the link still pointing at it.
+  if (!m_link.empty()) unlink(m_link.c_str());
   if (m_fd >= 0) {
     m_loop.UnwatchFd(m_fd);
     close(m_fd);
   }
   if (m_slaveFd >= 0) close(m_slaveFd);
-  if (!m_link.empty()) unlink(m_link.c_str());
 }
 
 uint8_t SerialLine::ReplyAddress(int camera) { return static_cast<uint8_t>(0x80 | (camera & 0x07) << 4); }

@@ -247,7 +247,10 @@ std::vector<std::string> StressRun::ActionNames()
     return names;
 }
 
-StressRun::StressRun(unsigned seed) : m_seed(seed), m_rng(seed)
+StressRun::StressRun(unsigned seed)
+    : m_seed(seed), m_rng(seed),
+      m_crashTrail("stress seed " + std::to_string(seed) + " (rerun alone with VELDRAN_STRESS_SEED=" +
+                   std::to_string(seed) + ")")
 {
     m_hook.SetOwner(&m_sink);
     m_sink.Bind(wxEVT_TIMER, &StressRun::OnHook, this);
@@ -267,7 +270,7 @@ StressRun::~StressRun()
     }
 }
 
-StressRun::Outcome StressRun::Run(int steps, milliseconds budget)
+StressRun::Outcome StressRun::Run(int steps, milliseconds hangGuard)
 {
     gui::ModalCatcher boxes;
     Record("seed " + std::to_string(m_seed));
@@ -278,12 +281,13 @@ StressRun::Outcome StressRun::Run(int steps, milliseconds budget)
         return m_outcome;
     }
     Discover();
-    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const auto deadline = std::chrono::steady_clock::now() + hangGuard;
     for (int step = 1; step <= steps && m_outcome.violations.empty(); ++step)
     {
         if (std::chrono::steady_clock::now() > deadline)
         {
-            Record("the time is up");
+            Violation("the run took more than " + std::to_string(std::chrono::duration_cast<seconds>(hangGuard).count()) +
+                      " s to reach step " + std::to_string(step) + " of " + std::to_string(steps));
             break;
         }
         RunStep(step);
@@ -890,8 +894,7 @@ std::string StressRun::Discover()
 void StressRun::Record(const std::string& line)
 {
     m_outcome.trail.push_back(line);
-    std::lock_guard<std::mutex> lock(m_trailLock);
-    m_sharedTrail.push_back(line);
+    m_crashTrail.Add(line);
 }
 
 void StressRun::Watchdog()
@@ -901,13 +904,11 @@ void StressRun::Watchdog()
         std::this_thread::sleep_for(milliseconds(200));
         if (NowMs() - m_beatMs.load() < kHangMs)
             continue;
-        std::lock_guard<std::mutex> lock(m_trailLock);
         std::fprintf(stderr, "STRESS HANG: the event loop did not come back for %lld ms; seed %u, rerun with "
                              "VELDRAN_STRESS_SEED=%u\n",
                      static_cast<long long>(kHangMs), m_seed, m_seed);
-        for (const std::string& line : m_sharedTrail)
-            std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
+        // The abort prints the trail.
         std::abort();
     }
 }

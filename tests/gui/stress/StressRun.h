@@ -14,12 +14,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CrashTrail.h"
 #include "Layout/Frame/MyLayout2.h"
 #include "ReplyCheck.h"
 #include "StressWorld.h"
@@ -47,9 +47,10 @@ public:
     StressRun(const StressRun&) = delete;
     StressRun& operator=(const StressRun&) = delete;
 
-    // Up to steps steps, fewer when the time is up; then the controls held
-    // are let go and the window is closed.
-    Outcome Run(int steps, std::chrono::milliseconds budget);
+    // Every one of steps steps, then the controls held are let go and the
+    // window is closed. A run that has not reached its last step by
+    // hangGuard has hung: that is a violation.
+    Outcome Run(int steps, std::chrono::milliseconds hangGuard);
 
     void MainFrameClosing() override {}
 
@@ -146,8 +147,7 @@ private:
     wxTimer m_chooser;
     bool m_choosesBound = false;
 
-    std::mutex m_trailLock;
-    std::vector<std::string> m_sharedTrail;
+    CrashTrail m_crashTrail;
     std::atomic<int64_t> m_beatMs{0};
     std::atomic<bool> m_watching{true};
     std::thread m_watchdog;

@@ -21,11 +21,13 @@ using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSteps = 30;
-constexpr auto kBudget = 25s;
 #else
 constexpr int kSteps = 40;
-constexpr auto kBudget = 11s;
 #endif
+// Only a hung run takes this long: a seed always runs all of its steps, so a
+// kept seed reaches the step where it found its fault however loaded the
+// machine (the test's own time-out is 300 s).
+constexpr auto kHangGuard = 240s;
 
 long Env(const char* name, long otherwise)
 {
@@ -43,11 +45,11 @@ std::string Trail(const stress::StressRun::Outcome& outcome)
 
 // Runs the seed and fails with its trail when something did not hold.
 stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(Env("VELDRAN_STRESS_STEPS", kSteps)),
-                                   std::chrono::milliseconds budget = kBudget)
+                                   std::chrono::milliseconds hangGuard = kHangGuard)
 {
     std::cout << "stress seed " << seed << " (rerun alone with VELDRAN_STRESS_SEED=" << seed << ")" << std::endl;
     stress::StressRun run(seed);
-    stress::StressRun::Outcome outcome = run.Run(steps, budget);
+    stress::StressRun::Outcome outcome = run.Run(steps, hangGuard);
     std::cout << "stress seed " << seed << ": " << outcome.steps << " steps, " << outcome.insideWaits
               << " actions inside an exchange, " << outcome.violations.size() << " violations" << std::endl;
     if (Env("VELDRAN_STRESS_TRAIL", 0) != 0)
@@ -102,7 +104,7 @@ TEST(StressRun, Soak)
     size_t violations = 0;
     while (std::chrono::steady_clock::now() < end)
     {
-        const stress::StressRun::Outcome outcome = RunSeed(random(), 60, 60s);
+        const stress::StressRun::Outcome outcome = RunSeed(random(), 60);
         ++runs;
         steps += outcome.steps;
         inside += outcome.insideWaits;

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "Platform/Serial/SerialPort.h"
 
 using namespace veldran::test;
@@ -19,8 +23,25 @@ std::string HostBase()
 
 } // namespace
 
+StressWorld::~StressWorld()
+{
+    m_sims.clear();
+    if (!m_folder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
 bool StressWorld::Start(std::string* error)
 {
+    std::string folder = (std::filesystem::temp_directory_path() / "stress-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+    {
+        *error = std::string("mkdtemp: ") + std::strerror(errno);
+        return false;
+    }
+    m_folder = folder;
     const std::string base = HostBase();
     // A plain camera, a slow one whose completions come before the reply to
     // the command after (its late replies arrive while that one waits), and one that never answers a pan-tilt drive (each such
@@ -61,6 +82,8 @@ bool StressWorld::Start(std::string* error)
     line.config.udp = false;
     line.config.pty = true;
     line.config.cameras = {1, 2, 3};
+    // The same link for every incarnation, as a studio's line is made again where it was.
+    line.config.serialLink = m_folder + "/ttyLINE";
     line.config.replyDelayMs = 20;
     m_sims.push_back(std::move(line));
     if (!StartSim(m_sims.size() - 1, error))

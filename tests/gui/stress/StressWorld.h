@@ -2,7 +2,8 @@
 // The cameras of a stress run: network simulators on one port at several
 // loopback addresses of a net of this process's own (so runs side by side do
 // not meet), some slow or silent for some commands, and one pseudo-terminal
-// line with two cameras (and a third that only a row given its ID reaches).
+// line with two cameras (and a third that only a row given its ID reaches),
+// named by a link in a folder of the run's own.
 // No two cameras start with the same picture settings. Each simulator can be
 // killed and made again; the traffic of its dead incarnations is kept for the
 // checks.
@@ -27,6 +28,11 @@ public:
         int serialId = 0; // the camera's number on the line, 0 for a network camera
         bool listed = true; // found by a discovery; else only a row given its ID reaches it
     };
+
+    StressWorld() = default;
+    ~StressWorld();
+    StressWorld(const StressWorld&) = delete;
+    StressWorld& operator=(const StressWorld&) = delete;
 
     // Starts every simulator; false with a reason when one did not come up.
     bool Start(std::string* error);
@@ -70,6 +76,7 @@ private:
     std::vector<Camera> m_cameras;
     unsigned short m_port = 0;
     unsigned short m_replyPort = 0;
+    std::string m_folder; // holds the serial line's link
 };
 
 } // namespace stress

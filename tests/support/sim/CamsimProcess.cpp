@@ -40,7 +40,7 @@ std::string Token(const std::string& line, const std::string& key) {
   return "";
 }
 
-std::vector<std::string> Arguments(const CamsimConfig& c, const std::string& logPath) {
+std::vector<std::string> Arguments(const CamsimConfig& c, const std::string& logPath, const std::string& link) {
   std::vector<std::string> args;
   if (!c.netns.empty()) args = {"ip", "netns", "exec", c.netns};
   args.push_back(CamsimExecutable());
@@ -48,7 +48,7 @@ std::vector<std::string> Arguments(const CamsimConfig& c, const std::string& log
     args.insert(args.end(), {"--udp", c.address + ":" + std::to_string(c.port)});
     args.insert(args.end(), {"--reply-port", c.replyToSource ? "source" : std::to_string(c.replyPort)});
   }
-  if (c.pty) args.push_back("--pty");
+  if (c.pty) args.insert(args.end(), {"--pty", "--serial-link", link});
   if (!c.cameras.empty()) {
     std::string list;
     for (int n : c.cameras) list += (list.empty() ? "" : ",") + std::to_string(n);
@@ -70,14 +70,16 @@ std::string CamsimExecutable() { return VELDRAN_CAMSIM_PATH; }
 std::unique_ptr<CamsimProcess> CamsimProcess::Start(const CamsimConfig& config, std::string* error, int timeoutMs) {
   std::unique_ptr<CamsimProcess> p(new CamsimProcess);
   p->m_logPath = config.logPath;
-  if (p->m_logPath.empty()) {
+  p->m_serialPath = config.serialLink;
+  if (p->m_logPath.empty() || (config.pty && p->m_serialPath.empty())) {
     std::string dir = (std::filesystem::temp_directory_path() / "camsim-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
       *error = std::string("mkdtemp: ") + std::strerror(errno);
       return nullptr;
     }
     p->m_tempDir = dir;
-    p->m_logPath = dir + "/traffic.jsonl";
+    if (p->m_logPath.empty()) p->m_logPath = dir + "/traffic.jsonl";
+    if (config.pty && p->m_serialPath.empty()) p->m_serialPath = dir + "/ttyCAM";
   }
 
   // A socket pair for the commands, so a write to a simulator that died gives
@@ -87,7 +89,7 @@ std::unique_ptr<CamsimProcess> CamsimProcess::Start(const CamsimConfig& config, 
     *error = std::string("pipe: ") + std::strerror(errno);
     return nullptr;
   }
-  std::vector<std::string> args = Arguments(config, p->m_logPath);
+  std::vector<std::string> args = Arguments(config, p->m_logPath, p->m_serialPath);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -121,7 +123,6 @@ std::unique_ptr<CamsimProcess> CamsimProcess::Start(const CamsimConfig& config, 
     std::string second = Token(ready, "second");
     p->m_secondPort = std::atoi(second.c_str() + second.rfind(':') + 1);
   }
-  p->m_serialPath = Token(ready, "serial");
   return p;
 }
 
@@ -203,6 +204,9 @@ bool CamsimProcess::WaitForLog(const std::function<bool(const std::vector<Camsim
 }
 
 int CamsimProcess::Stop(int timeoutMs) {
+  // While the simulator lives its terminal's number is its own; gone first,
+  // the link can never lead to the terminal that takes the number next.
+  if (!m_serialPath.empty()) unlink(m_serialPath.c_str());
   if (m_toChild >= 0) {
     close(m_toChild);
     m_toChild = -1;

@@ -30,6 +30,10 @@ struct CamsimConfig {
   bool replyToSource = true;   // false: replies go to the sender's host at replyPort
   int replyPort = 52381;
   bool pty = false;            // also serve a serial line on a pseudo-terminal
+  // The link that names that line; empty: one in the process's own folder.
+  // Never the terminal's own /dev/pts/N: that number goes to the next
+  // terminal made on the machine once this one is gone.
+  std::string serialLink;
   std::vector<int> cameras;    // serial camera addresses; empty: camera 1
   int family = 0x06;
   int model = 0x01;
@@ -54,6 +58,8 @@ class CamsimProcess {
   int UdpPort() const { return m_udpPort; }
   // Where replies come from under the second-address fault.
   int SecondPort() const { return m_secondPort; }
+  // The link naming the serial line; removed before the simulator lets go of
+  // the terminal, so nothing reaches another process's terminal through it.
   const std::string& SerialPath() const { return m_serialPath; }
   const std::string& LogPath() const { return m_logPath; }
   pid_t Pid() const { return m_pid; }

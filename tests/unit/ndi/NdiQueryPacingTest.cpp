@@ -1,8 +1,8 @@
 // The discovery queries of a long host list: bounded and spread over the
 // second, seen by a socket in the place of a responder. Every host lies in
-// 127.0.0.0/8, so nothing leaves the machine. With only loopback configured,
-// in a network namespace of the test's own: what one round asks, and how soon
-// a new source is listed.
+// 127.0.0.0/8, so nothing leaves the machine. Each test runs in a network
+// namespace of its own, so no other test's responder holds a discovery port
+// it listens on: what one round asks, and how soon a new source is listed.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
     NdiSetLogHandler(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"NDI configuration pacing.conf: 10000 hosts listed, the first 256 kept"}));
 
+    veldran::test::PrivateNetwork net;
+    if (!net.Ok())
+        GTEST_SKIP() << net.Error();
     // A responder's place: the first free discovery port; the address each query went to.
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
@@ -57,11 +61,15 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
 
     std::vector<Clock::duration> arrivals;
     std::vector<uint32_t> hosts;
+    // When each host was asked; the run ends once every kept host was asked twice.
+    std::map<uint32_t, std::vector<Clock::duration>> askedAt;
+    size_t askedTwice = 0;
     {
         NdiDiscoveryClient client(config);
         const auto start = Clock::now();
-        const auto end = start + std::chrono::milliseconds(2500);
-        while (Clock::now() < end)
+        // Only a hang ends it here.
+        const auto end = start + std::chrono::seconds(20);
+        while (Clock::now() < end && askedTwice < NdiConfig::kMaxHosts)
         {
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0)
@@ -86,6 +94,9 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
                     {
                         arrivals.push_back(Clock::now() - start);
                         hosts.push_back(to);
+                        std::vector<Clock::duration>& times = askedAt[to];
+                        times.push_back(arrivals.back());
+                        askedTwice += times.size() == 2;
                     }
                 }
         }
@@ -97,12 +108,15 @@ TEST(NdiQueryPacing, TenThousandHostsAreQueriedAsTheFirst256SpreadOverTheSecond)
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     EXPECT_EQ(distinct.size(), NdiConfig::kMaxHosts);
-    EXPECT_LE(hosts.size(), 3 * NdiConfig::kMaxHosts);
-    // A second round has begun for most hosts, however loaded the machine.
-    EXPECT_GE(hosts.size(), 3 * NdiConfig::kMaxHosts / 2);
+    EXPECT_EQ(askedTwice, NdiConfig::kMaxHosts) << "a second round for every host";
+    // However late a loaded machine runs a round, never sooner than a round apart.
+    const auto round = std::chrono::milliseconds(NdiDiscoveryClient::kQueryIntervalMs - 2 * NdiDiscoveryClient::kTickMs);
+    for (const auto& [host, times] : askedAt)
+        for (size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE(times[i] - times[i - 1], round) << "host " << (host & 0xffff) << ", query " << i;
     // Spread: no tenth of a second carries much more than a tenth of them.
-    for (auto from = std::chrono::milliseconds(0); from < std::chrono::milliseconds(2400);
-         from += std::chrono::milliseconds(100))
+    const auto last = arrivals.empty() ? Clock::duration() : arrivals.back();
+    for (auto from = std::chrono::milliseconds(0); from < last; from += std::chrono::milliseconds(100))
     {
         const auto inWindow = std::count_if(arrivals.begin(), arrivals.end(), [&](Clock::duration t) {
             return t >= from && t < from + std::chrono::milliseconds(100);
