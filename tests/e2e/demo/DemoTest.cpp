@@ -511,16 +511,26 @@ TEST(DemoRights, WithoutRootOrSudoItSaysSoInOneLineAndMakesNothing)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to become a user without rights";
-    const std::string before = RunCommand("ls -d /tmp/veldran-demo.* 2>/dev/null; ip netns list").output;
-    // PATH without sudo: a user who has neither.
+    // Other runs beside this one make and remove studios of their own: what
+    // this demo would have made carries its process number or its user.
+    // PATH without sudo: a user who has neither. The demo's first line of
+    // output is its process number (exec keeps it).
     const auto r = RunCommand("cd /tmp && env -i PATH=/usr/local/bin:/bin:/usr/bin:/sbin:/usr/sbin setpriv --reuid=65534 "
-                              "--regid=65534 --clear-groups bash " VELDRAN_SOURCE_DIR "/scripts/demo");
+                              "--regid=65534 --clear-groups bash -c 'echo $$; exec bash " VELDRAN_SOURCE_DIR
+                              "/scripts/demo'");
     if (r.exitCode == 126 || r.exitCode == 127)
         GTEST_SKIP() << "the source tree is not readable for nobody: " << r.output;
-    EXPECT_EQ(r.exitCode, 77) << r.output;
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
-    EXPECT_NE(r.output.find("sudo scripts/demo"), std::string::npos) << r.output;
-    EXPECT_EQ(RunCommand("ls -d /tmp/veldran-demo.* 2>/dev/null; ip netns list").output, before);
+    const std::string::size_type firstLine = r.output.find('\n');
+    ASSERT_NE(firstLine, std::string::npos) << r.output;
+    const std::string pid = r.output.substr(0, firstLine);
+    const std::string said = r.output.substr(firstLine + 1);
+    EXPECT_EQ(r.exitCode, 77) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("sudo scripts/demo"), std::string::npos) << said;
+    EXPECT_EQ(RunCommand("find /tmp -maxdepth 1 -name 'veldran-demo.*' -user 65534; ip netns list | grep '^vd" + pid +
+                         "s-'")
+                  .output,
+              "");
 }
 
 } // namespace

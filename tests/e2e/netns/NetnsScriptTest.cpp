@@ -38,12 +38,6 @@ std::set<std::string> Lines(const std::string& command) {
   return lines;
 }
 
-// Names of the namespaces and links, without indexes and states that change.
-struct NetworkSnapshot {
-  std::set<std::string> namespaces = Lines("ip netns list | awk '{print $1}'");
-  std::set<std::string> links = Lines("ip -o link show | awk -F': ' '{print $2}' | sed 's/@.*//'");
-};
-
 std::vector<std::string> WithPrefix(const std::set<std::string>& names, const std::string& prefix) {
   std::vector<std::string> out;
   for (const std::string& n : names)
@@ -51,12 +45,36 @@ std::vector<std::string> WithPrefix(const std::set<std::string>& names, const st
   return out;
 }
 
-// Tests of other suites may make namespaces meanwhile: compare what is ours
-// (nothing may remain) and what was there before (all of it must remain).
+// Names of the namespaces of this test's prefix and of the links (the test's
+// network is its own), without indexes and states that change. Namespace
+// names are the machine's: other runs make and remove theirs meanwhile.
+struct NetworkSnapshot {
+  explicit NetworkSnapshot(const std::string& prefix) {
+    for (const std::string& n : WithPrefix(Lines("ip netns list | awk '{print $1}'"), prefix)) namespaces.insert(n);
+  }
+  std::set<std::string> namespaces;
+  std::set<std::string> links = Lines("ip -o link show | awk -F': ' '{print $2}' | sed 's/@.*//'");
+};
+
+// Another run's namespace whose name begins with this run's prefix: a prefix
+// ends in a letter, so it is no host of this run's, and the script must leave it.
+class Bystander {
+ public:
+  explicit Bystander(const std::string& prefix) : m_name(prefix + "x-1") { RunCommand("ip netns add " + m_name); }
+  ~Bystander() { RunCommand("ip netns delete " + m_name); }
+  Bystander(const Bystander&) = delete;
+  Bystander& operator=(const Bystander&) = delete;
+
+ private:
+  std::string m_name;
+};
+
+// Nothing of this run's hosts may remain, and all that was there before must.
 void ExpectAsBefore(const NetworkSnapshot& before, const std::string& prefix) {
-  NetworkSnapshot after;
-  EXPECT_EQ(WithPrefix(after.namespaces, prefix), std::vector<std::string>{});
+  NetworkSnapshot after(prefix);
+  EXPECT_EQ(WithPrefix(after.namespaces, prefix + "-"), std::vector<std::string>{});
   EXPECT_EQ(WithPrefix(after.links, prefix), std::vector<std::string>{});
+  EXPECT_EQ(before.namespaces.size(), 1u) << "the bystander";
   for (const std::string& n : before.namespaces) EXPECT_TRUE(after.namespaces.count(n)) << "lost namespace " << n;
   for (const std::string& l : before.links) EXPECT_TRUE(after.links.count(l)) << "lost link " << l;
 }
@@ -75,7 +93,8 @@ class NetnsScript : public testing::Test {
 
 TEST_F(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
   const std::string prefix = OwnPrefix("vcamud");
-  NetworkSnapshot before;
+  Bystander bystander(prefix);
+  NetworkSnapshot before(prefix);
   {
     NetnsHosts hosts;
     std::string error;
@@ -121,7 +140,8 @@ TEST_F(NetnsScript, TwoCameraHostsAnswerOnTheirOwnPortAndLeaveNothingBehind) {
 
 TEST_F(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
   const std::string prefix = OwnPrefix("vcamrf");
-  NetworkSnapshot before;
+  Bystander bystander(prefix);
+  NetworkSnapshot before(prefix);
   CommandResult r = RunNetnsScript(
       "run --count 2 --prefix " + prefix + " --first 111 -- sh -c "
       "'ip netns list | grep -q " + prefix + "-2 && [ \"$CAMSIM_ADDR_2\" = 10.77.112.2 ] && exit 7'");
@@ -131,7 +151,8 @@ TEST_F(NetnsScript, RunRemovesEverythingWhenTheCommandFails) {
 
 TEST_F(NetnsScript, SignalledRunRemovesEverything) {
   const std::string prefix = OwnPrefix("vcamsg");
-  NetworkSnapshot before;
+  Bystander bystander(prefix);
+  NetworkSnapshot before(prefix);
   std::string script = veldran::test::NetnsScript();
   std::vector<std::string> args = {script, "run", "--count", "2", "--prefix", prefix, "--first", "121", "--",
                                    "sleep", "60"};
@@ -142,7 +163,7 @@ TEST_F(NetnsScript, SignalledRunRemovesEverything) {
   ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool up = false;
-  while (!(up = NetworkSnapshot().namespaces.count(prefix + "-2") > 0) && std::chrono::steady_clock::now() < deadline)
+  while (!(up = NetworkSnapshot(prefix).namespaces.count(prefix + "-2") > 0) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(up);
   kill(pid, SIGTERM);
@@ -157,10 +178,10 @@ TEST_F(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
   const std::string prefix = OwnPrefix("vcamhw");
   // A link that already has the name of host 2's camera side stops the set-up there.
   ASSERT_EQ(RunCommand("ip link add " + prefix + "2c type veth peer name " + prefix + "zz").exitCode, 0);
-  NetworkSnapshot before;
+  NetworkSnapshot before(prefix);
   CommandResult r = RunNetnsScript("up --count 3 --prefix " + prefix + " --first 131");
   EXPECT_NE(r.exitCode, 0) << r.output;
-  NetworkSnapshot after;
+  NetworkSnapshot after(prefix);
   RunCommand("ip link delete " + prefix + "2c");
   EXPECT_EQ(WithPrefix(after.namespaces, prefix), std::vector<std::string>{});
   EXPECT_EQ(WithPrefix(after.links, prefix), (std::vector<std::string>{prefix + "2c", prefix + "zz"}));
@@ -169,7 +190,8 @@ TEST_F(NetnsScript, SetUpThatBreaksHalfWayRemovesWhatItMade) {
 
 TEST_F(NetnsScript, BadArgumentsChangeNothing) {
   const std::string prefix = OwnPrefix("vcamba");
-  NetworkSnapshot before;
+  Bystander bystander(prefix);
+  NetworkSnapshot before(prefix);
   // A prefix ending in a digit would be another's followed by a host number.
   for (const std::string& args :
        {std::string("up --prefix 9bad"), "up --prefix " + prefix + "1", "up --prefix " + prefix + "abcdefg",

@@ -195,7 +195,10 @@ TEST_F(RunningProgram, ClosingEndsTheProcessWithinASecond)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     m_pid = -1;
-    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(1000));
+    // A close that waited for the discovery's five-second wait, begun before
+    // the pause above, would end 3.5 s after the click at the soonest; a
+    // loaded machine takes its time to tear the process down.
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(3000));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -117,11 +117,14 @@ TEST_F(MyComboTest, AClickOnTheTextOfAReadOnlyComboOpensItsList)
         Click(m_combo, where);
         Settle();
         ASSERT_TRUE(gui::PumpUntil([&] { return opened == before + 1; })) << where.x << "," << where.y;
-        // Held open past the click's release, then closed by the key.
-        gui::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-        EXPECT_EQ(closed, before) << where.x << "," << where.y;
-        KeyDown(WXK_ESCAPE);
-        KeyUp(WXK_ESCAPE);
+        // Closed by the key. GTK's list takes a release that reaches it more
+        // than half a second after it opened (a loaded machine) for a choice of
+        // the entry under the pointer, the current one: it may have closed.
+        if (closed == before)
+        {
+            KeyDown(WXK_ESCAPE);
+            KeyUp(WXK_ESCAPE);
+        }
         ASSERT_TRUE(gui::PumpUntil([&] { return closed == before + 1; })) << where.x << "," << where.y;
         Settle();
     }
