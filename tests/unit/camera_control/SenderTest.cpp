@@ -670,6 +670,46 @@ TEST_P(SenderScripted, ReadsTheRepliesAsTheyCome)
 INSTANTIATE_TEST_SUITE_P(Cases, SenderScripted, ::testing::ValuesIn(kScriptedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What answers a command after its acknowledge ended the exchange: the
+// first completion or error is its end, anything more a repeat.
+const ScriptedCase kAfterAcknowledgeCases[] = {
+    {"CompletionThenARepeat",
+     {"01 11 00 03 00 00 00 00 90 41 ff", "01 11 00 03 00 00 00 00 90 51 ff", "01 11 00 03 00 00 00 00 90 51 ff"},
+     11,
+     {"[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+      "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)",
+      "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a repeated reply from 127.0.0.1)"}},
+    {"ErrorAfterTheAcknowledge",
+     {"01 11 00 03 00 00 00 00 90 41 ff", "01 11 00 04 00 00 00 00 90 61 04 ff"},
+     11,
+     {"[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+      "[2] RX: 01 11 00 04 00 00 00 05 90 61 04 ff (the error reply from 127.0.0.1)"}},
+};
+
+class SenderAfterAcknowledge : public ::testing::TestWithParam<ScriptedCase>
+{
+};
+
+TEST_P(SenderAfterAcknowledge, TellsWhatEndsTheCommand)
+{
+    const ScriptedCase& c = GetParam();
+    ScriptedCamera camera(c.replies);
+    RecordingLog log;
+    CameraControl control(0, static_cast<unsigned short>(camera.Port()));
+    camera.AnswerAt(control.ListeningPort());
+    MyVISCAoverIP transport;
+    transport.m_type = CAMERA_TYPE_IP;
+    g_viscaSequence = 5;
+    EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), c.result);
+    std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    PumpUntil([&] { return log.Lines().size() >= expected.size(); }, 3s);
+    EXPECT_EQ(log.Lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SenderAfterAcknowledge, ::testing::ValuesIn(kAfterAcknowledgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Sender, ReplyClaimingMoreThanItCarriesIsNoReply)
 {
     CamsimConfig config;
