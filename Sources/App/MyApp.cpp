@@ -39,6 +39,7 @@ bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    ReadDebugTraceSwitch();
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
     // No window here handles idle or update-UI events, and live video wakes

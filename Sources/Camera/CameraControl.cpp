@@ -130,6 +130,11 @@ bool CameraControl::IsIdle() const
     return !IsBusy() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
 }
 
+wxString CameraControl::CannotAnswerNotice(const wxString& address) const
+{
+    return m_listener.IsOk() ? wxString() : ViscaListener::CannotAnswerNotice(address, m_listener.RequestedPort());
+}
+
 void CameraControl::OnLateDatagram()
 {
     // An exchange in flight reads the socket itself; what it leaves is

@@ -115,6 +115,9 @@ public:
     void NotifyLateDatagrams(bool on) { m_listener.Notify(on); }
     // The port the listening socket is bound to, 0 when binding failed.
     unsigned short ListeningPort() const { return m_listener.Port(); }
+    // Why the network camera with the address cannot answer: another program
+    // holds the listening port; empty while replies can come.
+    wxString CannotAnswerNotice(const wxString& address) const;
 
 private:
     struct PendingRelease

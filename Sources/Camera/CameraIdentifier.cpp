@@ -5,6 +5,7 @@
 #include "Camera/CameraInfo.h"
 #include "Camera/MyVISCASerialPort.h"
 #include "Camera/NetworkExchange.h"
+#include "Camera/ViscaListener.h"
 #include "Common/CameraTypes.h"
 #include "Common/Log.h"
 #include "Platform/Serial/SerialPort.h"
@@ -112,11 +113,11 @@ void CameraIdentifier::StartVersionInquiry()
             continue;
         }
         MyVISCA* transport = slot->m_transport;
-        // Not the camera's silence: its replies would never reach us.
-        if (transport->m_type == CAMERA_TYPE_IP && !m_network.CanHearReplies())
+        // Not the camera's silence: its replies would never reach us. The
+        // other program may have gone since: each network tick tries again.
+        if (transport->m_type == CAMERA_TYPE_IP && !m_network.ListenForReplies())
         {
-            PostLogMessage(wxString::Format("The camera %s cannot answer: UDP port %u is in use by another program.",
-                                            address, static_cast<unsigned>(m_network.ListenPort())));
+            PostLogMessage(ViscaListener::CannotAnswerNotice(address, m_network.ListenPort()));
             m_queue.PopFront();
             continue;
         }

@@ -388,6 +388,7 @@ void MyVISCASerialPort::ReportDeadLine(const wxString& address)
     if (m_reportedFailure == m_hPort->Failures())
         return;
     m_reportedFailure = m_hPort->Failures();
+    PostLogMessage("Fail to write.");
     PostLogMessage(wxString::Format("%s: the line does not take data (the device is gone?) Camera: %s",
                                     address.BeforeFirst(':'), address));
 }

@@ -80,7 +80,8 @@ private:
     LineBudget& Budget() const;
     // The poll timer's share of a read of got bytes: true when a reply was among them.
     bool LogLateReplies(int got);
-    // One line the first time this camera finds its line failed, not one per write.
+    // "Fail to write." and why, the first time this camera finds its line
+    // failed, not at each write.
     void ReportDeadLine(const wxString& address);
     // The one line for the count of messages left out of the log; none for 0.
     void ReportLeftOutReplies(int count);

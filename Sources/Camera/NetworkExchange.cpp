@@ -43,6 +43,11 @@ bool IsCompletion(const unsigned char* datagram, int count)
     const signed char type = static_cast<signed char>(datagram[kReplyTypeByte]);
     return type >= 0x51 && type <= 0x5F;
 }
+
+bool IsAcknowledge(const unsigned char* datagram, int count)
+{
+    return count > kReplyTypeByte && (datagram[kReplyTypeByte] & 0xF0) == 0x40;
+}
 } // namespace
 
 NetworkExchange::NetworkExchange(ViscaListener& listener, unsigned short cameraPort)
@@ -62,6 +67,7 @@ ViscaReply NetworkExchange::Exchange(MyVISCA& builder, int id, const wxString& a
         return reply;
     }
     int count = ReceiveFromCamera(reply, peer, kReplyWaitMs);
+    Ending ending = Ending::WithoutReply;
     for (bool first = true; count >= 0; first = false)
     {
         if (count == 0)
@@ -72,15 +78,19 @@ ViscaReply NetworkExchange::Exchange(MyVISCA& builder, int id, const wxString& a
         reply.answered = true;
         const ReplyDatagram datagram = TakeReplyDatagram(reply.bytes.data(), count, first);
         if (datagram == ReplyDatagram::Error)
+        {
+            ending = Ending::Answered;
             break;
+        }
         if (datagram == ReplyDatagram::Reply)
         {
             reply.result = ReplyResult(reply.bytes.data(), count);
+            ending = first && IsAcknowledge(reply.bytes.data(), count) ? Ending::Acknowledged : Ending::Answered;
             break;
         }
         count = std::max(0, ReceiveFromCamera(reply, peer, kSecondDatagramWaitMs));
     }
-    Ended(peer);
+    Ended(peer, ending);
     return reply;
 }
 
@@ -170,9 +180,9 @@ bool NetworkExchange::IsOwnCommand(const Peer& peer, const wxIPV4address& from)
     return from.IPAddress() == peer.camera.IPAddress() && from.Service() == peer.sendingPort;
 }
 
-bool NetworkExchange::CanHearReplies() const
+bool NetworkExchange::ListenForReplies()
 {
-    return m_listener.IsOk();
+    return m_listener.Listen();
 }
 
 unsigned short NetworkExchange::ListenPort() const
@@ -206,7 +216,7 @@ std::optional<ViscaReply> NetworkExchange::PollAwaited()
         PostLogMessage("ERROR: failed to receive data.");
     ViscaReply reply = m_awaited->reply;
     reply.result = m_awaited->result.value_or(-1);
-    Ended(m_awaited->peer);
+    Ended(m_awaited->peer, m_awaited->result ? Ending::Answered : Ending::WithoutReply);
     m_awaited.reset();
     return reply;
 }
@@ -262,22 +272,47 @@ int NetworkExchange::ReceiveFromCamera(ViscaReply& reply, const Peer& peer, long
 void NetworkExchange::LogStray(const wxIPV4address& from, const unsigned char* datagram, int count,
                                bool inExchange)
 {
-    const auto own = [&](const Peer& peer) { return IsOwnCommand(peer, from); };
-    if (std::any_of(m_ended.begin(), m_ended.end(), own) || (m_awaited && own(m_awaited->peer)))
+    const auto own = [&](const EndedRequest& ended) { return IsOwnCommand(ended.peer, from); };
+    if (std::any_of(m_ended.begin(), m_ended.end(), own) || (m_awaited && IsOwnCommand(m_awaited->peer, from)))
         return;
-    const auto answered = [&](const Peer& peer) { return Answers(peer, from, datagram, count); };
     const wxString sender = from.IPAddress();
-    if (std::any_of(m_ended.begin(), m_ended.end(), answered))
-        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count, wxString::Format("(a late reply from %s)", sender)));
+    // The newest request it answers: sequence numbers come round again.
+    const auto answered = std::find_if(m_ended.rbegin(), m_ended.rend(), [&](const EndedRequest& ended) {
+        return Answers(ended.peer, from, datagram, count);
+    });
+    if (answered != m_ended.rend())
+        PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count, NoteOnAnswer(*answered, datagram, count, sender)));
     else if (inExchange)
         PostLogMessage(FormatTrafficLine(wxString::Format("Dropped a datagram from %s: ", sender), datagram, count));
     else
         PostLogMessage(FormatTrafficLine("[2] RX: ", datagram, count, wxString::Format("(from %s)", sender)));
 }
 
-void NetworkExchange::Ended(const Peer& peer)
+wxString NetworkExchange::NoteOnAnswer(EndedRequest& request, const unsigned char* datagram, int count,
+                                       const wxString& sender)
 {
-    m_ended.push_back(peer);
+    switch (request.ending)
+    {
+    case Ending::WithoutReply:
+        return wxString::Format("(a late reply from %s)", sender);
+    case Ending::Acknowledged:
+        if (IsCompletion(datagram, count) || IsErrorDatagram(datagram, count))
+        {
+            request.ending = Ending::Answered;
+            return wxString::Format(IsErrorDatagram(datagram, count) ? "(the error reply from %s)"
+                                                                     : "(the completion from %s)",
+                                    sender);
+        }
+        break;
+    case Ending::Answered:
+        break;
+    }
+    return wxString::Format("(a repeated reply from %s)", sender);
+}
+
+void NetworkExchange::Ended(const Peer& peer, Ending ending)
+{
+    m_ended.push_back(EndedRequest{peer, ending});
     if (m_ended.size() > kEndedKept)
         m_ended.pop_front();
 }
@@ -301,15 +336,9 @@ void NetworkExchange::OnLateDatagram(bool keepListening)
     if (!m_listener.IsOk())
         return;
     m_listener.RestoreTimeout();
-    wxIPV4address from;
-    const int count = m_listener.ReadQueued(from, m_scratch, sizeof m_scratch);
-    if (count > 0)
-    {
-        if (!TakeAwaitedReply(from, m_scratch, count))
-            LogStray(from, m_scratch, count, false);
-        return;
-    }
-    // Nothing queued: an exchange has read the datagram of this event.
+    // Each datagram is told when it comes, not when the next exchange reads
+    // the socket; nothing queued means an exchange read it already.
+    DrainLateDatagrams();
     if (!m_listener.Failed())
     {
         m_listener.Notify(true);

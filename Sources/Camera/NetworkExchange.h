@@ -4,8 +4,9 @@
 // datagram counts only for the request it answers: it comes from the
 // camera's host, but not from the request's own sending port (the command
 // looped back from this machine), and echoes the request's sequence number.
-// What else arrives is logged with its sender, as a late reply of a request
-// that already ended when it answers one. A camera's version inquiry may
+// What else arrives is logged with its sender when it arrives: the
+// completion of a request that its acknowledge ended, or a late reply of a
+// request that ended without its reply. A camera's version inquiry may
 // wait for its reply outside the guard: that reply is kept apart, since the
 // transport's buffer belongs to whatever exchange the camera runs meanwhile.
 // The guard is the caller's. GUI thread only; no window code.
@@ -46,8 +47,9 @@ public:
     // out, else the exchange's result. One awaited reply at a time.
     int StartAwaitedInquiry(MyVISCA& builder, const wxString& address);
     bool Awaiting() const { return m_awaited.has_value(); }
-    // Replies can reach the program: no other program holds its port.
-    bool CanHearReplies() const;
+    // Replies can reach the program: no other program holds its port. While
+    // one did, the port is tried again first.
+    bool ListenForReplies();
     unsigned short ListenPort() const;
     const wxString& AwaitedAddress() const { return m_awaited->address; }
     // The awaited reply once it came or its time is up; nothing while it
@@ -59,8 +61,8 @@ public:
     // Logs and drops whatever is queued, so no stale datagram passes as a
     // reply; the awaited version reply is kept.
     void DrainLateDatagrams();
-    // A socket event outside an exchange: reads one datagram. After a socket
-    // error the socket listens on only with keepListening.
+    // A socket event outside an exchange: reads what is queued and listens
+    // on. After a socket error the socket listens on only with keepListening.
     void OnLateDatagram(bool keepListening);
 
 private:
@@ -79,6 +81,18 @@ private:
         bool completionCame = false;
         std::optional<int> result;
         ViscaReply reply;
+    };
+    // How a request ended, which says what a later datagram answering it is.
+    enum class Ending
+    {
+        WithoutReply, // timed out: what answers it is a late reply
+        Acknowledged, // its completion is still to come
+        Answered,
+    };
+    struct EndedRequest
+    {
+        Peer peer;
+        Ending ending;
     };
     enum class ReplyDatagram
     {
@@ -100,12 +114,16 @@ private:
     // Logs a datagram that answers no request in flight: our own command,
     // a late reply, or someone else's. inExchange names what an exchange drops.
     void LogStray(const wxIPV4address& from, const unsigned char* datagram, int count, bool inExchange);
-    void Ended(const Peer& peer);
+    // The note of a datagram answering an ended request; a completion or an
+    // error ends an acknowledged request's wait.
+    static wxString NoteOnAnswer(EndedRequest& request, const unsigned char* datagram, int count,
+                                 const wxString& sender);
+    void Ended(const Peer& peer, Ending ending);
 
     ViscaListener& m_listener;
     unsigned short m_cameraPort;
     std::optional<AwaitedReply> m_awaited;
-    // Requests that ended, newest last: their late replies are told as such.
-    std::deque<Peer> m_ended;
+    // Requests that ended, newest last: what answers them is told as theirs.
+    std::deque<EndedRequest> m_ended;
     unsigned char m_scratch[MyVISCA::BUFFER_SIZE] = {};
 };

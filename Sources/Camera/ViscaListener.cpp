@@ -23,14 +23,29 @@ ViscaListener::Quiet::~Quiet()
 ViscaListener::ViscaListener(unsigned short port)
     : m_requestedPort(port)
 {
+    std::unique_ptr<wxDatagramSocket> socket = Bound();
+    // The operator can act on this one: the replies of every network camera are lost.
+    if (!socket->IsOk())
+    {
+        PostLogMessage("Could not listen at the specified port !");
+        PostLogMessage(InUseNotice(port));
+    }
+    Take(std::move(socket));
+    Bind(wxEVT_SOCKET, &ViscaListener::OnSocketEvent, this, ID_VISCA_SOCKET);
+}
+
+std::unique_ptr<wxDatagramSocket> ViscaListener::Bound()
+{
     wxIPV4address local;
     local.AnyAddress();
-    local.Service(port);
-    m_pSocket = std::make_unique<wxDatagramSocket>(local, wxSOCKET_NONE);
-    // The operator can act on this one: the replies of every network camera are lost.
-    if (!m_pSocket->IsOk())
-        PostLogMessage(InUseNotice(port));
-    else
+    local.Service(m_requestedPort);
+    return std::make_unique<wxDatagramSocket>(local, wxSOCKET_NONE);
+}
+
+void ViscaListener::Take(std::unique_ptr<wxDatagramSocket> socket)
+{
+    m_pSocket = std::move(socket);
+    if (m_pSocket->IsOk())
     {
         wxIPV4address bound;
         if (m_pSocket->GetLocal(bound))
@@ -41,13 +56,38 @@ ViscaListener::ViscaListener(unsigned short port)
     m_pSocket->SetTimeout(kSocketTimeoutSeconds);
     m_pSocket->SetEventHandler(*this, ID_VISCA_SOCKET);
     m_pSocket->SetNotify(kListenEvents);
-    m_pSocket->Notify(true);
-    Bind(wxEVT_SOCKET, &ViscaListener::OnSocketEvent, this, ID_VISCA_SOCKET);
+    m_pSocket->Notify(m_notifying);
+}
+
+bool ViscaListener::Listen()
+{
+    if (IsOk())
+        return true;
+    std::unique_ptr<wxDatagramSocket> socket = Bound();
+    if (!socket->IsOk())
+        return false;
+    m_pSocket->Notify(false);
+    Take(std::move(socket));
+    PostLogMessage(wxString::Format("UDP port %u is free again: network cameras can answer now.",
+                                    static_cast<unsigned>(m_requestedPort)));
+    return true;
+}
+
+void ViscaListener::Notify(bool on)
+{
+    m_notifying = on;
+    m_pSocket->Notify(on);
 }
 
 wxString ViscaListener::InUseNotice(unsigned short port)
 {
     return wxString::Format("UDP port %u is in use by another program: network cameras cannot answer.",
+                            static_cast<unsigned>(port));
+}
+
+wxString ViscaListener::CannotAnswerNotice(const wxString& camera, unsigned short port)
+{
+    return wxString::Format("The camera %s cannot answer: UDP port %u is in use by another program.", camera,
                             static_cast<unsigned>(port));
 }
 

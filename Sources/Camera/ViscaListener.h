@@ -14,7 +14,8 @@ constexpr int ID_VISCA_SOCKET = 6017;
 class ViscaListener : public wxEvtHandler
 {
 public:
-    // 0 listens on any free port.
+    // 0 listens on any free port. A port another program holds is said
+    // at once; the listener then has no socket until Listen binds one.
     explicit ViscaListener(unsigned short port);
     ~ViscaListener() override;
     ViscaListener(const ViscaListener&) = delete;
@@ -34,13 +35,18 @@ public:
     };
 
     bool IsOk() const { return m_pSocket->IsOk(); }
+    // Without a socket, binds the port again, saying so when it could (the
+    // other program has gone); true when it listens.
+    bool Listen();
     // The port it was asked to listen on.
     unsigned short RequestedPort() const { return m_requestedPort; }
-    // What the operator is told when another program holds the port.
+    // What the operator is told when another program holds the port, and
+    // what a camera that cannot answer for that reason is said to be.
     static wxString InUseNotice(unsigned short port);
+    static wxString CannotAnswerNotice(const wxString& camera, unsigned short port);
     // The port the socket is bound to, 0 when binding failed.
     unsigned short Port() const { return m_port; }
-    void Notify(bool on) { m_pSocket->Notify(on); }
+    void Notify(bool on);
 
     // Waits up to timeoutMs for a datagram and reads it into buffer; the
     // count read, 0 for a read that returned nothing, -1 when none came.
@@ -55,10 +61,15 @@ public:
     void RestoreTimeout();
 
 private:
+    // A socket bound to the requested port; not OK when it is taken.
+    std::unique_ptr<wxDatagramSocket> Bound();
+    // Reads the bound port and sets the socket up for reads and events.
+    void Take(std::unique_ptr<wxDatagramSocket> socket);
     void OnSocketEvent(wxSocketEvent& event);
 
     std::unique_ptr<wxDatagramSocket> m_pSocket;
     unsigned short m_requestedPort;
     unsigned short m_port = 0;
+    bool m_notifying = true;
     std::function<void()> m_lateHandler;
 };

@@ -1,13 +1,25 @@
 #include "Common/DebugTrace.h"
 
-#include <wx/log.h>
-
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+std::atomic<bool> g_tracing{false};
+}
+
+void ReadDebugTraceSwitch()
+{
+    const char* asked = std::getenv("VELDRAN_DEBUG_TRACES");
+    g_tracing = asked != nullptr && *asked != '\0' && std::strcmp(asked, "0") != 0;
+}
 
 void DebugTrace(const wxString& text)
 {
-    if (!wxLog::GetVerbose())
+    if (!g_tracing)
         return;
-    fputs(text.utf8_str().data(), stderr);
-    fflush(stderr);
+    std::fputs(text.utf8_str().data(), stderr);
+    std::fflush(stderr);
 }

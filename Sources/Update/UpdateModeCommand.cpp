@@ -1,8 +1,10 @@
 #include "Update/UpdateModeCommand.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
+#include <wx/log.h>
 #include <wx/socket.h>
 
 #include "Camera/MyVISCASerialPort.h"
@@ -17,6 +19,30 @@ namespace {
 // The device takes this long to leave normal operation once the command is in.
 constexpr int kRestartWaitMs = 1000;
 constexpr unsigned char kNetworkAddress = 0x81;
+
+// What the toolkit's socket error means, for the operator; the system's own
+// words where it left them.
+wxString SendFailureInWords(wxSocketError error, int systemError)
+{
+    if (systemError != 0)
+        return wxSysErrorMsgStr(static_cast<unsigned long>(systemError));
+    switch (error)
+    {
+    case wxSOCKET_INVADDR:
+    case wxSOCKET_NOHOST:
+        return "the address is not valid";
+    case wxSOCKET_INVPORT:
+        return "the port is not valid";
+    case wxSOCKET_WOULDBLOCK:
+        return "the network would not take it now";
+    case wxSOCKET_TIMEDOUT:
+        return "the send timed out";
+    case wxSOCKET_MEMERR:
+        return "the program ran out of memory";
+    default:
+        return "the network did not take it";
+    }
+}
 }
 
 UpdateModeCommand::UpdateModeCommand(UpdateClock& clock) : m_clock(clock)
@@ -70,10 +96,10 @@ bool UpdateModeCommand::SendSerial(ViscaCommandId id, int comPort, int baudRate,
     return sent;
 }
 
-bool UpdateModeCommand::Fail(const wxString& message)
+bool UpdateModeCommand::Fail(const wxString& message, const wxString& inWords)
 {
     PostLogMessage(message);
-    m_failure = message;
+    m_failure = inWords.empty() ? message : inWords;
     return false;
 }
 
@@ -103,12 +129,16 @@ bool UpdateModeCommand::SendDatagram(const wxString& host, unsigned short port)
         return Fail("Invalid address: " + PrintableBytes(reinterpret_cast<const unsigned char*>(typed.data()),
                                                          typed.size()));
     }
+    errno = 0;
     socket.SendTo(remote, datagram, static_cast<wxUint32>(size));
+    const int systemError = errno;
     const bool whole = !socket.Error() && socket.LastCount() == static_cast<wxUint32>(size);
     if (whole)
         PostLogMessage(FormatTrafficLine("[0] TX: ", datagram, size));
     else
-        Fail(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())));
+        Fail(wxString::Format("Send error: %d", static_cast<int>(socket.LastError())),
+             wxString::Format("The update command could not be sent to %s: %s.", remote.IPAddress(),
+                              SendFailureInWords(socket.LastError(), systemError)));
     socket.Close();
     return whole;
 }

@@ -45,11 +45,14 @@ public:
     // went out whole; nothing is read back.
     bool SendDatagram(const wxString& host, unsigned short port = DEFAULT_UPDATE_COMMAND_PORT);
 
-    // The line the last failed send logged as its cause; empty when none did.
+    // What went wrong in the last failed send, in words for the operator
+    // (the colour log keeps its own line, "Send error: %d" for a datagram
+    // not sent whole); empty when no cause was logged.
     const wxString& Failure() const { return m_failure; }
 
 private:
-    bool Fail(const wxString& message);
+    // Logs message; inWords, when given, is what Failure() says instead.
+    bool Fail(const wxString& message, const wxString& inWords = wxString());
 
     UpdateClock& m_clock;
     wxString m_failure;

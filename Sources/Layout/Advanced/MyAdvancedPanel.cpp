@@ -228,7 +228,7 @@ void MyAdvancedPanel::OnOpenPreset(wxCommandEvent&)
     }
     if (!read.Ok())
     {
-        Notice(wxString::Format("%s is not a valid preset file: %s", dialog.GetPath(), read.Describe()));
+        Notice(wxString::Format("%s is not a valid preset file: %s.", dialog.GetPath(), read.Describe()));
         return;
     }
     const wxString shortfall = ApplyHere(scratch);

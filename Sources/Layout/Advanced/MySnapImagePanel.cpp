@@ -16,11 +16,7 @@ MySnapImagePanel::MySnapImagePanel(wxWindow* parent, const wxString& title, cons
     Bind(wxEVT_PAINT, &MySnapImagePanel::OnPaint, this);
     Bind(wxEVT_SIZE, &MySnapImagePanel::OnSize, this);
     Bind(wxEVT_MOTION, &MySnapImagePanel::OnMouseMove, this);
-    for (const wxEventTypeTag<wxMouseEvent>& down : {wxEVT_LEFT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN, wxEVT_AUX1_DOWN, wxEVT_AUX2_DOWN})
-        Bind(down, &MySnapImagePanel::OnButtonDown, this);
-    for (const wxEventTypeTag<wxMouseEvent>& up : {wxEVT_LEFT_UP, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP, wxEVT_AUX1_UP, wxEVT_AUX2_UP})
-        Bind(up, &MySnapImagePanel::OnButtonUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &MySnapImagePanel::OnCaptureLost, this);
+    Bind(wxEVT_LEFT_DOWN, &MySnapImagePanel::OnLeftDown, this);
 }
 
 void MySnapImagePanel::SetPicture(MyImagePanel* tile)
@@ -70,24 +66,12 @@ void MySnapImagePanel::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void MySnapImagePanel::OnButtonDown(wxMouseEvent& event)
+void MySnapImagePanel::OnLeftDown(wxMouseEvent& event)
 {
-    // Any button starts a drag, so each drag moves from where it began.
+    // Only a left press sets where a drag moves from: a drag with another
+    // button goes on from the last left press.
     m_anchor = wxGetMousePosition();
-    if (!HasCapture())
-        CaptureMouse();
     event.Skip();
-}
-
-void MySnapImagePanel::OnButtonUp(wxMouseEvent& event)
-{
-    if (HasCapture())
-        ReleaseMouse();
-    event.Skip();
-}
-
-void MySnapImagePanel::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
 }
 
 void MySnapImagePanel::OnMouseMove(wxMouseEvent& event)

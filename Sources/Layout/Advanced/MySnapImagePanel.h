@@ -1,6 +1,7 @@
 #pragma once
 // A column's picture detached into a borderless frame that stays on top and
-// is dragged about with any mouse button.
+// is dragged about with any mouse button, from where the last left press
+// was. It takes no capture of the mouse.
 //
 // It shows the picture of the column's tile, which only borrows it from a grid
 // tile: every paint asks that tile for the lender's video and reads it under
@@ -28,15 +29,13 @@ public:
     bool Show(bool show = true) override;
 
     wxPoint m_position;
-    wxPoint m_anchor; // the pointer's last screen position in a drag
+    wxPoint m_anchor; // the pointer's screen position at the last left press or drag step
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMouseMove(wxMouseEvent& event);
-    void OnButtonDown(wxMouseEvent& event);
-    void OnButtonUp(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
 
     MyImagePanel* m_pTile = nullptr;
     MyPictureSurface m_surface;

@@ -6,8 +6,10 @@
 
 #include <vector>
 
+#include "Common/DebugTrace.h"
 #include "Common/Events.h"
 #include "Common/Log.h"
+#include "Common/OutsideTextWx.h"
 #include "Discovery/MyCameraSource.h"
 #include "Layout/CameraList/ClassIdCode.h"
 #include "Layout/Widgets/OperatorBoxes.h"
@@ -27,7 +29,7 @@ MyListCtrl::MyListCtrl(wxWindow* parent, int id, const wxSize& size)
 
 void MyListCtrl::AddItem(const MyCameraSource* source, int id)
 {
-    wxMessageOutputDebug().Printf("AddItem -> NAME: %s", source->m_name);
+    DebugTrace(wxString::Format("AddItem -> NAME: %s\n", EscapeOutsideWxText(source->m_name)));
     // Every new row is the last row, whatever was deleted before.
     const long row = InsertItem(GetItemCount(), source->m_address);
     SetItem(row, 1, source->m_name);

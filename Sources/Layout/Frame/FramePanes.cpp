@@ -1,17 +1,16 @@
 #include "Layout/Frame/FramePanes.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
 #include <functional>
-#include <initializer_list>
 
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyColourLog.h"
 #include "Layout/Frame/MyToolbar.h"
+#include "Layout/Frame/SolidSashSplitter.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "Layout/Widgets/Palette.h"
 
@@ -33,35 +32,13 @@ void TogglePane(wxSplitterWindow* splitter, wxWindow* pane, bool& shown, const s
     splitter->Update();
 }
 
-void PaintSash(wxPaintEvent& event)
-{
-    auto* splitter = static_cast<wxSplitterWindow*>(event.GetEventObject());
-    wxPaintDC dc(splitter);
-    dc.Clear();
-    dc.SetBrush(wxBrush(palette::kSash));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    const wxSize size = splitter->GetSize();
-    const int sash = splitter->GetSashPosition();
-    if (splitter->GetSplitMode() == wxSPLIT_VERTICAL)
-        dc.DrawRectangle(sash, 0, splitter->GetSashSize(), size.y);
-    else
-        dc.DrawRectangle(0, sash, size.x, splitter->GetSashSize());
-}
-
-void SashMoved(wxSplitterEvent& event)
-{
-    if (auto* splitter = dynamic_cast<wxWindow*>(event.GetEventObject()))
-        splitter->Refresh(true);
-}
-
 // A panel in parent holding just a splitter, which fills it.
 wxSplitterWindow* SplitterInPanel(wxWindow* parent, int minimumPaneSize, wxPanel*& panel)
 {
     panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel->SetSizer(sizer);
-    auto* splitter =
-        new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "splitter");
+    auto* splitter = new SolidSashSplitter(panel, wxBORDER_NONE, "splitter");
     splitter->SetMinimumPaneSize(minimumPaneSize);
     splitter->SetSashGravity(1.0);
     sizer->Add(splitter, 1, wxEXPAND | wxALL);
@@ -83,8 +60,7 @@ MyListCtrl* ListInPanel(wxWindow* parent, int id, wxPanel*& panel)
 FramePanes::FramePanes(wxWindow& frame, MyToolbar& toolbar, unsigned short viscaListenPort,
                        unsigned short viscaCameraPort)
 {
-    m_pMainSplitter = new wxSplitterWindow(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "splitter");
+    m_pMainSplitter = new SolidSashSplitter(&frame, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "splitter");
     m_pMainSplitter->SetMinimumPaneSize(360);
     m_pMainSplitter->SetSize(frame.GetClientSize());
     m_pMainSplitter->SetSashGravity(0.0);
@@ -93,11 +69,6 @@ FramePanes::FramePanes(wxWindow& frame, MyToolbar& toolbar, unsigned short visca
     BuildRightSide(viscaListenPort, viscaCameraPort);
     m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, kMainSash);
 
-    for (wxSplitterWindow* splitter : {m_pMainSplitter, m_pLeftSplitter, m_pRightSplitter})
-    {
-        splitter->Bind(wxEVT_PAINT, &PaintSash);
-        splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &SashMoved);
-    }
     m_pMainSplitter->SetBackgroundColour(palette::kSplitterGround);
     m_pCameraList->EnableCheckBoxes();
     toolbar.m_pSourcePaneButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleSourcePane(); });

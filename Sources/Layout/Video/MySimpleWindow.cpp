@@ -5,6 +5,7 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 
+#include "Common/CameraTypes.h"
 #include "Common/Log.h"
 #include "Layout/Properties/MyProperties.h"
 #include "Layout/Video/MyFullImagePanel.h"
@@ -112,7 +113,11 @@ bool MySimpleWindow::SelectCamera(const MyCameraSource* source)
         return false;
     if (!control->SelectCamera(source->m_address))
     {
-        PostLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_address));
+        // Not the camera's fault while its replies cannot reach us.
+        const wxString unheard =
+            source->m_type == CAMERA_TYPE_IP ? control->CannotAnswerNotice(source->m_address) : wxString();
+        PostLogMessage(unheard.empty() ? wxString::Format("%s doesn't support VISCA over IP", source->m_address)
+                                       : unheard);
         return false;
     }
     for (MyImagePanel* tile : m_pGrid->m_pTiles)

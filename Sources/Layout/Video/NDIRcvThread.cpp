@@ -1,7 +1,6 @@
 #include "Layout/Video/NDIRcvThread.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
 
 #include <wx/utils.h>
@@ -58,7 +57,7 @@ const NDIlib_source_t* CNDIRcvThread::Search(NDIlib_find_instance_t finder)
         const NDIlib_source_t* sources = nullptr;
         do
         {
-            std::fputs("Looking for sources ...\n", stdout);
+            DebugTrace("Looking for sources ...\n");
             NDIlib_find_wait_for_sources(finder, kSearchWaitMs);
             sources = NDIlib_find_get_current_sources(finder, &count);
         } while ((count == 0 || !sources) && !TestDestroy());

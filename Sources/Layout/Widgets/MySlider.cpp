@@ -90,9 +90,8 @@ void MySlider::Draw(wxDC& dc)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
 
-    const wxColour& track = IsEnabled() ? m_trackColour : palette::kPaleGrey;
-    dc.SetBrush(wxBrush(track));
-    dc.SetPen(wxPen(track, 1));
+    dc.SetBrush(wxBrush(m_trackColour));
+    dc.SetPen(wxPen(m_trackColour, 1));
     dc.DrawRectangle(m_trackX, m_trackY, m_trackWidth, m_trackHeight);
 
     dc.SetBrush(wxBrush(m_thumbColour));
@@ -106,11 +105,6 @@ wxSize MySlider::DoGetBestClientSize() const
     return wxSize(100, 20);
 }
 
-void MySlider::DoEnable(bool enable)
-{
-    wxControl::DoEnable(enable);
-    Refresh();
-}
 
 void MySlider::OnPaint(wxPaintEvent&)
 {
@@ -167,10 +161,12 @@ void MySlider::OnLeaveWindow(wxMouseEvent& event)
     event.Skip();
     if (!m_dragging)
         return;
-    // The slider holds no capture, so leaving ends the drag where the value
-    // stands; what is reported is the value shown.
+    // The slider holds no capture, so leaving ends the drag. What is
+    // reported is the value read back from where the thumb was last put.
     m_dragging = false;
     m_thumbX = m_savedThumbX;
+    if (!m_spring)
+        m_value = slidermath::ValueAtThumb(m_width, m_savedThumbX, m_max);
     Finish("Returned", "MouseLeftWindow");
     Refresh();
     Update();

@@ -4,11 +4,13 @@
 // MYEVT_SLIDER: id = the id given, int = the value, string = the reason:
 //   ""                 a drag step, an arrow-key step, SetValue with no reason
 //   "MouseReleased"    the drag ended with the button released (value unchanged)
-//   "MouseLeftWindow"  the drag ended with the pointer leaving (value unchanged)
+//   "MouseLeftWindow"  the drag ended with the pointer leaving; the value is
+//                      read back from the thumb's place, which can differ by
+//                      a step or two where the track has fewer pixels than steps
 //   "KeyUP"            a key was released while the slider had the focus
 // The centre-return form (minimum = maximum = -1: values 0..2, resting at 1)
 // springs back to 1 and reports "Released", "Returned" and "KeyUp" instead.
-// A disabled slider draws a lighter track and takes no input. A centre-return
+// A disabled slider looks the same and takes no input. A centre-return
 // slider held off its middle (by the pointer or a key) springs back when it
 // loses the keyboard or is released from outside (ReleaseHeld).
 #include <wx/control.h>
@@ -41,8 +43,6 @@ public:
 
 protected:
     wxSize DoGetBestClientSize() const override;
-    // Redraws the track in its enabled or disabled colour at once.
-    void DoEnable(bool enable) override;
 
 private:
     void OnSize(wxSizeEvent& event);

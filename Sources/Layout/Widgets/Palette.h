@@ -18,7 +18,7 @@ inline const wxColour kMidGrey(120, 120, 120);      // panels, bars, value boxes
 inline const wxColour kTrack(128, 128, 128);        // a slider naming no colour; the frame round the panes
 inline const wxColour kLightGrey(160, 160, 160);    // a bar toggle switched on, the keypad switch while hidden
 inline const wxColour kPressed(190, 190, 190);      // a button held down; the title's lettering
-inline const wxColour kPaleGrey(192, 192, 192);     // a disabled slider's track; the focus bar's N and F
+inline const wxColour kPaleGrey(192, 192, 192);     // the focus bar's N and F
 inline const wxColour kLabelText(220, 220, 220);
 inline const wxColour kKeyText(232, 232, 232);
 inline const wxColour kBrightText(240, 240, 240);   // the advanced window's buttons

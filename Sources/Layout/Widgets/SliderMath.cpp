@@ -14,6 +14,16 @@ int ThumbX(int width, int value, int maximum)
     return static_cast<int>(offset) + kThumbInset;
 }
 
+int ValueAtThumb(int width, int thumbX, int maximum)
+{
+    const int run = width - 2 * kThumbInset;
+    if (run <= 0)
+        return 0;
+    const float share = static_cast<float>((thumbX - kThumbInset) * maximum) / static_cast<float>(run);
+    // A thumb placed for an older width may stand past either end.
+    return std::clamp(static_cast<int>(std::trunc(static_cast<double>(share) + 0.5)), 0, std::max(maximum, 0));
+}
+
 double PixelsPerStep(int trackWidth, int minimum, int maximum)
 {
     if (maximum <= minimum || trackWidth <= 0)

@@ -389,8 +389,10 @@ TEST_F(AdvancedWindowTest, MalformedPresetIsRefusedWithItsLineAndNothingIsSent)
     Press(0, "OPEN PRESET");
     ASSERT_EQ(catcher.Seen().size(), 2u);
     EXPECT_EQ(catcher.Seen()[1].title, "Notice");
-    EXPECT_NE(catcher.Seen()[1].message.Find("not a valid preset file"), wxNOT_FOUND) << catcher.Seen()[1].message;
-    EXPECT_NE(catcher.Seen()[1].message.Find("line 35"), wxNOT_FOUND) << catcher.Seen()[1].message;
+    // A sentence like the other notices, with its full stop.
+    EXPECT_TRUE(catcher.Seen()[1].message.StartsWith(path + " is not a valid preset file: line 35 ("))
+        << catcher.Seen()[1].message;
+    EXPECT_TRUE(catcher.Seen()[1].message.EndsWith("): the value is not a number.")) << catcher.Seen()[1].message;
     EXPECT_EQ(SimValue(0, "bright"), 12);
 }
 
@@ -781,7 +783,7 @@ TEST_F(AdvancedWindowTest, CompareBringsBothColumnsToTheirTopAndTheWheelMovesThe
     }
 }
 
-TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
+TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsFromTheLastLeftPress)
 {
     MySnapImagePanel* snap = Column(1)->Snap();
     Press(1, "SNAP");
@@ -792,25 +794,51 @@ TEST_F(AdvancedWindowTest, SnapStandsOverThePictureAndDragsWithAnyButton)
     EXPECT_EQ(snap->m_position, tile->GetScreenPosition() + wxPoint(40, 40));
     EXPECT_EQ(snap->Picture(), tile);
 
-    for (wxMouseButton button : {wxMOUSE_BTN_RIGHT, wxMOUSE_BTN_LEFT, wxMOUSE_BTN_MIDDLE})
-    {
-        const wxPoint before = snap->GetScreenPosition();
-        wxUIActionSimulator mouse;
-        PointerToScreen(before + wxPoint(50, 50));
+    wxUIActionSimulator mouse;
+    const auto dragBy = [&](wxMouseButton button, const wxPoint& from, const wxPoint& by) {
+        PointerToScreen(from);
         Settle();
         mouse.MouseDown(button);
         Settle();
-        EXPECT_TRUE(snap->HasCapture()) << button;
+        EXPECT_FALSE(snap->HasCapture()) << button;
         for (int step = 1; step <= 3; ++step)
         {
-            PointerToScreen(before + wxPoint(50 + 10 * step, 50 + 5 * step));
+            PointerToScreen(from + wxPoint(by.x * step / 3, by.y * step / 3));
             Settle();
         }
         mouse.MouseUp(button);
         Settle();
-        EXPECT_FALSE(snap->HasCapture());
-        EXPECT_EQ(snap->GetScreenPosition(), before + wxPoint(30, 15)) << button;
-    }
+    };
+    // A left click sets where the next drag moves from, and moves nothing.
+    const wxPoint before = snap->GetScreenPosition();
+    const wxPoint pressedAt = before + wxPoint(50, 50);
+    PointerToScreen(pressedAt);
+    Settle();
+    mouse.MouseClick(wxMOUSE_BTN_LEFT);
+    Settle();
+    EXPECT_EQ(snap->GetScreenPosition(), before);
+
+    // A right press elsewhere neither moves the frame nor sets that place:
+    // its drag moves the frame from where the left press was.
+    const wxPoint rightAt = pressedAt + wxPoint(20, 10);
+    PointerToScreen(rightAt);
+    Settle();
+    mouse.MouseDown(wxMOUSE_BTN_RIGHT);
+    Settle();
+    EXPECT_EQ(snap->GetScreenPosition(), before) << "the right press itself moves nothing";
+    EXPECT_FALSE(snap->HasCapture());
+    mouse.MouseUp(wxMOUSE_BTN_RIGHT);
+    Settle();
+    EXPECT_EQ(snap->GetScreenPosition(), before);
+    dragBy(wxMOUSE_BTN_RIGHT, rightAt, wxPoint(30, 15));
+    EXPECT_EQ(snap->GetScreenPosition(), before + wxPoint(50, 25));
+
+    // A left drag moves it by the pointer's way.
+    const wxPoint second = snap->GetScreenPosition();
+    dragBy(wxMOUSE_BTN_LEFT, second + wxPoint(50, 50), wxPoint(30, 15));
+    EXPECT_EQ(snap->GetScreenPosition(), second + wxPoint(30, 15));
+    EXPECT_FALSE(snap->HasCapture());
+
     // A motion without a button leaves it where it is.
     const wxPoint still = snap->GetScreenPosition();
     PointerToScreen(still + wxPoint(20, 20));

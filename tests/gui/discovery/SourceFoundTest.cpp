@@ -2,8 +2,17 @@
 // frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
 #include "App/MyApp.h"
 #include "Common/Events.h"
+#include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyColourLog.h"
 #include "Platform/Ndi/Fake/FakeNdiBackend.h"
 #include "support/GuiHarness.h"
@@ -89,5 +98,87 @@ TEST_F(SourceFound, AnAnnouncementTheThreadHasNoRecordOfIsIgnoredQuietly)
     EXPECT_EQ(m_frame->Sources().Count(), 1);
     EXPECT_EQ(LogText(), before);
 }
+
+// What this process writes to standard error while it lives, in a file.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        char path[] = "/tmp/veldran-stderr-XXXXXX";
+        m_file = mkstemp(path);
+        m_path = path;
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file, STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        Restore();
+        close(m_file);
+        unlink(m_path.c_str());
+    }
+    bool Ok() const { return m_file >= 0 && m_saved >= 0; }
+    std::string Text() const
+    {
+        std::fflush(stderr);
+        std::ifstream in(m_path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+private:
+    int m_file = -1;
+    int m_saved = -1;
+    std::string m_path;
+};
+
+// The traces of the list and the discovery are the developer's: a program
+// started from a terminal prints none of them unless asked to.
+class TracesOnStandardError : public SourceFound, public testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_stderr.Ok());
+        if (GetParam() != nullptr)
+            setenv("VELDRAN_DEBUG_TRACES", GetParam(), 1);
+        else
+            unsetenv("VELDRAN_DEBUG_TRACES");
+        SourceFound::SetUp();
+    }
+    void TearDown() override
+    {
+        SourceFound::TearDown();
+        unsetenv("VELDRAN_DEBUG_TRACES");
+        m_stderr.Restore();
+    }
+
+    StandardErrorCapture m_stderr;
+};
+
+TEST_P(TracesOnStandardError, OnlyWhenTheEnvironmentAsks)
+{
+    Publish("CAM T", 5401);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetCameraList()->GetItemCount() == 1; }, 20s));
+    const bool asked = GetParam() != nullptr && std::string(GetParam()) != "0";
+    if (asked)
+        EXPECT_NE(m_stderr.Text().find("AddItem -> NAME: CAM T\n"), std::string::npos) << m_stderr.Text();
+    else
+        EXPECT_EQ(m_stderr.Text().find("AddItem"), std::string::npos) << m_stderr.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, TracesOnStandardError, testing::Values(nullptr, "0", "1"),
+                         [](const auto& info) {
+                             return std::string(info.param == nullptr ? "Unset" : info.param[0] == '0' ? "Zero" : "One");
+                         });
 
 } // namespace

@@ -1,4 +1,7 @@
 // The main frame: its window, view modes, tool-bar states and closing.
+#include <string>
+#include <vector>
+
 #include <wx/bmpbuttn.h>
 #include <wx/display.h>
 #include <wx/log.h>
@@ -19,6 +22,7 @@
 #include "Layout/SerialDialog/MySerialPort.h"
 #include "Layout/Video/MyGridPanel.h"
 #include "Layout/Video/MySimpleWindow.h"
+#include "support/gui/WidgetTestSupport.h"
 
 namespace {
 
@@ -151,6 +155,86 @@ TEST_F(FrameTest, PaneButtonsTwiceBringThePanesBackAsAtStart)
     EXPECT_TRUE(main->IsSplit());
     gui::PumpPending();
     EXPECT_EQ(main->GetSashPosition(), mainSash);
+}
+
+// The sash's rectangle in its splitter.
+wxRect SashRect(const wxSplitterWindow* splitter)
+{
+    const wxSize size = splitter->GetClientSize();
+    const int at = splitter->GetSashPosition();
+    const int width = splitter->GetSashSize();
+    return splitter->GetSplitMode() == wxSPLIT_VERTICAL ? wxRect(at, 0, width, size.y) : wxRect(0, at, size.x, width);
+}
+
+// The pixels of the splitters' sashes that the screen shows in another
+// colour than the sash grey, with where they are; empty when all are grey.
+std::vector<std::string> SashPixelsNotGrey(const std::vector<wxSplitterWindow*>& splitters)
+{
+    std::vector<std::string> wrong;
+    for (wxSplitterWindow* splitter : splitters)
+    {
+        if (!splitter->IsSplit())
+            continue;
+        const wxImage shown = gui::ScreenPixels(splitter);
+        const wxRect sash = SashRect(splitter);
+        if (!shown.IsOk() || sash.width <= 0 || sash.height <= 0)
+        {
+            wrong.push_back("no sash to look at");
+            continue;
+        }
+        for (int y = sash.y; y < sash.GetBottom() + 1; ++y)
+            for (int x = sash.x; x < sash.GetRight() + 1; ++x)
+            {
+                const wxColour c(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
+                if (c != wxColour(80, 80, 80) && wrong.size() < 8)
+                    wrong.push_back(wxString::Format("%d,%d is %s", x, y, c.GetAsString(wxC2S_CSS_SYNTAX))
+                                        .ToStdString());
+            }
+    }
+    return wrong;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST_F(FrameTest, EverySashIsSolidGreyIdleDraggedAndAfterAPaneCameBack)
+{
+    const std::vector<wxSplitterWindow*> all{m_frame->GetMainSplitter(), m_frame->GetLeftSplitter(),
+                                             m_frame->GetRightSplitter()};
+    gui::RedrawWindow(m_frame);
+    EXPECT_EQ(SashPixelsNotGrey(all), Strings{}) << "idle";
+    gui::SaveScreenshot(m_frame, "main-window-sashes");
+
+    // The pointer over the log's sash, then dragging it up: the panes follow
+    // at once and the sash stays grey all the way.
+    wxSplitterWindow* right = m_frame->GetRightSplitter();
+    const int start = right->GetSashPosition();
+    const wxPoint onSash(right->GetClientSize().x / 2, start + right->GetSashSize() / 2);
+    widgettest::PointerTo(right, onSash);
+    gui::RedrawWindow(right);
+    EXPECT_EQ(SashPixelsNotGrey({right}), Strings{}) << "under the pointer";
+    widgettest::LeftDown();
+    for (int step = 1; step <= 4; ++step)
+        widgettest::PointerTo(right, onSash - wxPoint(0, 20 * step));
+    const bool moved = gui::PumpUntil([&] { return right->GetSashPosition() <= start - 40; });
+    EXPECT_TRUE(moved) << right->GetSashPosition() << " from " << start;
+    gui::RedrawWindow(right);
+    EXPECT_EQ(SashPixelsNotGrey({right}), Strings{}) << "while dragged";
+    widgettest::LeftUp();
+    ASSERT_TRUE(moved);
+    widgettest::PointerToScreen(wxPoint(5, 5));
+    gui::RedrawWindow(m_frame);
+    EXPECT_EQ(SashPixelsNotGrey(all), Strings{}) << "moved";
+    gui::SaveScreenshot(m_frame, "main-window-sash-moved");
+
+    // Each pane hidden and shown again.
+    for (wxBitmapButton* button : {m_frame->GetToolbar()->m_pLogPaneButton, m_frame->GetToolbar()->m_pSourcePaneButton})
+    {
+        Press(button);
+        Press(button);
+    }
+    ASSERT_TRUE(m_frame->GetMainSplitter()->IsSplit() && right->IsSplit());
+    gui::RedrawWindow(m_frame);
+    EXPECT_EQ(SashPixelsNotGrey(all), Strings{}) << "after the panes came back";
 }
 
 TEST_F(FrameTest, HighToggleColoursItselfAndGovernsLaterTicks)

@@ -1,4 +1,5 @@
 // Serial lines that go away and come back, or carry only noise, under ticked cameras.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -59,6 +60,11 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     }
     EXPECT_EQ(m_log.Matching(gone).size(), 1u);
     EXPECT_EQ(m_log.Matching(gone)[0], gone + " Camera: COM2:82");
+    // The transport's own line stands right before why.
+    const std::vector<wxString> lines = m_log.Lines();
+    const auto why = std::find(lines.begin(), lines.end(), gone + " Camera: COM2:82");
+    ASSERT_NE(why, lines.begin());
+    EXPECT_EQ(*(why - 1), "Fail to write.");
 
     Untick(0);
     std::string error;
@@ -76,7 +82,7 @@ TEST_F(TickTest, ALineThatCameBackIsOpenedAgainAtTheNextTick)
     // The camera that stayed ticked talks through the opened line too.
     EXPECT_GT(control->SendCommand(SlotOf("COM2:82")->m_transport, VISCA_POWER_ON, "COM2:82", VISCA_UDP_PORT), 0);
     EXPECT_EQ(Count(again->Log(), {0x82, 0x01, 0x04, 0x00, 0x02, 0xFF}), 1);
-    EXPECT_FALSE(m_log.Contains("Fail to write."));
+    EXPECT_EQ(m_log.Matching("Fail to write.").size(), 1u) << "the opened line writes";
     EXPECT_TRUE(m_log.Matching("did not answer the version inquiry").empty());
     EXPECT_EQ(m_log.Matching(gone).size(), 1u);
     // No descriptor of the dead terminal is left.

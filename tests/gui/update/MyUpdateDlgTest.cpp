@@ -3,6 +3,8 @@
 // byte-recording HTTP server on loopback, tftpd-hpa on loopback.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/simplebook.h>
+#include <wx/log.h>
 #include <wx/socket.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -610,6 +613,32 @@ TEST_F(UpdateDialog, WebStatusSaysHowTheCurrentRequestEnded)
         gui::SaveScreenshot(dialog.get(), "update-dialog-web-invalid-address");
     });
     EXPECT_TRUE(colourLog.Contains("Invalid address: "));
+}
+
+// The kernel refuses a datagram to the broadcast address of a socket not
+// made for broadcasts: nothing leaves the machine. The page says what went
+// wrong in words; the colour log keeps the socket's code.
+TEST_F(UpdateDialog, WebStatusSaysInWordsWhyTheUpdateCommandWasNotSent)
+{
+    Make();
+    DialogAnswers answers(MakeFile(PatternBytes(10)));
+    RunModal(dialog.get(), [&] {
+        MyUpdateWeb* page = dialog->GetWebPanel();
+        Press(dialog->GetModeButton(ID_UPDATE_WEB));
+        dialog->GetIpText()->ChangeValue("255.255.255.255");
+        ChooseFile(dialog.get());
+        Press(dialog->GetUpdateButton());
+        ASSERT_TRUE(gui::PumpUntil([&] { return colourLog.Contains("ERR: Failed to reboot the device."); }));
+        gui::PumpPending();
+        // Refused for a broadcast, or for want of a route where loopback is all there is.
+        const wxString prefix = "Error. The update command could not be sent to 255.255.255.255: ";
+        const wxString status = Status(page)->GetLabel();
+        EXPECT_TRUE(status == prefix + wxSysErrorMsgStr(EACCES) + "." ||
+                    status == prefix + wxSysErrorMsgStr(ENETUNREACH) + ".")
+            << status;
+        EXPECT_FALSE(dialog->IsWorking());
+    });
+    EXPECT_EQ(colourLog.Matching("Send error: ").size(), 1u);
 }
 
 TEST_F(UpdateDialog, HiddenTftpModeWritesTheFile)

@@ -22,6 +22,7 @@
 #include "TestPattern.h"
 #include "CamsimProcess.h"
 #include "SimCameraSource.h"
+#include "UdpTestPeer.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingLog.h"
 
@@ -370,6 +371,30 @@ TEST_F(VideoArea, SelectionFramesOnlyItsTileAndEveryTileKeepsItsOwnRecord)
     EXPECT_EQ(Tile(1)->Target().Record(), nullptr) << "a closed tile steers nothing";
     EXPECT_EQ(m_area->Control()->Current().Record(), nullptr);
     EXPECT_EQ(m_area->Control()->CameraCount(), 0);
+}
+
+// Another program holds the listening port: a click on the tile of a network
+// camera blames the port, not the camera.
+TEST_F(VideoArea, SelectingACameraWhoseRepliesCannotComeNamesThePort)
+{
+    UseFakeNetwork();
+    veldran::test::UdpTestPeer holder("0.0.0.0", 0);
+    ASSERT_TRUE(holder.Ok());
+    m_frame->Destroy();
+    gui::PumpPending();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "video area", wxPoint(0, 0), wxSize(1000, 700));
+    m_area = new MySimpleWindow(m_frame, "MySimplePanel", static_cast<unsigned short>(holder.Port()), 9);
+    m_frame->Show();
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_area->Control() != nullptr; }));
+
+    MyCameraSource camera = NetworkSource("127.0.0.1:9");
+    ASSERT_TRUE(Grid()->AddCamera(camera));
+    ASSERT_TRUE(veldran::test::AddAndIdentify(*m_area->Control(), camera));
+    m_log.Clear();
+    EXPECT_FALSE(m_area->SelectCamera(&camera));
+    EXPECT_EQ(m_log.Lines(), std::vector<wxString>{wxString::Format(
+                                 "The camera 127.0.0.1:9 cannot answer: UDP port %d is in use by another program.",
+                                 holder.Port())});
 }
 
 } // namespace

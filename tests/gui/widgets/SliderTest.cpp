@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "Layout/Widgets/MySlider.h"
+#include "Layout/Widgets/SliderMath.h"
 #include "support/gui/WidgetTestSupport.h"
 #include "support/GuiHarness.h"
 
@@ -166,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"a drag beyond the end stops at the maximum", 0, 20, 18, 102,
                    {{A::Press, 85}, {A::Drag, 200}, {A::Release, 200}},
                    {{18, ""}, {20, ""}, {20, "MouseReleased"}}, 20, 94},
-        SliderCase{"leaving during a drag reports the value shown, not one derived from the thumb",
+        SliderCase{"leaving during a drag reports the value read back from the thumb",
                    0, 255, 100, 102,
                    {{A::Press, 41}, {A::Leave, 41}},
-                   {{100, ""}, {100, "MouseLeftWindow"}}, 100, 41},
+                   {{100, ""}, {98, "MouseLeftWindow"}}, 98, 41},
         SliderCase{"leaving ends the drag", 0, 20, 10, 102,
                    {{A::Press, 51}, {A::Leave, 120}, {A::Drag, 70}, {A::Release, 70}},
                    {{10, ""}, {10, "MouseLeftWindow"}}, 10, 51},
@@ -233,13 +235,30 @@ protected:
     MySlider* m_slider = nullptr;
 };
 
-TEST_F(MySliderWindow, DisabledDrawsALighterTrackAndTakesNoPointer)
+// Every pixel of the track outside the thumb's box, as the screen shows it.
+std::vector<wxColour> TrackOnScreen(MySlider* slider)
 {
-    const wxPoint trackPoint(20, 10);
-    EXPECT_EQ(Pixel(Render(m_slider), trackPoint.x, trackPoint.y), wxColour(128, 128, 128));
+    gui::RedrawWindow(slider);
+    const wxImage shown = gui::ScreenPixels(slider);
+    const wxSize size = slider->GetClientSize();
+    const int thumbX = slidermath::ThumbX(size.x, slider->GetValue(), slider->GetMax());
+    std::vector<wxColour> track;
+    for (int y = size.y / 2 - 4; y < size.y / 2 + 4; ++y)
+        for (int x = 4; x < size.x - 4; ++x)
+            if (std::abs(x - thumbX) > 8)
+                track.push_back(Pixel(shown, x, y));
+    return track;
+}
+
+TEST_F(MySliderWindow, DisabledDrawsTheSameGreyTrackAndTakesNoPointer)
+{
+    const std::vector<wxColour> enabled = TrackOnScreen(m_slider);
+    ASSERT_FALSE(enabled.empty());
+    EXPECT_EQ(enabled, std::vector<wxColour>(enabled.size(), wxColour(128, 128, 128)));
     m_slider->Disable();
-    EXPECT_EQ(Pixel(Render(m_slider), trackPoint.x, trackPoint.y), wxColour(192, 192, 192));
-    EXPECT_EQ(Pixel(Render(m_slider), 2, 2), kBackground);
+    EXPECT_EQ(TrackOnScreen(m_slider), enabled);
+    EXPECT_EQ(Pixel(gui::ScreenPixels(m_slider), 2, 2), kBackground);
+    gui::SaveScreenshot(m_slider, "slider-disabled");
 
     PointerTo(m_slider, wxPoint(51, 10));
     LeftDown();
@@ -247,6 +266,21 @@ TEST_F(MySliderWindow, DisabledDrawsALighterTrackAndTakesNoPointer)
     LeftUp();
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(m_slider->GetValue(), 10);
+}
+
+// A track of fewer pixels than steps: the pointer that leaves in a drag
+// reports the value read back from the thumb, 98 for the 100 it showed.
+TEST_F(MySliderWindow, RealLeaveReportsTheValueReadBackFromTheThumb)
+{
+    auto* fine = new MySlider(m_recorder, kId + 1, 100, 0, 255, wxPoint(40, 80), wxSize(102, 20), kThumb, kBackground);
+    gui::RedrawWindow(fine);
+    m_recorder->sliders.clear();
+    PointerTo(fine, wxPoint(41, 10));
+    LeftDown();
+    PointerTo(fine, wxPoint(41, 60));
+    LeftUp();
+    EXPECT_EQ(Queued(), (std::vector<SliderEvent>{{kId + 1, 98, "MouseLeftWindow"}}));
+    EXPECT_EQ(fine->GetValue(), 98);
 }
 
 // The same behaviour through the toolkit's real pointer and keyboard events.

@@ -254,6 +254,23 @@ TEST_F(ColumnCamera, OneDifferingRowSendsThatRowAndThePositions)
     EXPECT_EQ(pacing.progress, kProgress);
 }
 
+// Each command of an apply is acknowledged at once and completed later: the
+// log tells every completion as its command's, with its sender, none as late.
+TEST_F(ColumnCamera, ApplyLogsEachCompletionAsItsCommands)
+{
+    ASSERT_TRUE(Read(*m_live));
+    CameraInfo record = *m_live;
+    record.m_blc = !m_live->m_blc;
+    RecordingPacing pacing(m_log, false);
+    const ApplyResult result = Apply(record, pacing);
+    ASSERT_EQ(result.commandsSent, 3);
+    const wxString completion = "90 51 ff (the completion from 127.0.0.1)";
+    EXPECT_TRUE(PumpUntil([&] { return m_log.Matching(completion).size() == 3; }, 10s))
+        << m_log.Matching("[2] RX: ").size();
+    EXPECT_EQ(m_log.Matching("[2] RX: ").size(), 3u);
+    EXPECT_TRUE(m_log.Matching("late").empty());
+}
+
 TEST_F(ColumnCamera, GainLimitShowsItsProgressBetweenItsSendAndItsPause)
 {
     ASSERT_TRUE(Read(*m_live));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -84,20 +86,20 @@ TEST_F(Sender, PowerOnGoesToTheCameraPortWhateverTheAddressSays)
     EXPECT_EQ(rx[0].local, "127.0.0.1:" + std::to_string(m_cam->UdpPort()));
 }
 
-TEST_F(Sender, AcknowledgeEndsTheExchangeAndTheCompletionIsLoggedLate)
+TEST_F(Sender, AcknowledgeEndsTheExchangeAndTheCompletionIsLoggedAsItsCompletion)
 {
     Start();
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
     EXPECT_TRUE(m_control->CommandInFlight() == false);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)"));
     EXPECT_EQ(m_log.Lines().size(), 3u);
 }
 
 // The completion of a command whose acknowledge ended its exchange comes in
-// while the next exchange waits: it is that command's late reply, not a
+// while the next exchange waits: it is that command's completion, not a
 // stranger's datagram.
-TEST_F(Sender, ACompletionDuringTheNextExchangeIsToldAsTheLateReplyOfItsCommand)
+TEST_F(Sender, ACompletionDuringTheNextExchangeIsToldAsTheCompletionOfItsCommand)
 {
     CamsimConfig config;
     config.faults = {"delay=600 match=09"};
@@ -106,8 +108,75 @@ TEST_F(Sender, ACompletionDuringTheNextExchangeIsToldAsTheLateReplyOfItsCommand)
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
     EXPECT_GT(Send(VISCA_INQ_ZOOM_POSITION), 0);
-    EXPECT_EQ(m_log.Matching("01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)").size(), 1u);
+    EXPECT_EQ(m_log.Matching("01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)").size(), 1u);
     EXPECT_TRUE(m_log.Matching("Dropped a datagram").empty());
+}
+
+// A row of commands as an apply sends them: each completion is logged as
+// the completion of its command, with its sender, none as a late reply.
+TEST_F(Sender, EachCompletionOfARowOfCommandsIsLoggedAsItsCommands)
+{
+    Start();
+    ASSERT_EQ(m_cam->MustControl("set completion-delay 40"), "");
+    g_viscaSequence = 5;
+    const int ids[] = {VISCA_POWER_ON, VISCA_POWER_OFF, VISCA_POWER_ON, VISCA_POWER_OFF, VISCA_POWER_ON};
+    for (int id : ids)
+        EXPECT_EQ(Send(id), 11);
+    for (int sequence = 5; sequence < 10; ++sequence)
+        EXPECT_TRUE(LogShows(wxString::Format("[2] RX: 01 11 00 03 00 00 00 %02x 90 51 ff (the completion from 127.0.0.1)",
+                                              sequence)))
+            << sequence;
+    EXPECT_EQ(m_log.Matching("[2] RX: ").size(), 5u);
+    EXPECT_TRUE(m_log.Matching("late").empty());
+}
+
+// Each log line as it is queued, with the time it was: the colour log
+// stamps it then, to the second.
+class TimedLog : public LogTarget
+{
+public:
+    TimedLog() { SetLogTarget(this); }
+    ~TimedLog() override { SetLogTarget(nullptr); }
+    void QueueLogText(const wxString& text) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_lines.emplace_back(text, CamsimNowUs());
+    }
+    // When the first line holding the fragment came; -1 when none did.
+    int64_t When(const wxString& fragment) const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (const auto& [text, when] : m_lines)
+            if (text.Contains(fragment))
+                return when;
+        return -1;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::pair<wxString, int64_t>> m_lines;
+};
+
+// Two quick commands: the second completion is logged when it comes, not
+// when some later exchange reads the socket.
+TEST_F(Sender, TwoQuickCompletionsAreEachLoggedWhenTheyCome)
+{
+    Start();
+    ASSERT_EQ(m_cam->MustControl("set completion-delay 300"), "");
+    TimedLog timed;
+    g_viscaSequence = 5;
+    EXPECT_EQ(Send(VISCA_POWER_ON), 11);
+    EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
+    const wxString first = "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)";
+    const wxString second = "[2] RX: 01 11 00 03 00 00 00 06 90 51 ff (the completion from 127.0.0.1)";
+    ASSERT_TRUE(PumpUntil([&] { return timed.When(first) >= 0 && timed.When(second) >= 0; }, 5s));
+    std::vector<int64_t> sent;
+    for (const CamsimLogRecord& record : m_cam->Log())
+        if (record.dir == "tx" && record.kind == "completion")
+            sent.push_back(record.tUs);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_LT(std::llabs(timed.When(first) - sent[0]), 100000) << "microseconds after it was sent";
+    EXPECT_LT(std::llabs(timed.When(second) - sent[1]), 100000) << "microseconds after it was sent";
 }
 
 TEST_F(Sender, CompletionFirstLetsTheSecondDatagramDecide)
@@ -237,18 +306,22 @@ TEST_F(Sender, AddressWithoutColonIsTheHost)
 // network camera's tick says why it cannot answer instead of blaming it.
 TEST(SenderSocket, PortAlreadyTakenIsReportedOnceAndEverySendFails)
 {
-    UdpTestPeer holder("0.0.0.0", 0);
-    ASSERT_TRUE(holder.Ok());
+    auto holder = std::make_unique<UdpTestPeer>("0.0.0.0", 0);
+    ASSERT_TRUE(holder->Ok());
+    const int port = holder->Port();
     std::string error;
     CamsimConfig config;
+    config.replyToSource = false;
+    config.replyPort = port;
     auto cam = CamsimProcess::Start(config, &error);
     ASSERT_TRUE(cam) << error;
     RecordingLog log;
-    CameraControl control(static_cast<unsigned short>(holder.Port()),
-                          static_cast<unsigned short>(cam->UdpPort()));
-    EXPECT_EQ(log.Lines(), std::vector<wxString>{wxString::Format(
-                               "UDP port %d is in use by another program: network cameras cannot answer.",
-                               holder.Port())});
+    CameraControl control(static_cast<unsigned short>(port), static_cast<unsigned short>(cam->UdpPort()));
+    // The lines of old first, then what the operator can act on.
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"Could not listen at the specified port !",
+                                                  wxString::Format("UDP port %d is in use by another program: "
+                                                                   "network cameras cannot answer.",
+                                                                   port)}));
     MyVISCAoverIP transport;
     transport.m_type = CAMERA_TYPE_IP;
     g_viscaSequence = 5;
@@ -266,8 +339,30 @@ TEST(SenderSocket, PortAlreadyTakenIsReportedOnceAndEverySendFails)
     EXPECT_TRUE(AddAndIdentify(control, source, 5s));
     EXPECT_EQ(log.Lines(), std::vector<wxString>{wxString::Format(
                                "The camera 127.0.0.1:1 cannot answer: UDP port %d is in use by another program.",
-                               holder.Port())});
+                               port)});
     EXPECT_FALSE(control.FindCamera("127.0.0.1:1")->m_identified);
+
+    // The other program goes: the next network tick listens, says so once,
+    // and the camera answers.
+    holder.reset();
+    log.Clear();
+    MyCameraSource later;
+    later.m_type = CAMERA_TYPE_IP;
+    later.m_address = "127.0.0.1:2";
+    EXPECT_TRUE(AddAndIdentify(control, later, 10s));
+    ASSERT_NE(control.FindCamera("127.0.0.1:2"), nullptr);
+    EXPECT_TRUE(control.FindCamera("127.0.0.1:2")->m_identified);
+    EXPECT_EQ(control.ListeningPort(), port);
+    const wxString free = wxString::Format("UDP port %d is free again: network cameras can answer now.", port);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0], free);
+    EXPECT_EQ(log.Matching("is free again").size(), 1u);
+    EXPECT_TRUE(log.Matching("cannot answer").empty());
+    MyCameraSource third;
+    third.m_type = CAMERA_TYPE_IP;
+    third.m_address = "127.0.0.1:3";
+    EXPECT_TRUE(AddAndIdentify(control, third, 10s));
+    EXPECT_EQ(log.Matching("is free again").size(), 1u) << "said once";
 }
 
 TEST_F(Sender, SecondCommandDuringAWaitIsRefusedAfter60ms)
@@ -323,7 +418,7 @@ TEST_F(Sender, DatagramLeftInTheSocketIsNotTakenAsTheNextReply)
     m_log.Clear();
     EXPECT_EQ(Send(VISCA_POWER_OFF), 11);
     EXPECT_EQ(m_log.Lines(), (std::vector<wxString>{
-                                 "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)",
+                                 "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)",
                                  "[0] TX: 01 00 00 06 00 00 00 06 81 01 04 00 03 ff ",
                                  "[1] RX: 01 11 00 03 00 00 00 06 90 41 ff ",
                              }));
@@ -419,7 +514,7 @@ TEST_F(Sender, SocketEventOfADatagramAnExchangeReadLogsNoError)
     wxEventLoopBase::GetActive()->DispatchTimeout(5);
     g_viscaSequence = 5;
     EXPECT_EQ(Send(VISCA_POWER_ON), 11);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)"));
     PumpUntil([] { return false; }, 300ms);
     EXPECT_EQ(m_log.Matching("[2] RX: 01 11 00 03 00 00 00 01 90 51 ff (from 127.0.0.2)").size(), 1u);
     EXPECT_TRUE(m_log.Matching("ERROR").empty());
@@ -471,7 +566,7 @@ TEST_F(Sender, LateDatagramIsReadIntoScratchNotTheReply)
     g_viscaSequence = 5;
     ASSERT_EQ(Send(VISCA_POWER_ON), 11);
     const std::vector<unsigned char> reply(m_transport.m_buffer, m_transport.m_buffer + 11);
-    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a late reply from 127.0.0.1)"));
+    EXPECT_TRUE(LogShows("[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)"));
     EXPECT_EQ(std::vector<unsigned char>(m_transport.m_buffer, m_transport.m_buffer + 11), reply);
 }
 
@@ -573,6 +668,46 @@ TEST_P(SenderScripted, ReadsTheRepliesAsTheyCome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SenderScripted, ::testing::ValuesIn(kScriptedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What answers a command after its acknowledge ended the exchange: the
+// first completion or error is its end, anything more a repeat.
+const ScriptedCase kAfterAcknowledgeCases[] = {
+    {"CompletionThenARepeat",
+     {"01 11 00 03 00 00 00 00 90 41 ff", "01 11 00 03 00 00 00 00 90 51 ff", "01 11 00 03 00 00 00 00 90 51 ff"},
+     11,
+     {"[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+      "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)",
+      "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (a repeated reply from 127.0.0.1)"}},
+    {"ErrorAfterTheAcknowledge",
+     {"01 11 00 03 00 00 00 00 90 41 ff", "01 11 00 04 00 00 00 00 90 61 04 ff"},
+     11,
+     {"[1] RX: 01 11 00 03 00 00 00 05 90 41 ff ",
+      "[2] RX: 01 11 00 04 00 00 00 05 90 61 04 ff (the error reply from 127.0.0.1)"}},
+};
+
+class SenderAfterAcknowledge : public ::testing::TestWithParam<ScriptedCase>
+{
+};
+
+TEST_P(SenderAfterAcknowledge, TellsWhatEndsTheCommand)
+{
+    const ScriptedCase& c = GetParam();
+    ScriptedCamera camera(c.replies);
+    RecordingLog log;
+    CameraControl control(0, static_cast<unsigned short>(camera.Port()));
+    camera.AnswerAt(control.ListeningPort());
+    MyVISCAoverIP transport;
+    transport.m_type = CAMERA_TYPE_IP;
+    g_viscaSequence = 5;
+    EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), c.result);
+    std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    PumpUntil([&] { return log.Lines().size() >= expected.size(); }, 3s);
+    EXPECT_EQ(log.Lines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SenderAfterAcknowledge, ::testing::ValuesIn(kAfterAcknowledgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sender, ReplyClaimingMoreThanItCarriesIsNoReply)

@@ -200,7 +200,8 @@ TEST_F(SerialTransportTest, WriteThatDoesNotGetOnTheLineFails)
     pty.FillLine(); // the camera stops taking bytes
     const wxString gone = "COM3: the line does not take data (the device is gone?) Camera: COM3:81";
     EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM3:81"), -2);
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{gone}));
+    // The transport's own line first, then why.
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"Fail to write.", gone}));
     EXPECT_FALSE(camera->m_pTimer->IsRunning());
     EXPECT_EQ(BufferStart(*camera, 6), kPowerOn81);
 
@@ -212,8 +213,8 @@ TEST_F(SerialTransportTest, WriteThatDoesNotGetOnTheLineFails)
     EXPECT_EQ(SendTo(secondCamera, VISCA_POWER_ON, "COM3:82"), -2);
     EXPECT_EQ(SendTo(secondCamera, VISCA_INQ_BLOCK_0, "COM3:82"), -2);
     EXPECT_LT(Clock::now() - start, 3 * 50ms + 400ms) << "no write waits for its time-out again";
-    EXPECT_EQ(log.Lines(), (std::vector<wxString>{
-                               gone, "COM3: the line does not take data (the device is gone?) Camera: COM3:82"}));
+    EXPECT_EQ(log.Lines(), (std::vector<wxString>{"Fail to write.", gone, "Fail to write.",
+                                                  "COM3: the line does not take data (the device is gone?) Camera: COM3:82"}));
 }
 
 TEST_F(SerialTransportTest, PollTimerLogsLateRepliesAndDropsNoise)

@@ -34,6 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
                     // One position only: no division by a zero maximum.
                     ThumbCase{102, 0, 0, 8}));
 
+TEST(SliderMathValueAtThumb, ReadsTheValueBackFromThePixel)
+{
+    // Fewer pixels than steps: 100 is drawn at 41, which reads back as 98.
+    EXPECT_EQ(slidermath::ValueAtThumb(102, 41, 255), 98);
+    // As many pixels as steps or more: the value drawn.
+    EXPECT_EQ(slidermath::ValueAtThumb(102, 51, 20), 10);
+    EXPECT_EQ(slidermath::ValueAtThumb(102, 94, 20), 20);
+    EXPECT_EQ(slidermath::ValueAtThumb(102, 8, 20), 0);
+    // No run to divide by, or a thumb past the end after a resize.
+    EXPECT_EQ(slidermath::ValueAtThumb(16, 8, 255), 0);
+    EXPECT_EQ(slidermath::ValueAtThumb(50, 94, 20), 20);
+}
+
 TEST(SliderMathPixelsPerStep, IsTheTrackOverTheRange)
 {
     EXPECT_DOUBLE_EQ(slidermath::PixelsPerStep(94, 0, 20), 4.7);
