@@ -2,7 +2,6 @@
 
 #include "Camera/CameraInfo.h"
 #include "Camera/CameraSender.h"
-#include "Camera/MyVISCA.h"
 #include "Camera/OperationCamera.h"
 
 namespace
@@ -21,14 +20,10 @@ std::optional<std::vector<unsigned char>> InquireCamera(CameraSender& sender, co
     MyVISCA* transport = camera.Transport();
     if (camera.Record() == nullptr || transport == nullptr)
         return std::nullopt;
-    const int result = sender.SendCommand(transport, id, camera.Address(), 0);
-    if (result <= 0 || !camera.Holds())
+    CameraReply reply = sender.Request(transport, id, camera.Address(), {});
+    if (reply.result <= 0 || reply.payload.empty() || !camera.Holds())
         return std::nullopt;
-    int length = 0;
-    const unsigned char* payload = transport->GetPayload(transport->m_buffer, result, &length);
-    if (payload == nullptr)
-        return std::nullopt;
-    return std::vector<unsigned char>(payload, payload + length);
+    return std::move(reply.payload);
 }
 
 bool InquireBasicBlock(CameraSender& sender, CameraInfo* record)

@@ -22,7 +22,32 @@ constexpr int kLineWatchMs = 1000;
 SerialPort* LineOf(const MyVISCA* transport)
 {
     const auto* serial = dynamic_cast<const MyVISCASerialPort*>(transport);
-    return serial != nullptr ? serial->m_hPort : nullptr;
+    return serial != nullptr ? serial->Port() : nullptr;
+}
+
+// The network exchange's outcome in the form every caller reads.
+CameraReply NetworkReply(MyVISCA& transport, int id, const ViscaReply& exchange)
+{
+    CameraReply reply;
+    reply.result = exchange.result;
+    if (!exchange.answered)
+        return reply;
+    if (exchange.result < 0)
+    {
+        reply.kind = CameraReply::Kind::Error;
+        return reply;
+    }
+    reply.kind = IsInquiryId(id) ? CameraReply::Kind::Answer : CameraReply::Kind::Done;
+    if (exchange.result > 0)
+    {
+        unsigned char datagram[MyVISCA::BUFFER_SIZE];
+        std::copy(exchange.bytes.begin(), exchange.bytes.end(), datagram);
+        int length = 0;
+        const unsigned char* payload = transport.GetPayload(datagram, exchange.result, &length);
+        if (payload != nullptr)
+            reply.payload.assign(payload, payload + length);
+    }
+    return reply;
 }
 
 // Turned on for as long as it lives.
@@ -64,10 +89,12 @@ CameraControl::~CameraControl()
     m_listener.OnLateDatagram(nullptr);
 }
 
-int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
+CameraReply CameraControl::Request(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
 {
+    CameraReply reply;
+    reply.result = -2;
     if (transport == nullptr)
-        return -2;
+        return reply;
     // A stop kept during the last exchange goes out before the next one
     // starts, also when one handler chains exchanges: the stop's own turn
     // would come only inside the next exchange's wait.
@@ -82,33 +109,23 @@ int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, con
         m_lastSendAnswered = false;
         if (!m_quietTurnAway)
             PostLogMessage(TurnedAwayNotice(address));
-        return -1;
+        reply.result = -1;
+        return reply;
     }
-    int result = 0;
-    bool answered = false;
     {
         ExchangeGuard::Send active(m_guard, serial, id);
         if (serial)
-        {
-            result = SendOverSerial(*transport, id, address, params);
-            answered = result > 0;
-        }
+            reply = SendOverSerial(*transport, id, address, params);
         else
         {
             ViscaListener::Quiet quiet(m_listener);
-            const ViscaReply reply = m_network.Exchange(*transport, id, address, params);
-            // The reply goes where the caller reads it only now, once no other
-            // exchange can write there.
-            if (reply.result > 0)
-                std::copy(reply.bytes.begin(), reply.bytes.end(), transport->m_buffer);
-            result = reply.result;
-            answered = reply.answered;
+            reply = NetworkReply(*transport, id, m_network.Exchange(*transport, id, address, params));
         }
     }
     // After the sends that ran inside this one's wait.
     m_lastSendTurnedAway = false;
-    m_lastSendAnswered = answered;
-    return result;
+    m_lastSendAnswered = reply.Answered();
+    return reply;
 }
 
 wxString CameraControl::TurnedAwayNotice(const wxString& address)
@@ -116,13 +133,18 @@ wxString CameraControl::TurnedAwayNotice(const wxString& address)
     return wxString::Format("The command for %s was not sent: another exchange was running.", address);
 }
 
-int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p)
+CameraReply CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& p)
 {
-    const int result = transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3],
+    auto* serial = dynamic_cast<MyVISCASerialPort*>(&transport);
+    CameraReply reply;
+    if (serial != nullptr)
+        reply = serial->Exchange(id, address, p, !m_quietSilence);
+    else
+        reply.result = transport.Send(id, address, VISCA_UDP_PORT, static_cast<signed char>(p[0]), p[1], p[2], p[3],
                                       p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15],
                                       p[16], p[17]);
     m_identifier.LineWorks(LineOf(&transport));
-    return result;
+    return reply;
 }
 
 bool CameraControl::IsIdle() const
@@ -168,12 +190,16 @@ bool CameraControl::IsReleasing(const wxString& address) const
                        [&](const PendingRelease& release) { return release.all || release.address == address; });
 }
 
-int CameraControl::InquireVersionOverSerial(CameraInfo& slot)
+CameraReply CameraControl::InquireVersionOverSerial(CameraInfo& slot)
 {
     // A serial reply is read with plain sleeps: the window waits.
     if (m_pView != nullptr)
         m_pView->BeginBusy();
-    const int result = SendCommand(slot.m_transport, VISCA_INQ_VERSION, slot.m_address, VISCA_UDP_PORT);
+    CameraReply result;
+    {
+        Raised quiet(m_quietSilence);
+        result = Request(slot.m_transport, VISCA_INQ_VERSION, slot.m_address, {});
+    }
     if (m_pView != nullptr)
         m_pView->EndBusy();
     return result;
@@ -193,6 +219,7 @@ void CameraControl::Identified(CameraInfo& slot)
             basic->SetSavedValues(&slot);
     }
     slot.m_identified = true;
+    slot.m_basicBlockUnread = !read;
     // Selected before it answered (its line came back only now): the panel
     // shows it as a selection would have.
     if (Current().Record() == &slot && !IsReleasing(slot.m_address))
@@ -212,6 +239,8 @@ bool CameraControl::SelectCamera(const wxString& address)
         EnableControls(false);
         return false;
     }
+    if (slot->m_basicBlockUnread && !IsBusy() && !ReadFirstBlockNow(*slot))
+        return m_table.Find(address) == slot && slot->m_identified;
     if (m_pView != nullptr)
         m_pView->FreezePanel();
     EnableControls(true);
@@ -220,6 +249,29 @@ bool CameraControl::SelectCamera(const wxString& address)
         if (CameraPage* page = m_pView->CurrentPage())
             page->SetCamera(slot, false);
         m_pView->ThawPanel();
+    }
+    return true;
+}
+
+bool CameraControl::ReadFirstBlockNow(CameraInfo& slot)
+{
+    const OperationCamera camera(&slot);
+    if (m_pView != nullptr)
+        m_pView->BeginBusy();
+    const bool read = InquireBasicBlock(*this, &slot);
+    if (m_pView != nullptr)
+        m_pView->EndBusy();
+    // The wait ran the event loop: the camera may be gone, or another selected.
+    if (!camera.Holds() || Current().Record() != &slot)
+        return false;
+    if (read)
+    {
+        slot.m_basicBlockUnread = false;
+        if (m_pView != nullptr)
+        {
+            if (CameraPage* basic = m_pView->ShowBasicPage())
+                basic->SetSavedValues(&slot);
+        }
     }
     return true;
 }

@@ -50,7 +50,8 @@ public:
     CameraControl& operator=(const CameraControl&) = delete;
 
     // CameraSender. Every datagram is logged ("[0] TX: ", "[1] RX: ", "[2] RX: ").
-    int Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params) override;
+    CameraReply Request(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params) override;
+    using CameraSender::Send;
     bool LastSendTurnedAway() const override { return m_lastSendTurnedAway; }
     bool LastSendAnswered() const override { return m_lastSendAnswered; }
     bool IsBusy() const override { return m_guard.IsBusy(); }
@@ -135,10 +136,14 @@ private:
     // CameraIdentifier::Host
     CameraInfo* Find(const wxString& address) override { return m_table.Find(address); }
     bool IsReleasing(const wxString& address) const override;
-    int InquireVersionOverSerial(CameraInfo& slot) override;
+    CameraReply InquireVersionOverSerial(CameraInfo& slot) override;
     void Identified(CameraInfo& slot) override;
 
-    int SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& params);
+    CameraReply SendOverSerial(MyVISCA& transport, int id, const wxString& address, const ViscaParams& params);
+    // Reads block 0 of a shown camera whose first read failed, into its
+    // record and the BASIC page's snapshot; false when the camera left the
+    // slot or the selection moved on during the wait.
+    bool ReadFirstBlockNow(CameraInfo& slot);
     void SendKeptStopsWhenIdle();
     void RunPendingReleases();
     void ReleaseNow(const wxString& address);
@@ -158,6 +163,8 @@ private:
     bool m_lastSendAnswered = false;
     // Held controls' sends say nothing when turned away: they are kept or dropped.
     bool m_quietTurnAway = false;
+    // The identification says once that a camera did not answer, not once an inquiry.
+    bool m_quietSilence = false;
     // Looks for lines that failed while stops or identifications wait for them.
     wxTimer m_lineWatch;
 };

@@ -19,7 +19,7 @@ constexpr long kAwaitPollMs = 10;
 const SerialPort* LineOf(const CameraInfo* slot)
 {
     const auto* serial = slot != nullptr ? dynamic_cast<const MyVISCASerialPort*>(slot->m_transport) : nullptr;
-    return serial != nullptr ? serial->m_hPort : nullptr;
+    return serial != nullptr ? serial->Port() : nullptr;
 }
 } // namespace
 
@@ -98,7 +98,17 @@ void CameraIdentifier::OnTimer(wxTimerEvent&)
         Schedule(kAwaitPollMs);
         return;
     }
-    InquiryEnded(reply->result, reply->bytes.data());
+    int length = 0;
+    unsigned char datagram[MyVISCA::BUFFER_SIZE];
+    std::copy(reply->bytes.begin(), reply->bytes.end(), datagram);
+    CameraInfo* slot = m_host.Find(m_queue.Empty() ? wxString() : m_queue.Front());
+    const unsigned char* payload =
+        slot != nullptr && slot->m_transport != nullptr && reply->result > 0
+            ? slot->m_transport->GetPayload(datagram, reply->result, &length)
+            : nullptr;
+    const std::vector<unsigned char> message = payload != nullptr ? std::vector<unsigned char>(payload, payload + length)
+                                                                  : std::vector<unsigned char>();
+    InquiryEnded(reply->result, payload != nullptr ? &message : nullptr);
 }
 
 void CameraIdentifier::StartVersionInquiry()
@@ -124,10 +134,10 @@ void CameraIdentifier::StartVersionInquiry()
         m_queue.CountAttempt();
         if (transport->m_type != CAMERA_TYPE_IP)
         {
-            const int result = m_host.InquireVersionOverSerial(*slot);
+            const CameraReply reply = m_host.InquireVersionOverSerial(*slot);
             // The event loop ran: the slot may be another camera's now.
             CameraInfo* still = m_host.Find(address);
-            InquiryEnded(result, still != nullptr && still->m_transport == transport ? transport->m_buffer : nullptr);
+            InquiryEnded(reply.result, still != nullptr && still->m_transport == transport ? &reply.payload : nullptr);
             return;
         }
         const int sent = m_network.StartAwaitedInquiry(*transport, address);
@@ -141,7 +151,7 @@ void CameraIdentifier::StartVersionInquiry()
     }
 }
 
-void CameraIdentifier::InquiryEnded(int result, const unsigned char* reply)
+void CameraIdentifier::InquiryEnded(int result, const std::vector<unsigned char>* payload)
 {
     if (m_queue.Empty())
         return;
@@ -161,13 +171,9 @@ void CameraIdentifier::InquiryEnded(int result, const unsigned char* reply)
         Schedule(0);
         return;
     }
-    if (result > 0 && reply != nullptr)
+    if (result > 0 && payload != nullptr && !payload->empty())
     {
-        int length = 0;
-        unsigned char copy[MyVISCA::BUFFER_SIZE];
-        std::copy(reply, reply + MyVISCA::BUFFER_SIZE, copy);
-        const unsigned char* payload = slot->m_transport->GetPayload(copy, result, &length);
-        if (slot->DecodeVersionReply(payload, length))
+        if (slot->DecodeVersionReply(payload->data(), static_cast<int>(payload->size())))
         {
             m_queue.PopFront();
             m_host.Identified(*slot);

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "Camera/CameraReply.h"
 #include "Camera/IdentificationQueue.h"
 
 class CameraInfo;
@@ -32,7 +33,7 @@ public:
         // The camera's release waits for the end of the send under way.
         virtual bool IsReleasing(const wxString& address) const = 0;
         // The serial version inquiry, as an exchange of its own.
-        virtual int InquireVersionOverSerial(CameraInfo& slot) = 0;
+        virtual CameraReply InquireVersionOverSerial(CameraInfo& slot) = 0;
         // The camera answered: its first settings block and the panel.
         virtual void Identified(CameraInfo& slot) = 0;
     };
@@ -59,7 +60,8 @@ private:
     void Schedule(long delayMs);
     void OnTimer(wxTimerEvent& event);
     void StartVersionInquiry();
-    void InquiryEnded(int result, const unsigned char* reply);
+    // payload: the VISCA message of the reply, null when there is none.
+    void InquiryEnded(int result, const std::vector<unsigned char>* payload);
     void Resume(const std::function<bool(const SerialPort*)>& lineBack);
 
     Host& m_host;

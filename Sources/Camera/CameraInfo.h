@@ -56,6 +56,8 @@ public:
     wxString m_address; // empty in a free slot
 
     bool m_identified = false; // answered the version inquiry
+    // Identified, but block 0 did not come then: it is read when the camera is shown.
+    bool m_basicBlockUnread = false;
     // Advanced mode read every setting it reads (positions, picture and
     // colour blocks, preset speed) since this camera took the slot.
     bool m_settingsRead = false;

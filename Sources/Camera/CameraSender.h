@@ -4,6 +4,7 @@
 // in flight, and the drives and stops of held controls. No window code.
 #include <wx/string.h>
 
+#include "Camera/CameraReply.h"
 #include "Camera/MyVISCAoverIP.h"
 #include "Camera/ViscaParams.h"
 
@@ -21,14 +22,21 @@ public:
                     unsigned char p14 = 0, unsigned char p15 = 0, unsigned char p16 = 0, unsigned char p17 = 0,
                     unsigned char p18 = 0);
 
-    // Network camera: -2 no transport or the host does not resolve; -1 busy,
-    // an id without a packet, a socket failure, no reply in 1.5 s or an error
-    // reply; 0 a datagram that is not a whole VISCA reply; otherwise the
-    // reply's payload length plus 8, the reply left in transport->m_buffer.
-    // Serial camera: -2 no transport or its line is gone, -1 busy, else what
-    // the transport's Send returns. A command turned away because another
-    // exchange is in flight sends nothing and says so in the log once.
-    virtual int Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params) = 0;
+    // One exchange with the camera behind transport, its reply by value.
+    // Network camera: result -2 no transport or the host does not resolve;
+    // -1 busy, an id without a packet, a socket failure, no reply in 1.5 s or
+    // an error reply; 0 a datagram that is not a whole VISCA reply; otherwise
+    // the reply's payload length plus 8. Serial camera: -2 no transport or
+    // its line is gone, -1 busy or an error reply, 0 nothing came, else the
+    // length of the reply message. The payload is the VISCA message without
+    // any header. A command turned away because another exchange is in
+    // flight sends nothing and says so in the log once.
+    virtual CameraReply Request(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params) = 0;
+    // Request's result.
+    int Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
+    {
+        return Request(transport, id, address, params).result;
+    }
     // The last Send to return was turned away because another exchange was
     // in flight: nothing went to the camera.
     virtual bool LastSendTurnedAway() const = 0;

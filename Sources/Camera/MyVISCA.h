@@ -48,5 +48,5 @@ public:
 
     wxString m_address;     // empty for a network camera; COM3:81 on a serial line
     int m_type;             // CAMERA_TYPE_IP or CAMERA_TYPE_SERIAL, -1 until set
-    unsigned char m_buffer[BUFFER_SIZE]; // header and packet out, reply in
+    unsigned char m_buffer[BUFFER_SIZE]; // the header and packet last built; replies go to their callers by value
 };

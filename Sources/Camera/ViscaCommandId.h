@@ -323,3 +323,9 @@ constexpr ViscaCommandId VISCA_INQ_BLOCK_3 = 0x100546;
 constexpr ViscaCommandId VISCA_INQ_BLOCK_4 = 0x100547;
 constexpr ViscaCommandId VISCA_INQ_VERSION = 0x100548;
 constexpr ViscaCommandId VISCA_INQ_MENU_STATE = 0x100600;
+
+// Command ids lie below 0xF001A, inquiry ids (0x100500 and up) above.
+constexpr bool IsInquiryId(ViscaCommandId id)
+{
+    return id >= 0xF001A;
+}

@@ -52,13 +52,6 @@ int KeypadLogic::Send(const KeypadTarget& target, int id, unsigned char p1, unsi
                                       static_cast<signed char>(p1), 0, 0, 0, 0, 0, 0, 0, p9, p10);
 }
 
-int KeypadLogic::SendAnyway(const KeypadTarget& target, int id)
-{
-    if (target.sender == nullptr)
-        return -2;
-    return target.sender->SendCommand(target.transport, id, target.address, VISCA_UDP_PORT);
-}
-
 void KeypadLogic::OnKey(int key)
 {
     if (m_menuKeys && !MenuName(key).empty())
@@ -188,15 +181,13 @@ void KeypadLogic::RunMenuKey(int key)
         // The inquiry asks the camera that got MENU BACK.
         const KeypadTarget target = m_target();
         Send(target, VISCA_MENU_BACK);
-        const int result = SendAnyway(target, VISCA_INQ_MENU_STATE);
-        if (result <= 0 || target.transport == nullptr)
+        if (target.sender == nullptr || target.transport == nullptr)
             return;
-        int length = 0;
-        const unsigned char* payload = target.transport->GetPayload(target.transport->m_buffer, result, &length);
+        const CameraReply reply = target.sender->Request(target.transport, VISCA_INQ_MENU_STATE, target.address, {});
         // Only a value reply says whether the menu is still on.
-        if (payload == nullptr || length < kMenuStateLength || payload[1] != kValueReply)
+        if (reply.result <= 0 || reply.payload.size() < static_cast<size_t>(kMenuStateLength) || reply.payload[1] != kValueReply)
             return;
-        if (payload[2] == kMenuOff)
+        if (reply.payload[2] == kMenuOff)
         {
             m_keypadMode = m_rememberedMode;
             UpdateKeypad();

@@ -95,8 +95,6 @@ private:
     // camera through the waits between them.
     int Send(const KeypadTarget& target, int id, unsigned char p1 = 0, unsigned char p9 = 0,
              unsigned char p10 = 0);
-    // Sends regardless of the target's address; the sender refuses what it must.
-    int SendAnyway(const KeypadTarget& target, int id);
     bool NeedsRecord() const;
 
     Host m_host;

@@ -83,13 +83,13 @@ int SettingsEngine::Send(const CommandCall& c)
     const OperationCamera camera = Camera();
     if (m_sender == nullptr || !camera.Present())
         return -2;
-    const unsigned char* p = c.p;
-    const int result = m_sender->SendCommand(camera.Transport(), c.id, camera.Address(), VISCA_UDP_PORT,
-                                             static_cast<signed char>(p[0]), p[1], p[2], p[3], p[4], p[5], p[6],
-                                             p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16],
-                                             p[17]);
+    ViscaParams params{};
+    std::copy(c.p, c.p + VISCA_PARAMETER_COUNT, params.begin());
+    // P7 and P8 never reach a packet.
+    params[6] = params[7] = 0;
+    m_lastReply = m_sender->Request(camera.Transport(), c.id, camera.Address(), params);
     m_turnedAway = m_sender->LastSendTurnedAway();
-    return result;
+    return m_lastReply.result;
 }
 
 int SettingsEngine::Send(ViscaCommandId id, int p1)
@@ -112,12 +112,10 @@ bool SettingsEngine::Succeeded(int result, SuccessRule rule) const
 const unsigned char* SettingsEngine::Reply(int result, int* length) const
 {
     *length = 0;
-    const OperationCamera camera = Camera();
-    if (result <= 0 || !camera.Present())
+    if (result <= 0 || result != m_lastReply.result || m_lastReply.payload.empty() || !Camera().Present())
         return nullptr;
-    MyVISCA* transport = camera.Transport();
-    const int bounded = result < MyVISCA::BUFFER_SIZE ? result : MyVISCA::BUFFER_SIZE;
-    return transport->GetPayload(transport->m_buffer, bounded, length);
+    *length = static_cast<int>(m_lastReply.payload.size());
+    return m_lastReply.payload.data();
 }
 
 bool SettingsEngine::Inquire(ViscaCommandId inquiry, ReplyDecode decode, int* value, int p1)

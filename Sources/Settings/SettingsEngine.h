@@ -14,6 +14,7 @@
 //
 // Each event (a slider, button, combo, label click, REVERT) is one operation
 // on the camera attached when it starts, hooks included (see PageCamera).
+#include "Camera/CameraReply.h"
 #include <wx/string.h>
 
 #include "Settings/PageCamera.h"
@@ -93,7 +94,7 @@ public:
     // camera, and its control shows the record again.
     int Send(const CommandCall& call);
     int Send(ViscaCommandId id, int p1 = 0);
-    // The reply payload of the last exchange of length result; null when none.
+    // The reply payload of the last exchange, when result is its result; null when none.
     const unsigned char* Reply(int result, int* length) const;
     // Sends the inquiry; the decoded value, or false (record untouched).
     bool Inquire(ViscaCommandId inquiry, ReplyDecode decode, int* value, int p1 = 0);
@@ -152,4 +153,5 @@ private:
     PageCamera m_camera;
     SavedValues m_saved;
     bool m_turnedAway = false; // the last send was turned away as busy
+    CameraReply m_lastReply;   // the last send's reply, for Reply
 };

@@ -21,8 +21,10 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-std::mutex g_devicesLock;
-std::map<int, std::string> g_devices;
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // Waits until fd is ready for events or until deadline; false on time-out or error.
 bool WaitReady(int fd, short events, Clock::time_point deadline)
@@ -74,11 +76,6 @@ bool IsPseudoTerminal(dev_t device)
     return major >= 136 && major <= 143;
 }
 
-bool IsLink(const std::string& path, struct stat* st)
-{
-    return lstat(path.c_str(), st) == 0 && S_ISLNK(st->st_mode);
-}
-
 speed_t SpeedCode(int baudRate)
 {
     switch (baudRate)
@@ -90,17 +87,113 @@ speed_t SpeedCode(int baudRate)
 }
 } // namespace
 
-void SerialPort::RegisterDevice(int comNumber, const std::string& devicePath)
+struct SerialPort::Memory
+{
+    explicit Memory(std::string devicePath)
+        : path(std::move(devicePath))
+    {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            NoteLink(st);
+        if (stat(path.c_str(), &st) == 0)
+            NoteNode(st);
+    }
+
+    void NoteLink(const struct stat& st)
+    {
+        link = true;
+        linkDevice = st.st_dev;
+        linkInode = st.st_ino;
+        linkChanged = st.st_ctim;
+    }
+
+    // A pseudo-terminal's node is made with the terminal: its change time
+    // tells another terminal under the same number.
+    void NoteNode(const struct stat& st)
+    {
+        pseudoTerminal = S_ISCHR(st.st_mode) && IsPseudoTerminal(st.st_rdev);
+        nodeChanged = st.st_ctim;
+    }
+
+    bool LinkMadeAnew(const struct stat& st) const
+    {
+        return !link || st.st_dev != linkDevice || st.st_ino != linkInode || !SameTime(st.st_ctim, linkChanged);
+    }
+
+    // Whether the path may lead to the device again; notes a link made anew.
+    bool MayOpen(int comNumber)
+    {
+        struct stat st;
+        const bool isLink = lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        // A link made anew is a simulator or bridge that made its terminal
+        // again; the link left from before still names the number, which may
+        // be another's.
+        if (isLink && failed && LinkMadeAnew(st))
+        {
+            NoteLink(st);
+            failed = false;
+            struct stat node;
+            if (stat(path.c_str(), &node) == 0)
+                NoteNode(node);
+            return true;
+        }
+        // An adapter's node, named directly or by a link, is the adapter's again.
+        if (!pseudoTerminal)
+            return true;
+        struct stat node;
+        if (!failed && stat(path.c_str(), &node) == 0 && SameTime(node.st_ctim, nodeChanged))
+            return true;
+        failed = true;
+        if (!isLink && !told)
+        {
+            told = true;
+            PostLogMessage(wxString::Format("COM%d: the pseudo-terminal %s is gone and is not opened again: "
+                                            "its number may be another terminal's now.",
+                                            comNumber, OutsideTextFromBytes(path)));
+        }
+        return false;
+    }
+
+    const std::string path;
+    bool link = false; // the path is a symbolic link, this one:
+    dev_t linkDevice = 0;
+    ino_t linkInode = 0;
+    timespec linkChanged{};
+    bool pseudoTerminal = false; // the device is a pseudo-terminal, its node made then:
+    timespec nodeChanged{};
+    bool failed = false;
+    bool told = false;
+};
+
+namespace
+{
+struct RegisteredDevice
+{
+    std::string path;
+    std::shared_ptr<SerialPort::Memory> memory;
+};
+
+std::mutex g_devicesLock;
+std::map<int, RegisteredDevice> g_devices;
+
+RegisteredDevice Registered(int comNumber)
 {
     std::lock_guard<std::mutex> lock(g_devicesLock);
-    g_devices[comNumber] = devicePath;
+    const auto it = g_devices.find(comNumber);
+    return it == g_devices.end() ? RegisteredDevice() : it->second;
+}
+} // namespace
+
+void SerialPort::RegisterDevice(int comNumber, const std::string& devicePath)
+{
+    auto memory = std::make_shared<Memory>(devicePath);
+    std::lock_guard<std::mutex> lock(g_devicesLock);
+    g_devices[comNumber] = RegisteredDevice{devicePath, std::move(memory)};
 }
 
 std::string SerialPort::DevicePath(int comNumber)
 {
-    std::lock_guard<std::mutex> lock(g_devicesLock);
-    const auto it = g_devices.find(comNumber);
-    return it == g_devices.end() ? std::string() : it->second;
+    return Registered(comNumber).path;
 }
 
 std::string SerialPort::WindowsDeviceName(int comNumber)
@@ -111,63 +204,29 @@ std::string SerialPort::WindowsDeviceName(int comNumber)
 
 std::unique_ptr<SerialPort> SerialPort::Open(int comNumber)
 {
-    const std::string path = DevicePath(comNumber);
-    if (path.empty())
+    const RegisteredDevice device = Registered(comNumber);
+    if (device.path.empty() || !device.memory->MayOpen(comNumber))
         return nullptr;
-    struct stat link;
-    const bool isLink = IsLink(path, &link);
-    const int fd = OpenExclusive(path);
+    const int fd = OpenExclusive(device.path);
     if (fd < 0)
         return nullptr;
-    std::unique_ptr<SerialPort> port(new SerialPort(comNumber, fd, path));
-    port->NoteNaming(isLink ? &link : nullptr);
-    return port;
+    return std::unique_ptr<SerialPort>(new SerialPort(comNumber, fd, device.path, device.memory));
 }
 
-SerialPort::SerialPort(int comNumber, int fd, std::string path)
+SerialPort::SerialPort(int comNumber, int fd, std::string path, std::shared_ptr<Memory> memory)
     : m_comNumber(comNumber)
     , m_fd(fd)
     , m_path(std::move(path))
+    , m_memory(std::move(memory))
 {
+    NoteOpened();
 }
 
-void SerialPort::NoteNaming(const struct stat* link)
+void SerialPort::NoteOpened()
 {
-    m_naming = Naming();
-    struct stat device;
-    char name[64];
-    if (fstat(m_fd, &device) == 0 && IsPseudoTerminal(device.st_rdev))
-        m_naming.pseudoTerminal = ttyname_r(m_fd, name, sizeof name) == 0 ? std::string(name) : m_path;
-    if (link)
-    {
-        m_naming.link = true;
-        m_naming.linkDevice = link->st_dev;
-        m_naming.linkInode = link->st_ino;
-        m_naming.linkChanged = link->st_ctim;
-    }
-}
-
-bool SerialPort::MayOpenPathAgain(struct stat* link, bool* isLink)
-{
-    *isLink = IsLink(m_path, link);
-    // An adapter's node, named directly or by a link, is the adapter's again.
-    if (m_naming.pseudoTerminal.empty())
-        return true;
-    // A link made anew is a simulator or bridge that made its terminal again;
-    // the link left from before still names the number, which may be another's.
-    if (m_naming.link)
-        return *isLink
-            && (link->st_dev != m_naming.linkDevice || link->st_ino != m_naming.linkInode
-                || link->st_ctim.tv_sec != m_naming.linkChanged.tv_sec
-                || link->st_ctim.tv_nsec != m_naming.linkChanged.tv_nsec);
-    if (!m_toldNoReopen)
-    {
-        m_toldNoReopen = true;
-        PostLogMessage(wxString::Format("COM%d: the pseudo-terminal %s is gone and is not opened again: "
-                                        "its number may be another terminal's now.",
-                                        m_comNumber, OutsideTextFromBytes(m_naming.pseudoTerminal)));
-    }
-    return false;
+    struct stat node;
+    if (fstat(m_fd, &node) == 0)
+        m_memory->NoteNode(node);
 }
 
 SerialPort::~SerialPort()
@@ -180,6 +239,7 @@ void SerialPort::MarkFailed()
     if (!m_failed)
     {
         ++m_failures;
+        m_memory->failed = true;
         // The failing read or write found the device as good as a look would.
         m_lastLook = Clock::now();
     }
@@ -202,14 +262,12 @@ bool SerialPort::Reopen()
     CloseExclusive(m_fd);
     m_fd = -1;
     MarkFailed();
-    struct stat link;
-    bool isLink = false;
-    if (!MayOpenPathAgain(&link, &isLink))
+    if (!m_memory->MayOpen(m_comNumber))
         return false;
     m_fd = OpenExclusive(m_path);
     if (m_fd < 0)
         return false;
-    NoteNaming(isLink ? &link : nullptr);
+    NoteOpened();
     if (m_baudRate != 0 && !SetLine(m_baudRate))
         return false;
     m_failed = false;
@@ -256,10 +314,15 @@ bool SerialPort::SetLine(int baudRate)
         && (now.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD)) == (tio.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD));
 }
 
-int SerialPort::BytesWaiting() const
+int SerialPort::BytesWaiting()
 {
     int count = 0;
-    return !m_failed && ioctl(m_fd, FIONREAD, &count) == 0 ? count : 0;
+    if (m_failed)
+        return 0;
+    if (ioctl(m_fd, FIONREAD, &count) == 0 && count > 0)
+        return count;
+    StillWorks();
+    return 0;
 }
 
 int SerialPort::Read(unsigned char* buffer, int size)

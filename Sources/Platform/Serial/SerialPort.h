@@ -14,9 +14,14 @@
 class SerialPort
 {
 public:
+    // What the run learnt of the device at a registered path; it outlives
+    // every port opened at it, so a line closed and opened again knows it.
+    struct Memory;
+
     // COM numbers name ports; the device behind each number comes from this
     // run-wide table (filled by the port listing, or by a test with a pseudo-terminal).
-    // Registering a number again replaces its device.
+    // Registering a number again replaces its device, and forgets what was
+    // learnt of the old one.
     static void RegisterDevice(int comNumber, const std::string& devicePath);
     // Empty when the number is not registered.
     static std::string DevicePath(int comNumber);
@@ -25,7 +30,11 @@ public:
     static std::string WindowsDeviceName(int comNumber);
 
     // Opens the port exclusively (also against root). Null when the number is
-    // unknown, the device is missing or is not a terminal, or the port is already open.
+    // unknown, the device is missing or is not a terminal, the port is already
+    // open, or the path may no longer lead to the device it named: a
+    // pseudo-terminal is never another one, so one that failed, or whose
+    // number another terminal took since it was registered or last opened,
+    // is opened again only through a link made anew since (see Reopen).
     static std::unique_ptr<SerialPort> Open(int comNumber);
 
     // A port whose device failed (hang-up, I/O error, a write that could not
@@ -61,8 +70,12 @@ public:
     // when the device refuses the settings.
     bool SetLine(int baudRate);
 
-    // Bytes waiting in the input queue; 0 when the device cannot tell.
-    int BytesWaiting() const;
+    // Bytes waiting in the input queue; 0 when the device cannot tell. With
+    // none waiting it looks whether the device hung up (StillWorks), so a
+    // reply wait on a line that went ends as the line's failure.
+    int BytesWaiting();
+
+    int ComNumber() const { return m_comNumber; }
 
     // Reads up to size bytes. Returns once 5 ms pass without a new byte, and at
     // the latest after 10 ms plus 5 ms a byte asked for. The count read (0 when
@@ -81,29 +94,15 @@ public:
     bool Purge();
 
 private:
-    // How the path names the device opened at it.
-    struct Naming
-    {
-        std::string pseudoTerminal; // its name (/dev/pts/3); empty for any other device
-        bool link = false;          // the path is a symbolic link, this one:
-        dev_t linkDevice = 0;
-        ino_t linkInode = 0;
-        timespec linkChanged{};
-    };
-
-    SerialPort(int comNumber, int fd, std::string path);
-    // link: what lstat told of the path before the open, when it is a link.
-    void NoteNaming(const struct stat* link);
-    // Whether the path may lead to this port's device again; fills link and
-    // isLink with what lstat tells of the path now.
-    bool MayOpenPathAgain(struct stat* link, bool* isLink);
+    SerialPort(int comNumber, int fd, std::string path, std::shared_ptr<Memory> memory);
+    // The device opened now is what the path leads to.
+    void NoteOpened();
     void MarkFailed();
 
     int m_comNumber;
     int m_fd;
     std::string m_path;
-    Naming m_naming;
-    bool m_toldNoReopen = false;
+    std::shared_ptr<Memory> m_memory;
     int m_baudRate = 0;
     bool m_failed = false;
     unsigned m_failures = 0;

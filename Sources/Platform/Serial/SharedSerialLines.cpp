@@ -66,6 +66,19 @@ SerialPort* SharedSerialLines::Acquire(int comNumber, int baudRate, Failure* why
     return line.port.get();
 }
 
+bool SharedSerialLines::Hold(SerialPort* line)
+{
+    for (auto& entry : Lines())
+    {
+        if (entry.second.port.get() == line)
+        {
+            ++entry.second.users;
+            return true;
+        }
+    }
+    return false;
+}
+
 void SharedSerialLines::Release(SerialPort* line)
 {
     for (auto it = Lines().begin(); it != Lines().end(); ++it)

@@ -22,6 +22,10 @@ public:
     // and opened again first, in place. Null, with the reason in *why when
     // given, otherwise; a failed line that does not open again stays failed.
     static SerialPort* Acquire(int comNumber, int baudRate, Failure* why = nullptr);
+    // One more user of a line handed out already (a camera's reader beside
+    // its source); false, and nothing to release, for a line this table did
+    // not hand out.
+    static bool Hold(SerialPort* line);
     // One user fewer; the last purges the line and closes it. A line this
     // table did not hand out is left alone.
     static void Release(SerialPort* line);

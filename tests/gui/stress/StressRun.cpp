@@ -696,12 +696,12 @@ std::string StressRun::Inquire(uint32_t pick)
     const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
     MyVISCA* transport = Control()->FindCamera(address)->m_transport;
     const int64_t sentUs = veldran::test::CamsimNowUs();
-    const int result = Control()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
+    const CameraReply reply = Control()->Request(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
+    const int result = reply.result;
     const StressWorld::Camera* camera = m_world.CameraAt(address);
     if (result > 0 && camera && camera->serialId != 0)
     {
-        const std::vector<uint8_t> taken(transport->m_buffer, transport->m_buffer + result);
-        const std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, taken);
+        const std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, reply.payload);
         if (!problem.empty())
             Violation(problem);
     }

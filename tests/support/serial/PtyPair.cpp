@@ -28,7 +28,15 @@ PtyPair::PtyPair(int comNumber)
 PtyPair::~PtyPair()
 {
     close(m_slave);
-    close(m_master);
+    if (m_master >= 0)
+        close(m_master);
+}
+
+void PtyPair::HangUp()
+{
+    if (m_master >= 0)
+        close(m_master);
+    m_master = -1;
 }
 
 void PtyPair::PeerWrite(const std::vector<unsigned char>& bytes)

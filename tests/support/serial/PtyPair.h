@@ -27,6 +27,8 @@ public:
     std::vector<unsigned char> PeerDrain(std::chrono::milliseconds quiet);
     // The peer stops reading: fills the line until it takes not one byte more.
     void FillLine();
+    // The device goes: the master closes, the slave side hangs up.
+    void HangUp();
 
 private:
     int m_master = -1;

@@ -99,4 +99,25 @@ TEST_F(SerialColumnCamera, CommandWithoutAReplyIsNotStored)
     EXPECT_FALSE(m_live.m_blc);
     EXPECT_TRUE(m_live.m_wdr);
 }
+// A model without BLC and WDR refuses both rows, one after the other: an
+// error reply is the camera's answer, so the apply goes on to the rows
+// after them.
+TEST_F(SerialColumnCamera, TwoRefusedRowsInARowDoNotGiveTheCameraUp)
+{
+    auto hold = m_guard.TryBegin();
+    ASSERT_TRUE(ReadCameraSettings(*m_control, m_live, *hold));
+    ASSERT_EQ(m_camera->MustControl("fault not-executable match=010433 count=1"), "");
+    ASSERT_EQ(m_camera->MustControl("fault not-executable match=01043D count=1"), "");
+    CameraInfo record = m_live;
+    record.m_blc = true;
+    record.m_wdr = true;
+    NoPause pacing;
+    const ApplyResult result = ApplyCameraSettings(*m_control, m_live, record, pacing, *hold);
+    EXPECT_FALSE(result.stoppedAnswering);
+    EXPECT_EQ(result.commandsSent, 4);
+    EXPECT_EQ(result.commandsMissed, 2);
+    EXPECT_FALSE(m_live.m_blc);
+    EXPECT_FALSE(m_live.m_wdr);
+    EXPECT_EQ(m_log.Matching("Error").size(), 2u);
+}
 } // namespace

@@ -120,4 +120,40 @@ TEST_F(LineBack, AnIdentificationCutByTheLinesLossGoesOnWhenTheLineIsBackAndTheP
     EXPECT_EQ(m_view.basicPage.camera, m_control->FindCamera(kAddress));
     EXPECT_TRUE(m_log.Matching("did not answer the version inquiry").empty());
 }
+// A camera that answers none of its eleven version inquiries: one line says
+// so, not one an inquiry.
+TEST_F(LineBack, ASilentCamerasTickSaysOnceThatItDidNotAnswer)
+{
+    m_config.faults = {"silence match=090002"};
+    ASSERT_NO_FATAL_FAILURE(StartLine());
+    ASSERT_NO_FATAL_FAILURE(OpenLine());
+    ASSERT_TRUE(AddAndIdentify(*m_control, m_source));
+    EXPECT_EQ(Sent(*m_line).size(), 11u);
+    EXPECT_EQ(m_log.Matching("did not answer"),
+              std::vector<wxString>{"The camera COM23:81 did not answer the version inquiry."});
+}
+
+// The version came and block 0 did not (the line went between them): the
+// camera counts as identified, and its block is read when it is shown, so
+// its page shows what the camera holds.
+TEST_F(LineBack, ACameraWhoseFirstBlockFailedIsReadWhenShown)
+{
+    m_config.faults = {"silence match=197E7E00 count=1"};
+    ASSERT_NO_FATAL_FAILURE(StartLine());
+    ASSERT_EQ(m_line->MustControl("set flip 2"), ""); // ON
+    ASSERT_NO_FATAL_FAILURE(OpenLine());
+    ASSERT_TRUE(m_control->AddCamera(m_source));
+    ASSERT_TRUE(PumpUntil([&] { return m_control->FindCamera(kAddress)->m_identified; }, 10s));
+    CameraInfo* camera = m_control->FindCamera(kAddress);
+    ASSERT_FALSE(camera->m_imageFlip) << "block 0 was not read at the tick";
+    m_view.current = &m_view.basicPage;
+    EXPECT_TRUE(m_control->SelectCamera(kAddress));
+    EXPECT_TRUE(camera->m_imageFlip);
+    EXPECT_EQ(m_view.basicPage.camera, camera);
+    EXPECT_EQ(m_view.basicPage.saved.m_imageFlip, true);
+    // Read once: the next showing sends nothing.
+    const size_t sent = Sent(*m_line).size();
+    EXPECT_TRUE(m_control->SelectCamera(kAddress));
+    EXPECT_EQ(Sent(*m_line).size(), sent);
+}
 } // namespace

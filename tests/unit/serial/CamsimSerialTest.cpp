@@ -80,24 +80,22 @@ TEST_F(CamsimSerialTest, PowerOnIsAcknowledgedAndCompletedByTheAddressedCamera)
         EXPECT_EQ(ReceivedBySimulator().back(), (Bytes{c.byte, 0x01, 0x04, 0x00, 0x02, 0xFF}));
         EXPECT_EQ(log.Lines(), (std::vector<wxString>{
                                    wxString::Format("TX: %02x 01 04 00 02 ff ", c.byte), c.ack, c.completion}));
-        EXPECT_TRUE(camera->m_pTimer->IsRunning());
+        EXPECT_TRUE(camera->Line()->PollTimerRunning());
     }
 }
 
-TEST_F(CamsimSerialTest, VersionAnswerStaysAtByteZero)
+TEST_F(CamsimSerialTest, VersionAnswerIsGivenByValue)
 {
     CamsimConfig config;
     config.family = 0x07;
     config.model = 0x12;
     config.rom = 0x9A05;
     StartLine(config);
-    const int r = SendTo(*camera, VISCA_INQ_VERSION, "COM5:81");
+    const CameraReply reply = camera->Exchange(VISCA_INQ_VERSION, "COM5:81", {});
     const Bytes answer{0x90, 0x50, 0x00, 0x01, 0x07, 0x12, 0x9A, 0x05, 0x02, 0xFF};
-    ASSERT_EQ(r, static_cast<int>(answer.size()));
-    int length = 0;
-    const unsigned char* payload = camera->GetPayload(camera->m_buffer, r, &length);
-    EXPECT_EQ(Bytes(payload, payload + length), answer);
-    EXPECT_FALSE(camera->m_pTimer->IsRunning());
+    ASSERT_EQ(reply.result, static_cast<int>(answer.size()));
+    EXPECT_EQ(reply.payload, answer);
+    EXPECT_FALSE(camera->Line()->PollTimerRunning());
 }
 
 TEST_F(CamsimSerialTest, CameraNotOnTheLineGivesZero)
@@ -117,7 +115,7 @@ TEST_F(CamsimSerialTest, CompletionThreeSecondsLateIsLoggedByThePollTimer)
     EXPECT_TRUE(PumpUntil([&] { return log.Contains("RX: 90 51 ff "); }, 5s));
 }
 
-TEST_F(CamsimSerialTest, ErrorRepliesFail)
+TEST_F(CamsimSerialTest, ErrorRepliesAreRefusals)
 {
     const char* faults[] = {"syntax-error", "not-executable"};
     for (const char* fault : faults)
@@ -126,9 +124,11 @@ TEST_F(CamsimSerialTest, ErrorRepliesFail)
         config.faults = {fault};
         StartLine(config);
         log.Clear();
-        EXPECT_EQ(SendTo(*camera, VISCA_POWER_ON, "COM5:81"), -1) << fault;
+        const CameraReply reply = camera->Exchange(VISCA_POWER_ON, "COM5:81", {});
+        EXPECT_EQ(reply.result, -1) << fault;
+        EXPECT_EQ(reply.kind, CameraReply::Kind::Error) << fault;
         EXPECT_EQ(log.Lines().back(), "Error") << fault;
-        EXPECT_FALSE(camera->m_pTimer->IsRunning()) << fault;
+        EXPECT_FALSE(camera->Line()->PollTimerRunning()) << fault;
         TearDown();
     }
 }
@@ -156,15 +156,15 @@ TEST_F(CamsimSerialTest, SettingsBlockWithFfValueBytesIsReadWhole)
         for (const std::string& setting : c.settings)
             ASSERT_EQ(sim->MustControl("set " + setting + " camera=3"), "") << setting;
         log.Clear();
-        const int r = SendTo(*camera, c.id, "COM5:83");
+        const CameraReply reply = camera->Exchange(c.id, "COM5:83", {});
         const Bytes answer = [&] {
             const std::vector<CamsimLogRecord> records = sim->Log();
             return Bytes(records.back().bytes.begin(), records.back().bytes.end());
         }();
         ASSERT_EQ(answer.size(), 16u);
         ASSERT_EQ(answer[c.ffAt], 0xFF) << c.settings[0];
-        EXPECT_EQ(r, 16) << c.settings[0];
-        EXPECT_EQ(Bytes(camera->m_buffer, camera->m_buffer + 16), answer) << c.settings[0];
+        EXPECT_EQ(reply.result, 16) << c.settings[0];
+        EXPECT_EQ(reply.payload, answer) << c.settings[0];
         EXPECT_EQ(log.Matching("RX: ").size(), 1u) << "one message, not split at its value bytes";
         for (const std::string& setting : c.settings)
             sim->MustControl("set " + setting.substr(0, setting.find(' ')) + " 0 camera=3");
@@ -195,6 +195,29 @@ TEST_F(CamsimSerialTest, AReplyThatComesLateIsLoggedAsLateNotCreditedToTheNextCo
     EXPECT_EQ(SendTo(*camera, VISCA_D_ZOOM_ON, "COM5:81"), 3);
     EXPECT_EQ(log.Lines(), (std::vector<wxString>{"TX: 81 01 04 28 00 00 00 00 ff ",
                                                   "The camera COM5:81 did not answer.",
-                                                  "RX (late): 90 41 ff ", "RX (late): 90 51 ff ",
+                                                  "RX (late): 90 41 ff (a late reply from COM5:81)",
+                                                  "RX (late): 90 51 ff (a late reply from COM5:81)",
                                                   "TX: 81 01 04 06 02 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
+}
+
+// Camera 1's settings block comes late, inside camera 3's block read and
+// ahead of camera 3's own block: camera 3 takes its own.
+TEST_F(CamsimSerialTest, BlockReadTakesItsOwnCamerasBlockBehindAnothersLateBlock)
+{
+    CamsimConfig config;
+    config.faults = {"delay=1300 match=197E7E00 camera=1 count=1", "delay=500 match=197E7E00 camera=3 count=1"};
+    StartLine(config);
+    ASSERT_EQ(sim->MustControl("set flip 2 camera=1"), ""); // ON
+    ASSERT_EQ(sim->MustControl("set flip 3 camera=3"), ""); // OFF
+    MyVISCASerialPort third(port.get());
+    EXPECT_EQ(camera->Exchange(VISCA_INQ_BLOCK_0, "COM5:81", {}).kind, CameraReply::Kind::NoReply);
+    const CameraReply reply = third.Exchange(VISCA_INQ_BLOCK_0, "COM5:83", {});
+    ASSERT_EQ(reply.kind, CameraReply::Kind::Answer);
+    const std::vector<CamsimLogRecord> records = sim->Log();
+    Bytes sentByThree;
+    for (const CamsimLogRecord& r : records)
+        if (r.dir == "tx" && !r.bytes.empty() && r.bytes[0] == 0xB0)
+            sentByThree.assign(r.bytes.begin(), r.bytes.end());
+    EXPECT_EQ(reply.payload, sentByThree);
+    EXPECT_TRUE(PumpUntil([&] { return !log.Matching("(a late reply from COM5:81)").empty(); }, 3s));
 }

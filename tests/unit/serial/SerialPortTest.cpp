@@ -3,8 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <pty.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -12,6 +17,7 @@
 #include <unistd.h>
 
 #include "Platform/Serial/SerialPort.h"
+#include "Platform/Serial/SharedSerialLines.h"
 #include "support/serial/PtyPair.h"
 #include "support/RecordingLog.h"
 
@@ -428,5 +434,180 @@ TEST(SerialPortHangUp, TheTerminalThatTookTheNumberOfALinesOwnIsLeftAlone)
         Bytes got(packet.size());
         ASSERT_EQ(read(pty.Master(), got.data(), got.size()), static_cast<ssize_t>(got.size()));
         EXPECT_EQ(got, packet);
+    }
+}
+
+namespace
+{
+// A devpts instance of the test's own, in a mount namespace of its own, so
+// terminal numbers are given out in order and nobody else takes one: the
+// next terminal made after one is closed gets its number again.
+class PrivatePts
+{
+public:
+    PrivatePts()
+    {
+        char pattern[] = "/tmp/veldran-pts-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_dir = pattern;
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        {
+            m_why = std::string("no mount namespace: ") + strerror(errno);
+            return;
+        }
+        if (mount("devpts", m_dir.c_str(), "devpts", 0, "newinstance,ptmxmode=0666,mode=0620") != 0)
+        {
+            m_why = std::string("no devpts instance: ") + strerror(errno);
+            return;
+        }
+        m_mounted = true;
+    }
+    ~PrivatePts()
+    {
+        for (int fd : m_fds)
+            close(fd);
+        if (m_mounted)
+            umount2(m_dir.c_str(), MNT_DETACH);
+        if (!m_dir.empty())
+            rmdir(m_dir.c_str());
+    }
+    const std::string& WhyNot() const { return m_why; }
+    bool Ready() const { return m_mounted; }
+
+    // A new terminal: its master, its slave's path in *path.
+    int Make(std::string* path)
+    {
+        const int master = open((m_dir + "/ptmx").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        int unlock = 0, number = -1;
+        if (master < 0 || ioctl(master, TIOCSPTLCK, &unlock) != 0 || ioctl(master, TIOCGPTN, &number) != 0)
+            return -1;
+        *path = m_dir + "/" + std::to_string(number);
+        return master;
+    }
+    // An open slave, as the program that holds the terminal has it.
+    int OpenSlave(const std::string& path)
+    {
+        const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0)
+            m_fds.push_back(fd);
+        return fd;
+    }
+
+    // Waits until the kernel's file clock is past the change time of the node
+    // at path: a node made after that is told apart by its change time.
+    static void WaitPastNodeTime(const std::string& path)
+    {
+        struct stat node;
+        ASSERT_EQ(stat(path.c_str(), &node), 0);
+        const std::string probe = "/tmp/veldran-pts-clock-" + std::to_string(getpid());
+        const auto later = [&] {
+            const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            struct stat now;
+            const bool past = fd >= 0 && fstat(fd, &now) == 0 &&
+                              (now.st_ctim.tv_sec > node.st_ctim.tv_sec ||
+                               (now.st_ctim.tv_sec == node.st_ctim.tv_sec && now.st_ctim.tv_nsec > node.st_ctim.tv_nsec));
+            if (fd >= 0)
+                close(fd);
+            unlink(probe.c_str());
+            return past;
+        };
+        ASSERT_TRUE(WaitFor(later));
+    }
+
+private:
+    std::string m_dir, m_why;
+    bool m_mounted = false;
+    std::vector<int> m_fds;
+};
+} // namespace
+
+// What the program learnt of a line's device outlives its port: a terminal
+// named by its number that went is not opened again, after the last release
+// or when it went before any tick, and a stale link is opened again only once
+// it has been made anew. The terminal that took the number meanwhile is
+// another program's: nothing reaches it, its settings stand, nothing holds it.
+TEST(SerialDeviceMemory, ATerminalThatTookTheNumberIsNeverOpenedAfterTheLastRelease)
+{
+    PrivatePts pts;
+    if (!pts.Ready())
+        GTEST_SKIP() << pts.WhyNot();
+    RecordingLog log;
+    const struct { const char* name; int com; bool byLink; bool goneBeforeTick; } cases[] = {
+        {"named by its number, after the last release", 71, false, false},
+        {"named by its number, gone before any tick", 72, false, true},
+        {"a stale link, after the last release", 73, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string first;
+        int master = pts.Make(&first);
+        ASSERT_GE(master, 0);
+        const std::string link = "/tmp/veldran-pts-link-" + std::to_string(getpid()) + "-" + std::to_string(c.com);
+        if (c.byLink)
+        {
+            ASSERT_EQ(symlink(first.c_str(), link.c_str()), 0);
+        }
+        SerialPort::RegisterDevice(c.com, c.byLink ? link : first);
+        ASSERT_NO_FATAL_FAILURE(PrivatePts::WaitPastNodeTime(first));
+        if (!c.goneBeforeTick)
+        {
+            SerialPort* line = SharedSerialLines::Acquire(c.com, 9600);
+            ASSERT_NE(line, nullptr);
+            close(master);
+            EXPECT_FALSE(line->StillWorks());
+            SharedSerialLines::Release(line);
+        }
+        else
+        {
+            close(master);
+        }
+        ASSERT_EQ(SharedSerialLines::Users(c.com), 0);
+
+        std::string taken;
+        const int otherMaster = pts.Make(&taken);
+        ASSERT_GE(otherMaster, 0);
+        ASSERT_EQ(taken, first) << "a private instance gives the number out again";
+        const int other = pts.OpenSlave(taken);
+        ASSERT_GE(other, 0);
+        termios before;
+        ASSERT_EQ(tcgetattr(other, &before), 0);
+        cfsetospeed(&before, B4800);
+        before.c_lflag |= ECHO;
+        ASSERT_EQ(tcsetattr(other, TCSANOW, &before), 0);
+        ASSERT_EQ(tcgetattr(other, &before), 0);
+
+        EXPECT_EQ(SharedSerialLines::Acquire(c.com, 9600), nullptr);
+
+        termios after;
+        ASSERT_EQ(tcgetattr(other, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        int exclusive = -1;
+        ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 0);
+        EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        flock(other, LOCK_UN);
+        pollfd p{otherMaster, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 50), 0);
+
+        if (c.byLink)
+        {
+            // Made anew (a simulator started again), the link is opened.
+            ASSERT_EQ(unlink(link.c_str()), 0);
+            ASSERT_EQ(symlink(taken.c_str(), link.c_str()), 0);
+            SerialPort* line = SharedSerialLines::Acquire(c.com, 9600);
+            EXPECT_NE(line, nullptr);
+            if (line)
+                SharedSerialLines::Release(line);
+            unlink(link.c_str());
+        }
+        else
+        {
+            EXPECT_EQ(log.Matching(wxString::Format("COM%d: the pseudo-terminal", c.com)).size(), 1u);
+        }
+        close(otherMaster);
     }
 }
