@@ -45,10 +45,10 @@ private:
 };
 } // namespace
 
-CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
+CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort, IdleQueue& queue)
     : m_listener(listenPort)
     , m_network(m_listener, cameraPort)
-    , m_guard([this](std::function<void()> fn) { CallAfter(std::move(fn)); })
+    , m_guard(queue)
     , m_held(*this)
     , m_identifier(*this, m_network)
     , m_lineWatch(this)
@@ -62,6 +62,7 @@ CameraControl::~CameraControl()
 {
     m_lineWatch.Stop();
     m_listener.OnLateDatagram(nullptr);
+    Queue().Forget(this);
 }
 
 int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
@@ -71,7 +72,7 @@ int CameraControl::Send(MyVISCA* transport, int id, const wxString& address, con
     // A stop kept during the last exchange goes out before the next one
     // starts, also when one handler chains exchanges: the stop's own turn
     // would come only inside the next exchange's wait.
-    if (!IsBusy() && m_held.HasStopsToSend())
+    if (!m_guard.SendUnderWay() && m_held.HasStopsToSend())
         m_held.SendKept();
     const bool serial = transport->m_type != CAMERA_TYPE_IP;
     if (m_guard.WouldTurnAway(serial, id))
@@ -125,16 +126,17 @@ int CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxString& ad
     return result;
 }
 
-bool CameraControl::IsIdle() const
+bool CameraControl::ReleasesAtOnce() const
 {
-    return !IsBusy() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
+    // An operation between its sends checks its camera after every wait.
+    return !m_guard.SendUnderWay() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
 }
 
 void CameraControl::OnLateDatagram()
 {
     // An exchange in flight reads the socket itself; what it leaves is
     // drained by the next one.
-    if (IsBusy())
+    if (m_guard.SendUnderWay())
         return;
     m_network.OnLateDatagram(Current().Record() != nullptr);
 }
@@ -228,27 +230,27 @@ void CameraControl::EnableControls(bool on)
 void CameraControl::ReleaseCamera(const wxString& address)
 {
     m_held.KeepStopsOfDrives(address);
-    if (IsIdle())
+    if (ReleasesAtOnce())
     {
         ReleaseNow(address);
         return;
     }
     m_pendingReleases.push_back({false, address});
     SendKeptStopsWhenIdle();
-    m_guard.WhenIdle([this] { RunPendingReleases(); });
+    WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseAllCameras()
 {
     m_held.KeepStopsOfAllDrives();
-    if (IsIdle())
+    if (ReleasesAtOnce())
     {
         ReleaseAllNow();
         return;
     }
     m_pendingReleases.push_back({true, wxString()});
     SendKeptStopsWhenIdle();
-    m_guard.WhenIdle([this] { RunPendingReleases(); });
+    WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseNow(const wxString& address)
@@ -270,10 +272,10 @@ void CameraControl::ReleaseAllNow()
 void CameraControl::RunPendingReleases()
 {
     // A stop kept meanwhile goes out first; its end brings this back.
-    if (IsBusy() || m_held.HasStopsToSend())
+    if (m_held.HasStopsToSend())
     {
         SendKeptStopsWhenIdle();
-        m_guard.WhenIdle([this] { RunPendingReleases(); });
+        WhenIdle([this] { RunPendingReleases(); });
         return;
     }
     std::vector<PendingRelease> pending;
@@ -306,7 +308,12 @@ bool CameraControl::StopAllDrives()
 void CameraControl::SendKeptStopsWhenIdle()
 {
     if (m_held.HasStopsToSend())
-        m_guard.WhenIdle([this] { m_held.SendKept(); });
+        WhenIdle([this] { m_held.SendKept(); });
+}
+
+void CameraControl::WhenIdle(std::function<void()> work)
+{
+    Queue().Ask(IdleQueue::Kind::Camera, this, std::move(work));
 }
 
 bool CameraControl::Knows(const wxString& address) const
