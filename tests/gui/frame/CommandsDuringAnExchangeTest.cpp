@@ -8,11 +8,15 @@
 #include <chrono>
 #include <vector>
 
+#include <gtk/gtk.h>
+#include <wx/menu.h>
+
 #include "DuringAnExchange.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/MyToolbar.h"
 #include "Layout/Video/MySimpleWindow.h"
 #include "TickFixture.h"
+#include "support/gui/WidgetTestSupport.h"
 
 using namespace veldran::test;
 
@@ -104,6 +108,35 @@ TEST_F(CommandsDuringAnExchange, ClassChangeAndFirmwareUpdateActOnTheirOwnRows)
     const std::vector<wxString> left{"127.0.0.1:5961", "COM3:92", "COM3:83"};
     EXPECT_EQ(ListColumn(0), left);
     EXPECT_EQ(TableAddresses(), left);
+}
+
+// A right click during the exchange: the menu opens once it has ended.
+TEST_F(CommandsDuringAnExchange, TheContextMenuOpensOnceTheExchangeHasEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(SetUpRows());
+    MyListCtrl* list = m_frame->GetCameraList();
+    bool opened = false;
+    bool openedInsideAnExchange = false;
+    list->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        opened = true;
+        openedInsideAnExchange = m_frame->IsBusy();
+        // Taken down as the Escape key would.
+        if (event.GetMenu() != nullptr)
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(event.GetMenu()->m_menu));
+    });
+    wxRect item;
+    ASSERT_TRUE(list->GetItemRect(2, item));
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    bool clickedInsideAnExchange = false;
+    ASSERT_NO_FATAL_FAILURE(DuringTheCameraMenu(
+        [&] {
+            widgettest::RightClick(list, item.GetPosition() + wxPoint(10, item.GetHeight() / 2));
+            clickedInsideAnExchange = m_frame->IsBusy();
+        },
+        0));
+    ASSERT_TRUE(gui::PumpUntil([&] { return opened; }));
+    EXPECT_TRUE(clickedInsideAnExchange);
+    EXPECT_FALSE(openedInsideAnExchange);
 }
 
 } // namespace

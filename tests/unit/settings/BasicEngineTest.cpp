@@ -280,8 +280,9 @@ const RowCase kRowCases[] = {
      {"81 01 04 07 24 ff", "81 01 04 07 00 ff"}, CHECK({})},
     {"FocusStepSendsItsStopOnceTaken", {}, {}, ACT(p.Click(9119)), {"81 01 04 08 20 ff", "81 01 04 08 00 ff"},
      CHECK({})},
-    {"RefusedFocusStepSendsNoStop", {}, {"fault not-executable match=010408 count=1"}, ACT(p.Click(9120)),
-     {"81 01 04 08 30 ff"}, CHECK({})},
+    // A held control's drive: its stop goes whatever the drive's reply said.
+    {"RefusedFocusStepStillSendsItsStop", {}, {"fault not-executable match=010408 count=1"}, ACT(p.Click(9120)),
+     {"81 01 04 08 30 ff", "81 01 04 08 00 ff"}, CHECK({})},
     // Label clicks re-read one value and refresh; a value read away from the
     // saved one turns its label red.
     {"ImageFlipLabel", {}, {"set flip 2"}, ACT(p.ClickLabel(9104)), {"81 09 04 66 ff"}, CHECK({
