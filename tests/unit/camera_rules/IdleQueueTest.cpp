@@ -142,3 +142,26 @@ TEST_F(IdleQueueTest, WhatTheRunningStepAsksForItselfRunsInsideIt)
     EXPECT_EQ(m_ran, (Ran{"step", "its box", "step goes on"}));
 }
 } // namespace
+
+namespace
+{
+// A close asked during an exchange: the stop kept and the box asked before it
+// still run, before the window goes; what the window asked after it does not.
+TEST_F(IdleQueueTest, WhatWasAskedBeforeACloseRunsBeforeTheWindowGoes)
+{
+    int window = 0;
+    {
+        ExchangeGuard::Send send(m_guard, false, VISCA_PT_LEFT);
+        m_queue.Ask(Kind::Operator, &window, Note("box"));
+        m_queue.Ask(Kind::Operator, &window, [&] {
+            m_ran.push_back("close");
+            m_queue.Forget(&window);
+        });
+        m_queue.Ask(Kind::Camera, nullptr, Note("kept stop"));
+        m_queue.Ask(Kind::Operator, &window, Note("asked after the close"));
+    }
+    m_loop.Run();
+    EXPECT_EQ(m_ran, (Ran{"kept stop", "box", "close"}));
+    EXPECT_EQ(m_queue.Waiting(), 0u);
+}
+} // namespace
