@@ -110,6 +110,29 @@ TEST_F(CommandsDuringAnExchange, ClassChangeAndFirmwareUpdateActOnTheirOwnRows)
     EXPECT_EQ(TableAddresses(), left);
 }
 
+// F/W UPDATE chosen while a serial camera's identification waits for its
+// slow reply: the dialog opens only once that exchange has ended.
+TEST_F(CommandsDuringAnExchange, FirmwareUpdateDuringASerialWaitOpensItsDialogAfterIt)
+{
+    CamsimConfig slow;
+    slow.replyDelayMs = 150;
+    SerialCamera(3, slow);
+    AddSerialSource("COM4", 4, 1);
+    gui::ModalCatcher boxes;
+    CatchModals(boxes);
+    MyListCtrl* list = m_frame->GetCameraList();
+    bool chosenInsideAnExchange = false;
+    wxTheApp->CallAfter([&] {
+        chosenInsideAnExchange = m_frame->IsBusy();
+        list->RunMenuCommand(1, MyListCtrl::ID_MENU_FW_UPDATE);
+    });
+    Tick(0);
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_opened.empty() && !m_frame->IsBusy(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(chosenInsideAnExchange);
+    EXPECT_FALSE(m_insideAnExchange);
+    EXPECT_EQ(m_opened, std::vector<wxString>{"Update COM4:81"});
+}
+
 // A right click during the exchange: the menu opens once it has ended.
 TEST_F(CommandsDuringAnExchange, TheContextMenuOpensOnceTheExchangeHasEnded)
 {
