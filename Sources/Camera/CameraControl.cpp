@@ -349,7 +349,10 @@ bool CameraControl::LineGone(const wxString& address) const
 
 int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, int p10)
 {
-    return m_held.Drive(address, {id, p1, p9, p10});
+    const int result = m_held.Drive(address, {id, p1, p9, p10});
+    // A drive turned away goes out once the exchange has ended.
+    SendKeptStopsWhenIdle();
+    return result;
 }
 
 int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)
