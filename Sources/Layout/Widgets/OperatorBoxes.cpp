@@ -13,11 +13,6 @@ void Enqueue(std::function<void()> command)
 }
 } // namespace
 
-bool OperatorBoxes::ExchangeRuns()
-{
-    return IdleQueue::Program().ExchangeRuns();
-}
-
 void OperatorBoxes::Show(const wxString& message, const wxString& caption, wxWindow* parent, long style)
 {
     const wxWeakRef<wxWindow> owner(parent);

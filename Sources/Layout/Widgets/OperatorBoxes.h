@@ -14,8 +14,6 @@
 class OperatorBoxes
 {
 public:
-    static bool ExchangeRuns();
-
     // The box once its turn has come; none when its parent has gone by then.
     static void Show(const wxString& message, const wxString& caption, wxWindow* parent, long style = wxOK);
     // The same for a command that opens a box, a menu or a dialog: it runs
