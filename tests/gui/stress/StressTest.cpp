@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,6 +44,14 @@ std::string Trail(const stress::StressRun::Outcome& outcome)
     return text.str();
 }
 
+std::string Tally(const std::map<std::string, int>& counts)
+{
+    std::string text;
+    for (const auto& [name, count] : counts)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+    return text;
+}
+
 // Runs the seed and fails with its trail when something did not hold.
 stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(Env("VELDRAN_STRESS_STEPS", kSteps)),
                                    std::chrono::milliseconds hangGuard = kHangGuard)
@@ -51,7 +60,8 @@ stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(E
     stress::StressRun run(seed);
     stress::StressRun::Outcome outcome = run.Run(steps, hangGuard);
     std::cout << "stress seed " << seed << ": " << outcome.steps << " steps, " << outcome.insideWaits
-              << " actions inside an exchange, " << outcome.violations.size() << " violations" << std::endl;
+              << " actions inside an exchange (" << Tally(outcome.insideWaitsOf) << "), checked "
+              << Tally(outcome.checked) << ", " << outcome.violations.size() << " violations" << std::endl;
     if (Env("VELDRAN_STRESS_TRAIL", 0) != 0)
         std::cout << Trail(outcome);
     EXPECT_TRUE(outcome.violations.empty()) << "seed " << seed << " (rerun alone with VELDRAN_STRESS_SEED=" << seed
