@@ -106,7 +106,10 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
         m_checked = m_lines.size();
     }
     for (const Line& line : lines)
+    {
         m_taken += line.text.compare(0, kTaken.size(), kTaken) == 0;
+        m_requests += line.text.compare(0, kRequest.size(), kRequest) == 0;
+    }
     const std::vector<Request> open = m_open;
     std::vector<std::string> found = Mistaken(lines, world);
     if (found.empty() || lines.empty())

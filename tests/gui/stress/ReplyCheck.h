@@ -39,6 +39,8 @@ public:
     std::vector<std::string> LogSince(int64_t fromUs) const;
     // Network replies taken and checked so far.
     int Checked() const { return m_taken; }
+    // Network requests seen in the log so far.
+    int Requests() const { return m_requests; }
     // What is wrong with the reply a serial camera's inquiry took (sent at
     // sentUs, the clock of the simulators' logs): "" when it is an inquiry's
     // answer that this camera sent after the inquiry.
@@ -67,6 +69,7 @@ private:
     size_t m_checked = 0;
     std::vector<Request> m_open;
     int m_taken = 0;
+    int m_requests = 0;
 };
 
 } // namespace stress

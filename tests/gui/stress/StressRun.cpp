@@ -58,6 +58,8 @@ constexpr milliseconds kStopsArrive{3000 * kSlowdown};
 constexpr milliseconds kCloseEnds{10000 * kSlowdown};
 // A camera ticked for a copy answers its identification within this.
 constexpr milliseconds kIdentified{1500 * kSlowdown};
+// So many network requests, and not one reply taken, cannot be.
+constexpr int kRequestsWithAReply = 5;
 // No pass of the event loop for this long: a handler hangs for good.
 constexpr int64_t kHangMs = 60000 * kSlowdown;
 
@@ -66,6 +68,12 @@ const char* const kFaults[] = {
     "fault duplicate=40 count=2", "fault wrong-seq count=1", "fault completion-first count=1",
     // Past the reply wait: the reply comes while a later exchange waits.
     "fault delay=1600 count=1",
+};
+
+const char* const kLineFaults[] = {
+    "fault silence count=1", "fault syntax-error count=1", "fault delay=300 count=2",
+    // Past the reply wait: the reply comes while the next exchange on the line waits.
+    "fault delay=1300 count=1", "fault delay=1300 count=2",
 };
 
 int64_t NowMs()
@@ -194,13 +202,23 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              return r.Press(bar->m_pExitAdvancedButton) ? "leave advanced mode" : "";
          }},
         {"class/id", 2, [](StressRun& r, uint32_t pick) { return r.ClassId(pick); }},
-        {"inquire", 2, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
+        {"inquire", 4, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
+        {"line reads", 4, [](StressRun& r, uint32_t pick) { return r.LineReads(pick); }},
         {"read", 1, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
         {"copy to", 2, [](StressRun& r, uint32_t pick) { return r.CopyTo(pick); }},
         {"compare", 1, [](StressRun& r, uint32_t pick) { return r.Compare(pick); }},
         {"kill", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
-             const size_t sim = pick % r.m_world.SimCount();
+             // A line whose camera is being identified goes first: its
+             // inquiries are cut off halfway.
+             size_t sim = pick % r.m_world.SimCount();
+             for (long row : r.Rows(true))
+             {
+                 const MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(row));
+                 if (source.m_type == CAMERA_TYPE_SERIAL && r.Control()->IsIdentifying(source.m_address) &&
+                     r.m_world.Live(r.m_world.LineSim(source.m_comPort)))
+                     sim = r.m_world.LineSim(source.m_comPort);
+             }
              return r.m_world.Kill(sim) ? "kill the simulator " + r.m_world.SimName(sim) : "";
          }},
         {"remake", 3,
@@ -223,9 +241,13 @@ const std::vector<StressRun::Action>& StressRun::Actions()
         {"fault", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
              const size_t sim = pick % r.m_world.SimCount();
-             const char* fault = kFaults[(pick >> 8) % std::size(kFaults)];
+             std::string fault = kFaults[(pick >> 8) % std::size(kFaults)];
              if (!r.m_world.Live(sim))
                  return "";
+             // On a line, one camera answers so: late, with an error, not at all.
+             if (r.m_world.IsSerialSim(sim))
+                 fault = std::string(kLineFaults[(pick >> 8) % std::size(kLineFaults)]) + " camera=" +
+                         std::to_string(1 + (pick >> 16) % 2);
              r.m_world.Control(sim, fault);
              return r.m_world.SimName(sim) + ": " + fault;
          }},
@@ -298,6 +320,10 @@ StressRun::Outcome StressRun::Run(int steps, milliseconds hangGuard)
                                       : "the dialog \"" + dialog->GetTitle())
                                      .ToStdString() + "\"";
         Record("  " + what + " opened");
+        // A window over the tiles: they let go of what they held.
+        for (long row : RowsWithTiles())
+            for (Motion motion : {Motion::PanTilt, Motion::Zoom})
+                m_ledger.Issued(LedgerAddress(m_frame->Sources().At(static_cast<int>(row)).m_address), motion, true);
         const wxString title = dialog->GetTitle();
         if (title.StartsWith("Update ") && !m_updateFor.empty() && title != m_updateFor)
             Violation("the update asked for as \"" + m_updateFor.ToStdString() + "\" opened as \"" +
@@ -580,14 +606,16 @@ void StressRun::CheckSomethingChecked()
     int datagrams = 0;
     for (size_t sim = 0; sim < m_world.SimCount(); ++sim)
         for (const veldran::test::CamsimLogRecord& record : m_world.AllTraffic(sim))
-            datagrams += record.via == "udp" && record.dir == "tx";
+            datagrams += record.via == "udp" && record.dir == "rx";
     const auto none = [this](const std::string& check, const std::string& seen) {
         Violation("the " + check + " check compared nothing, though " + seen);
     };
     if (m_ledger.IssuedCount() > 0 && m_ledger.Matched() == 0)
         none("drive and stop", std::to_string(m_ledger.IssuedCount()) + " were issued");
-    if (datagrams > 0 && m_replies.Checked() == 0)
-        none("network reply", "the network cameras sent " + std::to_string(datagrams) + " replies");
+    if (datagrams > 0 && m_replies.Requests() == 0)
+        none("network reply", "the network cameras received " + std::to_string(datagrams) + " requests");
+    else if (m_replies.Requests() >= kRequestsWithAReply && m_replies.Checked() == 0)
+        none("network reply", "the program sent " + std::to_string(m_replies.Requests()) + " requests");
 }
 
 void StressRun::Violation(const std::string& what)
@@ -794,15 +822,31 @@ std::string StressRun::Tap(uint32_t pick)
 
 std::string StressRun::Inquire(uint32_t pick)
 {
+    // Inside a line's wait, another camera of that line first: its answer
+    // comes while the first camera's reply is awaited.
+    const StressWorld::Camera* waiting = Control()->IsBusy() ? m_world.CameraAt(m_carrierAddress) : nullptr;
     std::vector<long> rows;
+    std::vector<long> lineMates;
     for (long row : Rows(true))
-        if (Control()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
-            rows.push_back(row);
+    {
+        const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
+        if (!Control()->FindCamera(source.m_address))
+            continue;
+        rows.push_back(row);
+        if (waiting && waiting->com != 0 && source.m_type == CAMERA_TYPE_SERIAL && source.m_comPort == waiting->com &&
+            !source.m_address.IsSameAs(m_carrierAddress, false))
+            lineMates.push_back(row);
+    }
     if (rows.empty())
         return "";
-    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
+    return Inquire(m_frame->Sources().At(static_cast<int>(PickOf(lineMates.empty() ? rows : lineMates, pick))).m_address);
+}
+
+std::string StressRun::Inquire(const wxString& address)
+{
     MyVISCA* transport = Control()->FindCamera(address)->m_transport;
-    m_carrierAddress = address;
+    if (!Control()->IsBusy())
+        m_carrierAddress = address;
     const int64_t sentUs = veldran::test::CamsimNowUs();
     const int result = Control()->Send(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
     const StressWorld::Camera* camera = m_world.CameraAt(address);
@@ -815,6 +859,64 @@ std::string StressRun::Inquire(uint32_t pick)
             Violation(problem);
     }
     return "inquire the zoom position of " + address.ToStdString() + ": " + std::to_string(result);
+}
+
+std::string StressRun::LineReads(uint32_t pick)
+{
+    // Two tiled cameras of one line, the late one of the pair first; the
+    // operator ticks the other camera of a line for it first.
+    const auto linePairs = [this] {
+        std::vector<const MyCameraSource*> sources;
+        for (long row : RowsWithTiles())
+            sources.push_back(&m_frame->Sources().At(static_cast<int>(row)));
+        std::vector<std::pair<const MyCameraSource*, const MyCameraSource*>> pairs;
+        for (const MyCameraSource* a : sources)
+            for (const MyCameraSource* b : sources)
+                if (a->m_type == CAMERA_TYPE_SERIAL && b->m_type == CAMERA_TYPE_SERIAL &&
+                    a->m_comPort == b->m_comPort && a->m_address < b->m_address)
+                    pairs.emplace_back(a, b);
+        return pairs;
+    };
+    std::string ticked;
+    if (linePairs().empty())
+    {
+        std::vector<long> serial;
+        for (long row : Rows(false))
+            if (m_frame->Sources().At(static_cast<int>(row)).m_type == CAMERA_TYPE_SERIAL)
+                serial.push_back(row);
+        if (serial.empty())
+            return "";
+        const long row = PickOf(serial, pick >> 16);
+        m_frame->GetCameraList()->CheckItem(row, true);
+        ticked = "tick row " + std::to_string(row) + " " + m_frame->Sources().At(row).m_address.ToStdString() + ", ";
+        WaitFor([this] { return Control() == nullptr || !Control()->IsIdentifying(); }, kIdentified);
+    }
+    const auto pairs = linePairs();
+    if (pairs.empty() || !Control())
+        return ticked;
+    const auto [first, second] = PickOf(pairs, pick);
+    const wxString a = first->m_address;
+    const wxString b = second->m_address;
+    // Each line has a camera late with one kind of answer: its zoom
+    // position on the first, its picture block on the second.
+    if (m_world.LateWith(first->m_comPort) == StressWorld::Late::ZoomPosition)
+    {
+        // Each answer checked against the camera asked.
+        std::string did = ticked + Inquire(a) + "; ";
+        return did + (Control() && Control()->FindCamera(b) ? Inquire(b) : std::string());
+    }
+    // The picture page of one, then of the other: each reads its block.
+    MyButton* picture = m_frame->GetSimpleWindow()->GetProperties()->m_pPictureTab;
+    std::string did = ticked;
+    for (const wxString& address : {a, b})
+    {
+        const int row = m_frame->Sources().Find(address);
+        if (row < 0 || !TileOf(address))
+            break;
+        m_frame->CameraSelected(&m_frame->Sources().At(row));
+        did += "select " + address.ToStdString() + (Press(picture) ? " and read its picture page; " : "; ");
+    }
+    return did;
 }
 
 std::string StressRun::ClassId(uint32_t pick)

@@ -125,6 +125,11 @@ private:
     // An inquiry of the run's own to a ticked camera; a serial camera's reply
     // is checked against what that camera sent.
     std::string Inquire(uint32_t pick);
+    std::string Inquire(const wxString& address);
+    // Two cameras of one line read one right after the other (zoom
+    // inquiries, or each one's picture page): a late answer of the first
+    // comes while the second's is awaited.
+    std::string LineReads(uint32_t pick);
     // The CLASS or ID item of an unticked serial row's menu.
     std::string ClassId(uint32_t pick);
     // READ PRESET and COPY TO of an advanced-mode column with an identified

@@ -16,6 +16,9 @@ namespace stress {
 namespace {
 
 // 127.N.M.x, from the process id: parallel runs each have their own hosts.
+// Past a serial reply wait (ten polls 100 ms apart).
+const std::string kLateMs = "1100";
+
 // The ROM version of camera number of simulator sim: none is another's.
 int RomOf(size_t sim, int number)
 {
@@ -84,10 +87,12 @@ bool StressWorld::Start(std::string* error)
         m_cameras.push_back({wxString::Format("%s%d:%d", base, static_cast<int>(i + 1), m_port),
                              std::string(specs[i].name), i, 0, true, 0, RomOf(i, 1)});
     }
-    // A studio's lines: the first with a slow camera and one that only a row
-    // given its ID reaches; the second with a camera that refuses the
-    // aperture with an error reply. The same link for every incarnation, as
-    // a line is made again where it was.
+    // A studio's lines: the first with a slow camera, one that answers its
+    // zoom position late (while the next exchange on the line waits) and one
+    // that only a row given its ID reaches; the second with a camera that
+    // answers its picture block late and one that refuses the aperture with
+    // an error reply. The same link for every incarnation, as a line is made
+    // again where it was.
     struct LineSpec
     {
         const char* name;
@@ -97,8 +102,9 @@ bool StressWorld::Start(std::string* error)
         std::vector<std::string> faults;
     };
     const LineSpec lines[] = {
-        {"LINE", 7, {1, 2, 3}, {1, 2}, {"delay=250 camera=2"}},
-        {"LINE2", 8, {1, 2}, {1, 2}, {"not-executable match=010442 camera=2"}},
+        {"LINE", 7, {1, 2, 3}, {1, 2}, {"delay=250 camera=2", "delay=" + kLateMs + " match=090447 camera=1"}},
+        {"LINE2", 8, {1, 2}, {1, 2},
+         {"delay=" + kLateMs + " match=197E7E01 camera=1", "not-executable match=010442 camera=2"}},
     };
     for (const LineSpec& spec : lines)
     {

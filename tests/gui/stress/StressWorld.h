@@ -64,6 +64,13 @@ public:
     // A control command to the live simulator ("" when dead).
     std::string Control(size_t sim, const std::string& command);
 
+    // What the late camera of a line answers late.
+    enum class Late
+    {
+        ZoomPosition,
+        PictureBlock,
+    };
+    static Late LateWith(int com) { return com == 7 ? Late::ZoomPosition : Late::PictureBlock; }
     // The COM ports of the lines, and the simulator of each.
     std::vector<int> Lines() const;
     size_t LineSim(int com) const;
