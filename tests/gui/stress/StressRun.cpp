@@ -58,8 +58,9 @@ constexpr milliseconds kStopsArrive{3000 * kSlowdown};
 constexpr milliseconds kCloseEnds{10000 * kSlowdown};
 // A camera ticked for a copy answers its identification within this.
 constexpr milliseconds kIdentified{1500 * kSlowdown};
-// So many network requests, and not one reply taken, cannot be.
-constexpr int kRequestsWithAReply = 5;
+// So many replies of the network cameras, and not one taken, cannot be
+// (a few may come only after their camera's row went).
+constexpr int kRepliesSomeTaken = 5;
 // No pass of the event loop for this long: a handler hangs for good.
 constexpr int64_t kHangMs = 60000 * kSlowdown;
 
@@ -203,7 +204,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
          }},
         {"class/id", 2, [](StressRun& r, uint32_t pick) { return r.ClassId(pick); }},
         {"inquire", 4, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
-        {"line reads", 4, [](StressRun& r, uint32_t pick) { return r.LineReads(pick); }},
+        {"line reads", 6, [](StressRun& r, uint32_t pick) { return r.LineReads(pick); }},
         {"read", 1, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
         {"copy to", 2, [](StressRun& r, uint32_t pick) { return r.CopyTo(pick); }},
         {"compare", 1, [](StressRun& r, uint32_t pick) { return r.Compare(pick); }},
@@ -603,19 +604,23 @@ void StressRun::CheckSomethingChecked()
     checked["settings blocks"] = m_records.Blocks();
     // What the cameras saw: a check that compared nothing of it proves
     // nothing (its inputs changed shape: log lines, packets, record fields).
-    int datagrams = 0;
+    int received = 0;
+    int sent = 0;
     for (size_t sim = 0; sim < m_world.SimCount(); ++sim)
         for (const veldran::test::CamsimLogRecord& record : m_world.AllTraffic(sim))
-            datagrams += record.via == "udp" && record.dir == "rx";
+        {
+            received += record.via == "udp" && record.dir == "rx";
+            sent += record.via == "udp" && record.dir == "tx";
+        }
     const auto none = [this](const std::string& check, const std::string& seen) {
         Violation("the " + check + " check compared nothing, though " + seen);
     };
     if (m_ledger.IssuedCount() > 0 && m_ledger.Matched() == 0)
         none("drive and stop", std::to_string(m_ledger.IssuedCount()) + " were issued");
-    if (datagrams > 0 && m_replies.Requests() == 0)
-        none("network reply", "the network cameras received " + std::to_string(datagrams) + " requests");
-    else if (m_replies.Requests() >= kRequestsWithAReply && m_replies.Checked() == 0)
-        none("network reply", "the program sent " + std::to_string(m_replies.Requests()) + " requests");
+    if (received > 0 && m_replies.Requests() == 0)
+        none("network reply", "the network cameras received " + std::to_string(received) + " requests");
+    else if (sent >= kRepliesSomeTaken && m_replies.Checked() == 0)
+        none("network reply", "the network cameras sent " + std::to_string(sent) + " replies");
 }
 
 void StressRun::Violation(const std::string& what)
@@ -877,19 +882,21 @@ std::string StressRun::LineReads(uint32_t pick)
                     pairs.emplace_back(a, b);
         return pairs;
     };
+    // The operator ticks the listed cameras of a line that has no pair yet.
     std::string ticked;
     if (linePairs().empty())
     {
-        std::vector<long> serial;
+        const std::vector<int> lines = m_world.Lines();
+        const int com = PickOf(lines, pick >> 16);
         for (long row : Rows(false))
-            if (m_frame->Sources().At(static_cast<int>(row)).m_type == CAMERA_TYPE_SERIAL)
-                serial.push_back(row);
-        if (serial.empty())
-            return "";
-        const long row = PickOf(serial, pick >> 16);
-        m_frame->GetCameraList()->CheckItem(row, true);
-        ticked = "tick row " + std::to_string(row) + " " + m_frame->Sources().At(row).m_address.ToStdString() + ", ";
-        WaitFor([this] { return Control() == nullptr || !Control()->IsIdentifying(); }, kIdentified);
+        {
+            const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
+            if (source.m_type != CAMERA_TYPE_SERIAL || source.m_comPort != com)
+                continue;
+            m_frame->GetCameraList()->CheckItem(row, true);
+            ticked += "tick row " + std::to_string(row) + " " + source.m_address.ToStdString() + ", ";
+        }
+        WaitFor([this] { return Control() == nullptr || !Control()->IsIdentifying(); }, 2 * kIdentified);
     }
     const auto pairs = linePairs();
     if (pairs.empty() || !Control())

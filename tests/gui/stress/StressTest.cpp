@@ -91,11 +91,12 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // 25 close the window with controls still held; 2258593219 found a serial
 // inquiry taking another camera's answer to a stop sent in its wait;
 // 1136427957 a kept stop sent through the line of an untick that had
-// closed it while the camera's release waited. 15 found a second DELETE
-// that took the row after its own (the command travels by row number), 10
+// closed it while the camera's release waited. 3 found a second DELETE
+// that took the row after its own (the command travels by row number), 14
 // an update dialog asked for from the list opening inside an exchange's
-// wait, 9 a menu opening inside one.
-INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u, 15u, 10u, 9u));
+// wait, 13 a menu opening inside one; 16 finds a serial inquiry that takes
+// the late answer of another camera on its line.
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u));
 
 TEST(StressRun, ANewSeedEachRun)
 {
