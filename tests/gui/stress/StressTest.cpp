@@ -115,6 +115,7 @@ TEST(StressRun, Soak)
     int runs = 0;
     long steps = 0;
     long inside = 0;
+    std::map<std::string, int> insideOf;
     size_t violations = 0;
     while (std::chrono::steady_clock::now() < end)
     {
@@ -122,11 +123,16 @@ TEST(StressRun, Soak)
         ++runs;
         steps += outcome.steps;
         inside += outcome.insideWaits;
+        for (const auto& [kind, count] : outcome.insideWaitsOf)
+            insideOf[kind] += count;
         violations += outcome.violations.empty() ? 0 : 1;
     }
     std::cout << "stress soak: " << runs << " seeds, " << steps << " steps, " << inside
-              << " interleavings (actions inside an exchange), " << violations << " seeds with violations"
-              << std::endl;
+              << " interleavings (actions inside an exchange: " << Tally(insideOf) << "), " << violations
+              << " seeds with violations" << std::endl;
+    // A soak that never acted inside a kind of wait did not test it.
+    for (const char* kind : {stress::StressRun::kNetworkWait, stress::StressRun::kSerialWait})
+        EXPECT_GE(insideOf[kind], runs) << "actions inside a " << kind << " over " << runs << " seeds";
 }
 
 } // namespace
