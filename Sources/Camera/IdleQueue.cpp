@@ -9,8 +9,9 @@ IdleQueue& IdleQueue::Program()
 {
     // Never destroyed: a run it posted may still be on its way at exit.
     static IdleQueue* const queue = new IdleQueue([](std::function<void()> run) {
-        if (wxTheApp != nullptr)
-            wxTheApp->CallAfter(std::move(run));
+        // The console application: this layer has no window code to know another.
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->CallAfter(std::move(run));
     });
     return *queue;
 }

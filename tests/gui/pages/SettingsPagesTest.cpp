@@ -464,7 +464,8 @@ TEST_F(SettingsPagesTest, ColorOnACameraWithoutColourAdjustment)
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(m_record->m_colorGain[0], 0x80);
     ASSERT_EQ(m_record->m_colorHue[6], 0x80);
-    const wxColour enabledTrack(128, 128, 128), disabledTrack(192, 192, 192);
+    // A slider's track is the same grey whether it is enabled or not.
+    const wxColour track128(128, 128, 128);
     for (bool gain : {true, false})
     {
         page->Scroll(0, gain ? 0 : 1000);
@@ -485,7 +486,7 @@ TEST_F(SettingsPagesTest, ColorOnACameraWithoutColourAdjustment)
             // The track left of the knob (at the right end), and the text in its box.
             const wxImage track = gui::ScreenPixels(slider);
             ASSERT_TRUE(track.IsOk());
-            EXPECT_EQ(PixelAt(track, wxPoint(10, track.GetHeight() / 2)), enabled ? enabledTrack : disabledTrack);
+            EXPECT_EQ(PixelAt(track, wxPoint(10, track.GetHeight() / 2)), track128);
             const wxImage shown = gui::ScreenPixels(box);
             ASSERT_TRUE(shown.IsOk());
             EXPECT_GT(InkedColumns(shown), 3) << "the box is blank";
