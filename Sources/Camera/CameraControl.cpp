@@ -70,10 +70,10 @@ private:
 };
 } // namespace
 
-CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort, IdleQueue& queue)
+CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
     : m_listener(listenPort)
     , m_network(m_listener, cameraPort)
-    , m_guard(queue)
+    , m_guard([this](std::function<void()> fn) { CallAfter(std::move(fn)); })
     , m_held(*this)
     , m_identifier(*this, m_network)
     , m_lineWatch(this)
@@ -87,7 +87,6 @@ CameraControl::~CameraControl()
 {
     m_lineWatch.Stop();
     m_listener.OnLateDatagram(nullptr);
-    Queue().Forget(this);
 }
 
 CameraReply CameraControl::Request(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
@@ -99,7 +98,7 @@ CameraReply CameraControl::Request(MyVISCA* transport, int id, const wxString& a
     // A stop kept during the last exchange goes out before the next one
     // starts, also when one handler chains exchanges: the stop's own turn
     // would come only inside the next exchange's wait.
-    if (!m_guard.SendUnderWay() && m_held.HasStopsToSend())
+    if (!IsBusy() && m_held.HasStopsToSend())
         m_held.SendKept();
     const bool serial = transport->m_type != CAMERA_TYPE_IP;
     if (m_guard.WouldTurnAway(serial, id))
@@ -148,10 +147,9 @@ CameraReply CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxSt
     return reply;
 }
 
-bool CameraControl::ReleasesAtOnce() const
+bool CameraControl::IsIdle() const
 {
-    // An operation between its sends checks its camera after every wait.
-    return !m_guard.SendUnderWay() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
+    return !IsBusy() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
 }
 
 wxString CameraControl::CannotAnswerNotice(const wxString& address) const
@@ -163,7 +161,7 @@ void CameraControl::OnLateDatagram()
 {
     // An exchange in flight reads the socket itself; what it leaves is
     // drained by the next one.
-    if (m_guard.SendUnderWay())
+    if (IsBusy())
         return;
     m_network.OnLateDatagram(Current().Record() != nullptr);
 }
@@ -287,27 +285,27 @@ void CameraControl::EnableControls(bool on)
 void CameraControl::ReleaseCamera(const wxString& address)
 {
     m_held.KeepStopsOfDrives(address);
-    if (ReleasesAtOnce())
+    if (IsIdle())
     {
         ReleaseNow(address);
         return;
     }
     m_pendingReleases.push_back({false, address});
     SendKeptStopsWhenIdle();
-    WhenIdle([this] { RunPendingReleases(); });
+    m_guard.WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseAllCameras()
 {
     m_held.KeepStopsOfAllDrives();
-    if (ReleasesAtOnce())
+    if (IsIdle())
     {
         ReleaseAllNow();
         return;
     }
     m_pendingReleases.push_back({true, wxString()});
     SendKeptStopsWhenIdle();
-    WhenIdle([this] { RunPendingReleases(); });
+    m_guard.WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseNow(const wxString& address)
@@ -329,10 +327,10 @@ void CameraControl::ReleaseAllNow()
 void CameraControl::RunPendingReleases()
 {
     // A stop kept meanwhile goes out first; its end brings this back.
-    if (m_held.HasStopsToSend())
+    if (IsBusy() || m_held.HasStopsToSend())
     {
         SendKeptStopsWhenIdle();
-        WhenIdle([this] { RunPendingReleases(); });
+        m_guard.WhenIdle([this] { RunPendingReleases(); });
         return;
     }
     std::vector<PendingRelease> pending;
@@ -365,12 +363,7 @@ bool CameraControl::StopAllDrives()
 void CameraControl::SendKeptStopsWhenIdle()
 {
     if (m_held.HasStopsToSend())
-        WhenIdle([this] { m_held.SendKept(); });
-}
-
-void CameraControl::WhenIdle(std::function<void()> work)
-{
-    Queue().Ask(IdleQueue::Kind::Camera, this, std::move(work));
+        m_guard.WhenIdle([this] { m_held.SendKept(); });
 }
 
 bool CameraControl::Knows(const wxString& address) const
@@ -406,10 +399,7 @@ bool CameraControl::LineGone(const wxString& address) const
 
 int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, int p10)
 {
-    const int result = m_held.Drive(address, {id, p1, p9, p10});
-    // A drive turned away goes out once the exchange has ended.
-    SendKeptStopsWhenIdle();
-    return result;
+    return m_held.Drive(address, {id, p1, p9, p10});
 }
 
 int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)

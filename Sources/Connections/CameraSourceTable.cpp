@@ -222,13 +222,14 @@ void CameraSourceTable::RowTicked(long row)
         return;
     }
     Tick(row);
+    m_pending.Run();
 }
 
 void CameraSourceTable::RowUnticked(long row)
 {
     if (m_ownTickChanges)
         return;
-    if (m_pending.ExchangeRuns())
+    if (m_pending.IsBusy())
     {
         m_pending.Ask(PendingSteps::Step::Reconcile);
         return;

@@ -68,9 +68,7 @@ public:
     void OnButton(int id);
     void OnCombo(int id, const wxString& text);
     void OnLabelClicked(int labelId);
-    // REVERT asked for the camera with that address: refused, naming it,
-    // when the page no longer shows it or its saved values are another's.
-    void Revert(const wxString& askedAddress);
+    void Revert();
 
     // What hooks use.
     const PageTable& Table() const { return m_table; }

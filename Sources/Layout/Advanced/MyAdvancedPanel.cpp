@@ -94,17 +94,16 @@ void MyAdvancedPanel::CreateControls()
     {
         const char* label;
         void (MyAdvancedPanel::*handler)(wxCommandEvent&);
-        bool opensModal = false; // a file dialog or a menu: never inside a camera's wait
+        bool opensDialog = false; // a file dialog: never inside a camera's wait
     };
     for (const Command& command :
          {Command{"READ PRESET", &MyAdvancedPanel::OnReadPreset},
           Command{"SAVE PRESET", &MyAdvancedPanel::OnSavePreset, true},
-          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset, true},
-          Command{"COPY TO", &MyAdvancedPanel::OnCopyTo, true}, Command{"SNAP", &MyAdvancedPanel::OnSnap},
-          Command{"COMPARE", &MyAdvancedPanel::OnCompare, true}})
+          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset, true}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
+          Command{"SNAP", &MyAdvancedPanel::OnSnap}, Command{"COMPARE", &MyAdvancedPanel::OnCompare}})
     {
         MyButton* button = makeButton(command.label, wxSize(130, 26), 0);
-        if (command.opensModal)
+        if (command.opensDialog)
             OperatorBoxes::BindAsking(*button, *this, command.handler);
         else
             button->Bind(wxEVT_BUTTON, command.handler, this);

@@ -22,7 +22,6 @@
 #include "Layout/Frame/FramePlacement.h"
 #include "Layout/Frame/FrameSourceView.h"
 #include "Layout/Frame/ToolbarCommands.h"
-#include "Layout/Frame/WaitSign.h"
 
 class CameraControl;
 class MyAdvancedWindow;
@@ -75,7 +74,7 @@ public:
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_placement.IsMaximized(); }
     // True while an exchange with a camera is under way.
-    bool IsBusy() const { return m_pending.ExchangeRuns(); }
+    bool IsBusy() const { return m_pending.IsBusy(); }
 
     MyColourLog* GetLogControl() const { return &m_panes->Log(); }
     MyToolbar* GetToolbar() const { return m_pToolbar; }
@@ -111,16 +110,18 @@ private:
     bool StopsGoFirst(PendingSteps::Step step);
     void RunCloseSequence();
     void Rescan();
+    void OnPendingTimer(wxTimerEvent& event);
     CameraControl* Control() const;
 
     // PendingSteps::Host
-    void StepWaits(PendingSteps::Step step) override;
+    bool ExchangeRuns() const override;
+    void LookAgainIn(std::chrono::milliseconds delay) override;
     void RunStep(PendingSteps::Step step) override;
 
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;
     FramePlacement m_placement;
-    WaitSign m_waitSign;
+    wxTimer m_pendingTimer;
     PendingSteps m_pending;
     FrameSourceView m_view;
     CameraSourceTable m_sources;

@@ -130,9 +130,9 @@ void MyEngineTab::SaveValues()
     SetCamera(m_pCamera, true);
 }
 
-void MyEngineTab::OnRevert(const wxString& askedAddress)
+void MyEngineTab::OnRevert()
 {
-    m_engine->Revert(askedAddress);
+    m_engine->Revert();
 }
 
 void MyEngineTab::OnSliderChanged(wxCommandEvent& event)

@@ -8,7 +8,6 @@
 
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
-#include "Camera/IdleQueue.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Common/Events.h"
@@ -527,8 +526,7 @@ bool StressRun::WaitFor(const std::function<bool()>& done, milliseconds bound, m
 bool StressRun::Settled() const
 {
     const CameraControl* table = Control();
-    return m_frameGone || table == nullptr ||
-           (table->ReleasesAtOnce() && IdleQueue::Program().Waiting() == 0 && !m_frame->IsBusy());
+    return m_frameGone || table == nullptr || (table->IsIdle() && !m_frame->IsBusy());
 }
 
 std::vector<std::string> StressRun::StateDisagreements() const

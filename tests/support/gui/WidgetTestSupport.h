@@ -70,7 +70,6 @@ void PointerToScreen(const wxPoint& point);
 void LeftDown();
 void LeftUp();
 void Click(wxWindow* window, const wxPoint& point);
-void RightClick(wxWindow* window, const wxPoint& point);
 void DoubleClick(wxWindow* window, const wxPoint& point);
 void KeyDown(int keyCode);
 void KeyUp(int keyCode);

@@ -142,10 +142,10 @@ TEST_P(ReleasedRightAfterTheWait, TheCameraIsStoppedFirst)
         m_control->ReleaseAllCameras();
     else
         m_control->ReleaseCamera(kAddress);
-    EXPECT_FALSE(m_control->ReleasesAtOnce());
+    EXPECT_FALSE(m_control->IsIdle());
     EXPECT_EQ(Packets(), std::vector<std::string>{kPanLeft}) << "no exchange inside the release";
     ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 5s));
-    EXPECT_TRUE(m_control->ReleasesAtOnce());
+    EXPECT_TRUE(m_control->IsIdle());
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
     EXPECT_TRUE(m_log.Matching("was not sent").empty());
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
@@ -286,29 +286,4 @@ INSTANTIATE_TEST_SUITE_P(Chains, StopDuringAChain,
                          testing::Values(ChainCase{"ToASilentOtherCamera", true},
                                          ChainCase{"ToTheMovingCameraItself", false}),
                          [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
-} // namespace
-
-namespace
-{
-// A key pressed on camera A while camera B's exchange waits is turned away;
-// still held when that exchange ends, its drive reaches A then, and its stop
-// when it is let go.
-TEST_F(HeldControl, ADrivePressedDuringAnotherCamerasExchangeGoesOutWhenItEndsThenItsStop)
-{
-    StartWith({}, 0);
-    ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
-    ASSERT_EQ(m_second->MustControl("set reply-delay 400"), "");
-    m_mark = m_camera->ReceivedCount();
-    int pressed = 99;
-    OneShot press(100, [&] { pressed = Drive(); });
-    CameraInfo* other = m_control->FindCamera(kSecondAddress);
-    ASSERT_NE(other, nullptr);
-    EXPECT_GT(m_control->SendCommand(other->m_transport, VISCA_INQ_VERSION, kSecondAddress, VISCA_UDP_PORT), 0);
-    EXPECT_EQ(pressed, 0) << "kept, not refused";
-    EXPECT_TRUE(Packets().empty()) << "nothing reached A inside B's exchange";
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 1; }, 10s));
-    EXPECT_EQ(Stop(), 11);
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
-    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
-}
 } // namespace
