@@ -1,12 +1,14 @@
-# veldran_add_test(<name> LABELS <l>... SOURCES <s>... LIBS <l>... [GUI] [CUSTOM_MAIN] [TIMEOUT s] [LOCK r]
-#                  [SHARES r])
+# veldran_add_test(<name> LABELS <l>... SOURCES <s>... LIBS <l>... [GUI] [OWN_DISPLAY] [CUSTOM_MAIN] [TIMEOUT s]
+#                  [LOCK r])
 # GUI tests link the wx test harness and its main (CUSTOM_MAIN: the sources bring
 # one that calls RunGuiTests); others link gtest_main.
-# Every test case runs in its own process (gtest_discover_tests), in a network
-# namespace of its own where this machine lets the build make one (root);
-# elsewhere tests that take a fixed port hold their LOCK instead. SHARES names
-# what the test shares with others of its kind whatever network it has (the
-# run's display, the build tree): one of them at a time holds it. Tests
+# Every test case runs in its own process (gtest_discover_tests); one that
+# starts no X server of its own (GUI tests and OWN_DISPLAY ones do) runs in a
+# network namespace of its own where this machine lets the build make one
+# (root). An X server in a namespace of its own finds every display number's
+# abstract socket free and takes over the socket file of another server
+# holding that number.
+# Tests that share something with others of their kind hold their LOCK. Tests
 # labelled "threads" also make up the target thread_tests, which the
 # thread-sanitizer build runs; those labelled "unit" or "gui" the target
 # sanitized_tests, which the address-sanitizer build runs.
@@ -18,7 +20,7 @@ else()
 endif()
 
 function(veldran_add_test name)
-  cmake_parse_arguments(T "GUI;CUSTOM_MAIN" "TIMEOUT;LOCK;SHARES" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_DISPLAY;CUSTOM_MAIN" "TIMEOUT;LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE veldran_gui_testing ${T_LIBS})
@@ -36,17 +38,14 @@ function(veldran_add_test name)
   # set again once ctest knows the discovered names.
   list(GET T_LABELS 0 first_label)
   set(props LABELS "${first_label}" TIMEOUT ${T_TIMEOUT})
-  # One lock a test at most (the discovered tests' properties are flattened):
-  # where there is no network of its own, its LOCK keeps apart also what it shares.
-  if(VELDRAN_OWN_NETWORKS)
+  if(VELDRAN_OWN_NETWORKS AND NOT T_GUI AND NOT T_OWN_DISPLAY)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/own-network")
-    if(T_SHARES)
-      list(APPEND props RESOURCE_LOCK "${T_SHARES}")
-    endif()
-  elseif(T_LOCK)
+  endif()
+  # The tests that run the whole program (on the run's display, where a test
+  # finds its window by name; a demo that builds the tree first) still take
+  # their turn: a network of their own does not part what else they share.
+  if(T_LOCK)
     list(APPEND props RESOURCE_LOCK "${T_LOCK}")
-  elseif(T_SHARES)
-    list(APPEND props RESOURCE_LOCK "${T_SHARES}")
   endif()
   if(VELDRAN_SANITIZER_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${VELDRAN_SANITIZER_ENVIRONMENT}")
