@@ -664,6 +664,8 @@ TEST_P(SenderScripted, ReadsTheRepliesAsTheyCome)
     EXPECT_LT(MillisecondsSince(start), 1200);
     std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    // What comes after the exchange's end is logged as it arrives.
+    PumpUntil([&] { return log.Lines().size() >= expected.size(); }, 3s);
     EXPECT_EQ(log.Lines(), expected);
 }
 
@@ -686,28 +688,7 @@ const ScriptedCase kAfterAcknowledgeCases[] = {
       "[2] RX: 01 11 00 04 00 00 00 05 90 61 04 ff (the error reply from 127.0.0.1)"}},
 };
 
-class SenderAfterAcknowledge : public ::testing::TestWithParam<ScriptedCase>
-{
-};
-
-TEST_P(SenderAfterAcknowledge, TellsWhatEndsTheCommand)
-{
-    const ScriptedCase& c = GetParam();
-    ScriptedCamera camera(c.replies);
-    RecordingLog log;
-    CameraControl control(0, static_cast<unsigned short>(camera.Port()));
-    camera.AnswerAt(control.ListeningPort());
-    MyVISCAoverIP transport;
-    transport.m_type = CAMERA_TYPE_IP;
-    g_viscaSequence = 5;
-    EXPECT_EQ(control.SendCommand(&transport, VISCA_POWER_ON, kCameraAddress, VISCA_UDP_PORT), c.result);
-    std::vector<wxString> expected{"[0] TX: 01 00 00 06 00 00 00 05 81 01 04 00 02 ff "};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    PumpUntil([&] { return log.Lines().size() >= expected.size(); }, 3s);
-    EXPECT_EQ(log.Lines(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SenderAfterAcknowledge, ::testing::ValuesIn(kAfterAcknowledgeCases),
+INSTANTIATE_TEST_SUITE_P(AfterAcknowledge, SenderScripted, ::testing::ValuesIn(kAfterAcknowledgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sender, ReplyClaimingMoreThanItCarriesIsNoReply)
