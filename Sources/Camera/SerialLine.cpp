@@ -53,11 +53,6 @@ int TypeOf(const unsigned char* message, int length)
     return length >= 2 ? message[1] >> 4 : 0;
 }
 
-bool IsAnswer(const unsigned char* message, int length)
-{
-    return length >= 3 && message[1] == 0x50 && message[length - 1] == 0xFF;
-}
-
 bool IsError(const unsigned char* message, int length)
 {
     return length == 4 && TypeOf(message, length) == 6 && message[3] == 0xFF;
@@ -245,7 +240,7 @@ int SerialLine::MessageLength(const unsigned char* bytes, int count) const
 
 void SerialLine::Route(const unsigned char* message, int length)
 {
-    const bool reply = IsReplyMessage(message, length) || (IsReplyAddress(message[0]) && IsAnswer(message, length));
+    const bool reply = IsReplyMessage(message, length) || IsInquiryAnswer(message, length);
     if (!reply)
     {
         LogUnasked("RX (noise): ", message, length, wxString());
@@ -285,7 +280,7 @@ bool SerialLine::TakeForAwaited(Camera& camera, const unsigned char* message, in
     {
         // The acknowledge and completion of a command sent inside this wait
         // are that command's.
-        if (!error && !IsAnswer(message, length))
+        if (!error && !IsInquiryAnswer(message, length))
             return false;
         if (!error && camera.repliesDue > 0 && length == 3)
             return false;
