@@ -2,18 +2,15 @@
 // One camera operation at a time across the advanced-mode window: a read, an
 // apply, an editor's send or a keypad's send. The sender's own guard covers
 // only the moment a command is in flight; this one covers a whole operation,
-// whose pauses and progress updates let other handlers run in between.
-//
-// Whatever must not happen during an operation (releasing a camera, closing
-// the window) goes through WhenIdle, which runs it at once when nothing runs,
-// or from the event loop after the operation's handler has returned.
-#include <functional>
+// whose pauses and progress updates let other handlers run in between. For
+// as long as it runs, an exchange runs for the idle queue: what must not
+// happen during an operation (releasing a camera, leaving the window,
+// closing) waits there.
 #include <memory>
-#include <vector>
 
-#include <wx/event.h>
+#include "Camera/IdleQueue.h"
 
-class OperationGuard : public wxEvtHandler
+class OperationGuard
 {
 public:
     // The operation lasts as long as its hold.
@@ -28,9 +25,10 @@ public:
         friend class OperationGuard;
         explicit Hold(OperationGuard& guard);
         OperationGuard& m_guard;
+        IdleQueue::Running m_running;
     };
 
-    OperationGuard() = default;
+    explicit OperationGuard(IdleQueue& queue = IdleQueue::Program()) : m_queue(queue) {}
     OperationGuard(const OperationGuard&) = delete;
     OperationGuard& operator=(const OperationGuard&) = delete;
 
@@ -38,13 +36,7 @@ public:
     std::unique_ptr<Hold> TryBegin();
     bool IsBusy() const { return m_busy; }
 
-    void WhenIdle(std::function<void()> action);
-
 private:
-    void End();
-    void RunWaiting();
-
+    IdleQueue& m_queue;
     bool m_busy = false;
-    bool m_runScheduled = false;
-    std::vector<std::function<void()>> m_waiting;
 };

@@ -70,10 +70,10 @@ private:
 };
 } // namespace
 
-CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort)
+CameraControl::CameraControl(unsigned short listenPort, unsigned short cameraPort, IdleQueue& queue)
     : m_listener(listenPort)
     , m_network(m_listener, cameraPort)
-    , m_guard([this](std::function<void()> fn) { CallAfter(std::move(fn)); })
+    , m_guard(queue)
     , m_held(*this)
     , m_identifier(*this, m_network)
     , m_lineWatch(this)
@@ -87,6 +87,7 @@ CameraControl::~CameraControl()
 {
     m_lineWatch.Stop();
     m_listener.OnLateDatagram(nullptr);
+    Queue().Forget(this);
 }
 
 CameraReply CameraControl::Request(MyVISCA* transport, int id, const wxString& address, const ViscaParams& params)
@@ -98,7 +99,7 @@ CameraReply CameraControl::Request(MyVISCA* transport, int id, const wxString& a
     // A stop kept during the last exchange goes out before the next one
     // starts, also when one handler chains exchanges: the stop's own turn
     // would come only inside the next exchange's wait.
-    if (!IsBusy() && m_held.HasStopsToSend())
+    if (!m_guard.SendUnderWay() && m_held.HasStopsToSend())
         m_held.SendKept();
     const bool serial = transport->m_type != CAMERA_TYPE_IP;
     if (m_guard.WouldTurnAway(serial, id))
@@ -147,9 +148,10 @@ CameraReply CameraControl::SendOverSerial(MyVISCA& transport, int id, const wxSt
     return reply;
 }
 
-bool CameraControl::IsIdle() const
+bool CameraControl::ReleasesAtOnce() const
 {
-    return !IsBusy() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
+    // An operation between its sends checks its camera after every wait.
+    return !m_guard.SendUnderWay() && !m_held.HasStopsToSend() && m_pendingReleases.empty();
 }
 
 wxString CameraControl::CannotAnswerNotice(const wxString& address) const
@@ -161,7 +163,7 @@ void CameraControl::OnLateDatagram()
 {
     // An exchange in flight reads the socket itself; what it leaves is
     // drained by the next one.
-    if (IsBusy())
+    if (m_guard.SendUnderWay())
         return;
     m_network.OnLateDatagram(Current().Record() != nullptr);
 }
@@ -285,27 +287,27 @@ void CameraControl::EnableControls(bool on)
 void CameraControl::ReleaseCamera(const wxString& address)
 {
     m_held.KeepStopsOfDrives(address);
-    if (IsIdle())
+    if (ReleasesAtOnce())
     {
         ReleaseNow(address);
         return;
     }
     m_pendingReleases.push_back({false, address});
     SendKeptStopsWhenIdle();
-    m_guard.WhenIdle([this] { RunPendingReleases(); });
+    WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseAllCameras()
 {
     m_held.KeepStopsOfAllDrives();
-    if (IsIdle())
+    if (ReleasesAtOnce())
     {
         ReleaseAllNow();
         return;
     }
     m_pendingReleases.push_back({true, wxString()});
     SendKeptStopsWhenIdle();
-    m_guard.WhenIdle([this] { RunPendingReleases(); });
+    WhenIdle([this] { RunPendingReleases(); });
 }
 
 void CameraControl::ReleaseNow(const wxString& address)
@@ -327,10 +329,10 @@ void CameraControl::ReleaseAllNow()
 void CameraControl::RunPendingReleases()
 {
     // A stop kept meanwhile goes out first; its end brings this back.
-    if (IsBusy() || m_held.HasStopsToSend())
+    if (m_held.HasStopsToSend())
     {
         SendKeptStopsWhenIdle();
-        m_guard.WhenIdle([this] { RunPendingReleases(); });
+        WhenIdle([this] { RunPendingReleases(); });
         return;
     }
     std::vector<PendingRelease> pending;
@@ -363,7 +365,12 @@ bool CameraControl::StopAllDrives()
 void CameraControl::SendKeptStopsWhenIdle()
 {
     if (m_held.HasStopsToSend())
-        m_guard.WhenIdle([this] { m_held.SendKept(); });
+        WhenIdle([this] { m_held.SendKept(); });
+}
+
+void CameraControl::WhenIdle(std::function<void()> work)
+{
+    Queue().Ask(IdleQueue::Kind::Camera, this, std::move(work));
 }
 
 bool CameraControl::Knows(const wxString& address) const
@@ -399,7 +406,10 @@ bool CameraControl::LineGone(const wxString& address) const
 
 int CameraControl::SendDrive(const wxString& address, int id, int p1, int p9, int p10)
 {
-    return m_held.Drive(address, {id, p1, p9, p10});
+    const int result = m_held.Drive(address, {id, p1, p9, p10});
+    // A drive turned away goes out once the exchange has ended.
+    SendKeptStopsWhenIdle();
+    return result;
 }
 
 int CameraControl::SendStop(const wxString& address, int id, int p1, int p9, int p10)

@@ -2,7 +2,8 @@
 // The camera-control core that the properties panel holds: the command
 // sender over the camera table, with the listening socket on which network
 // cameras answer. Each rule of talking to cameras has a home of its own:
-// - ExchangeGuard: at most one command in flight, and what waits for its end;
+// - ExchangeGuard: at most one command in flight; IdleQueue: what waits for
+//   the end of every exchange;
 // - NetworkExchange and ViscaListener: a reply counts only for the request it
 //   answers;
 // - HeldControls: every held control ends in a stop at its camera;
@@ -42,8 +43,8 @@ public:
     // The program listens on and sends to VISCA_UDP_PORT; tests pass other
     // ports (0 listens on any free one) so they can run side by side.
     explicit CameraControl(unsigned short listenPort = VISCA_UDP_PORT,
-                           unsigned short cameraPort = VISCA_UDP_PORT);
-    // Deletes every slot's transport: only while IsBusy() is false, since a
+                           unsigned short cameraPort = VISCA_UDP_PORT, IdleQueue& queue = IdleQueue::Program());
+    // Deletes every slot's transport: only while no exchange runs, since a
     // send under way still uses one.
     ~CameraControl() override;
     CameraControl(const CameraControl&) = delete;
@@ -54,7 +55,9 @@ public:
     using CameraSender::Send;
     bool LastSendTurnedAway() const override { return m_lastSendTurnedAway; }
     bool LastSendAnswered() const override { return m_lastSendAnswered; }
-    bool IsBusy() const override { return m_guard.IsBusy(); }
+    // An exchange runs (the idle queue's test): a send, or an operation.
+    bool IsBusy() const override { return m_guard.Queue().ExchangeRuns(); }
+    IdleQueue& Queue() const { return m_guard.Queue(); }
     // SendDrive: the sender's result; -1 when dropped behind a kept stop; -2
     // for an address that is not in the table. SendStop: the sender's result
     // when it went out now; 0 while it is kept; -2 for an address that is not
@@ -62,9 +65,9 @@ public:
     int SendDrive(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0) override;
     int SendStop(const wxString& address, int id, int p1 = 0, int p9 = 0, int p10 = 0) override;
     bool HasPendingStop(const wxString& address) const override { return m_held.HasStop(address); }
-    // No send is under way, no kept stop waits to go out and no release
-    // waits: what must not run inside an exchange may run now.
-    bool IsIdle() const;
+    // A release asked now would run at once: no send is under way, no kept
+    // stop waits to go out and no release waits.
+    bool ReleasesAtOnce() const;
 
     // The colour log's line for an operator's command turned away.
     static wxString TurnedAwayNotice(const wxString& address);
@@ -91,14 +94,14 @@ public:
     // Frees the camera's slot and deletes its transport (an untick), drops its
     // identification and gives up its kept stops, after the stops of drives
     // that no stop ended have gone out; the current camera is
-    // forgotten when it was this one. Unless IsIdle(), this waits.
+    // forgotten when it was this one. Unless ReleasesAtOnce(), this waits.
     void ReleaseCamera(const wxString& address);
     // Frees every slot (a rescan, the window closing); waits like ReleaseCamera.
     void ReleaseAllCameras();
     // Keeps the stops of the camera's drives that no stop has ended (a key
     // still held on a tile that is to close), to go out once no send is under
     // way; true when there were any: whoever closes the camera's tile or line
-    // waits until IsIdle(). StopAllDrives does so for every camera.
+    // waits until ReleasesAtOnce(). StopAllDrives does so for every camera.
     bool StopDrives(const wxString& address);
     bool StopAllDrives();
 
@@ -145,6 +148,7 @@ private:
     // slot or the selection moved on during the wait.
     bool ReadFirstBlockNow(CameraInfo& slot);
     void SendKeptStopsWhenIdle();
+    void WhenIdle(std::function<void()> work);
     void RunPendingReleases();
     void ReleaseNow(const wxString& address);
     void ReleaseAllNow();

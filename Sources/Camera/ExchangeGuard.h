@@ -2,21 +2,17 @@
 // At most one command in flight. The reply waits run the event loop, so other
 // handlers start commands inside an exchange: the guard turns them away,
 // except on a serial line the recalls and the pan-tilt stop, which the camera
-// takes while it answers another command. Whatever must not happen inside an
-// exchange (a release, a kept stop) asks to run once no send is under way.
+// takes while it answers another command. Each send counts as an exchange
+// of the idle queue, which runs what must not happen inside one.
 // No window code.
-#include <functional>
-#include <vector>
+
+#include "Camera/IdleQueue.h"
 
 class ExchangeGuard
 {
 public:
-    // How the guard hands "once idle" work to the event loop: after the
-    // handler that made the send has finished with its transport.
-    using Post = std::function<void(std::function<void()>)>;
-
-    explicit ExchangeGuard(Post post)
-        : m_post(std::move(post))
+    explicit ExchangeGuard(IdleQueue& queue)
+        : m_queue(queue)
     {
     }
 
@@ -32,6 +28,7 @@ public:
     private:
         ExchangeGuard& m_guard;
         bool m_guarded;
+        IdleQueue::Running m_running;
     };
 
     static bool IsExemptOnSerial(int id);
@@ -39,21 +36,13 @@ public:
     bool WouldTurnAway(bool serial, int id) const;
     // A guarded command is in flight.
     bool InFlight() const { return m_inFlight > 0; }
-    // A send is under way, also an exempt serial one: whoever would delete a
-    // transport waits until it is false.
-    bool IsBusy() const { return m_activeSends > 0; }
-
-    // Runs fn from the event loop once no send is under way; at once, too,
-    // when none is, but never inside the caller. Calls keep their order.
-    void WhenIdle(std::function<void()> fn);
+    // A send is under way, also an exempt serial one: its transport and
+    // the listening socket are in use.
+    bool SendUnderWay() const { return m_activeSends > 0; }
+    IdleQueue& Queue() const { return m_queue; }
 
 private:
-    void SendEnded();
-    void RunIdleWork();
-
-    Post m_post;
+    IdleQueue& m_queue;
     int m_activeSends = 0;
     int m_inFlight = 0;
-    bool m_runScheduled = false;
-    std::vector<std::function<void()>> m_idleWork;
 };

@@ -47,8 +47,18 @@ int HeldControls::Drive(const wxString& address, const Command& drive)
     if (!m_sender.Knows(address))
         return -2;
     const Kind kind = KindOf(drive.id);
-    if (Has(address, kind) && !SendStopWaitingForLine(address, kind))
+    if (HasStopOf(address, kind) && !SendStopWaitingForLine(address, kind))
         return -1;
+    if (kind != Kind::Other && m_sender.WouldTurnAway(address, drive.id))
+    {
+        Keep({address, kind, drive, false, true});
+        return 0;
+    }
+    return SendDrive(address, kind, drive);
+}
+
+int HeldControls::SendDrive(const wxString& address, Kind kind, const Command& drive)
+{
     const bool reaches = !m_sender.WouldTurnAway(address, drive.id);
     const int result = m_sender.Send(address, drive);
     // The event loop ran during the send: the camera may have left the table.
@@ -76,6 +86,8 @@ void HeldControls::ForgetDrives(const wxString& address)
 
 bool HeldControls::KeepStopsOfDrives(const wxString& address)
 {
+    // A camera that leaves starts no motion.
+    DropDrives(address);
     bool kept = false;
     for (const Moving& moving : m_moving)
         if (moving.address == address && !Has(address, moving.kind))
@@ -89,6 +101,8 @@ bool HeldControls::KeepStopsOfDrives(const wxString& address)
 
 bool HeldControls::KeepStopsOfAllDrives()
 {
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [](const Kept& kept) { return kept.drive; }),
+                 m_kept.end());
     std::vector<Moving> all;
     all.swap(m_moving);
     bool kept = false;
@@ -163,15 +177,30 @@ void HeldControls::Drop(const wxString& address, Kind kind)
                  m_kept.end());
 }
 
+void HeldControls::DropDrives(const wxString& address)
+{
+    m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                [&](const Kept& kept) { return kept.address == address && kept.drive; }),
+                 m_kept.end());
+}
+
 bool HeldControls::Has(const wxString& address, Kind kind) const
 {
     return std::any_of(m_kept.begin(), m_kept.end(),
                        [&](const Kept& kept) { return kept.address == address && kept.kind == kind; });
 }
 
+bool HeldControls::HasStopOf(const wxString& address, Kind kind) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& kept) {
+        return kept.address == address && kept.kind == kind && !kept.drive;
+    });
+}
+
 bool HeldControls::HasStop(const wxString& address) const
 {
-    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& kept) { return kept.address == address; });
+    return std::any_of(m_kept.begin(), m_kept.end(),
+                       [&](const Kept& kept) { return kept.address == address && !kept.drive; });
 }
 
 bool HeldControls::HasStopsToSend() const
@@ -194,9 +223,14 @@ void HeldControls::SendKept()
         if (Has(stop.address, stop.kind))
             continue;
         if (!m_sender.Knows(stop.address))
-            ReportLost(stop);
+        {
+            if (!stop.drive)
+                ReportLost(stop);
+        }
         else if (m_sender.WouldTurnAway(stop.address, stop.command.id))
             Keep(stop);
+        else if (stop.drive)
+            SendDrive(stop.address, stop.kind, stop.command);
         else
             SendOrKeep(stop);
     }
@@ -209,10 +243,10 @@ void HeldControls::Forget(const wxString& address)
     all.swap(m_kept);
     for (const Kept& stop : all)
     {
-        if (stop.address == address)
-            ReportLost(stop);
-        else
+        if (stop.address != address)
             m_kept.push_back(stop);
+        else if (!stop.drive)
+            ReportLost(stop);
     }
 }
 
@@ -222,7 +256,8 @@ void HeldControls::ForgetAll()
     std::vector<Kept> all;
     all.swap(m_kept);
     for (const Kept& stop : all)
-        ReportLost(stop);
+        if (!stop.drive)
+            ReportLost(stop);
 }
 
 void HeldControls::ReportLost(const Kept& stop)

@@ -1,7 +1,10 @@
 #pragma once
 // The drives and stops of held controls (arrow keys, overlay knobs, jog
 // sliders), kept per camera and per kind of motion: a pan-tilt stop and a
-// zoom stop of one camera are two stops. A stop that cannot go out now is
+// zoom stop of one camera are two stops. A drive turned away because another
+// exchange is in flight is kept in the same way: the control is still held
+// when that exchange ends, so the drive goes out then, and its stop once the
+// control is let go (let go before, only the stop goes). A stop that cannot go out now is
 // kept until its camera takes it or leaves the table: turned away because
 // another exchange is in flight, it goes out as soon as that exchange has
 // ended; on a serial line that failed, it is sent again while the line is
@@ -49,17 +52,17 @@ public:
     {
     }
 
-    // The sender's result; -1 when dropped behind a waiting stop; -2 for a
-    // camera that is not in the table.
+    // The sender's result; 0 while it is kept; -1 when dropped behind a
+    // waiting stop; -2 for a camera that is not in the table.
     int Drive(const wxString& address, const Command& drive);
     // The sender's result when it went out now; 0 while it is kept; -2 for a
     // camera that is not in the table.
     int Stop(const wxString& address, const Command& stop);
 
     bool HasStop(const wxString& address) const;
-    // Stops that go out once the exchange in flight has ended: whatever waits
-    // for that end waits for them too. Stops whose line is gone are not
-    // counted, they wait for the line.
+    // Stops (and drives) that go out once the exchange in flight has ended:
+    // whatever waits for that end waits for them too. Stops whose line is
+    // gone are not counted, they wait for the line.
     bool HasStopsToSend() const;
     bool HasStopsWaitingForLine() const;
 
@@ -88,6 +91,7 @@ private:
         Kind kind = Kind::Other;
         Command command;
         bool lineGone = false;
+        bool drive = false; // a held control's drive, not its stop
     };
 
     // A drive that went out and no stop has ended yet, with the stop that ends it.
@@ -107,9 +111,13 @@ private:
     // A drive finds its kind's stop waiting for the line: the line may be
     // back, so the stop goes first; true when it went out.
     bool SendStopWaitingForLine(const wxString& address, Kind kind);
+    // Sends the drive; a drive that reached its camera awaits its stop.
+    int SendDrive(const wxString& address, Kind kind, const Command& drive);
     void Keep(const Kept& stop);
     void Drop(const wxString& address, Kind kind);
+    void DropDrives(const wxString& address);
     bool Has(const wxString& address, Kind kind) const;
+    bool HasStopOf(const wxString& address, Kind kind) const;
     static void ReportLost(const Kept& stop);
 
     Sender& m_sender;

@@ -222,14 +222,13 @@ void CameraSourceTable::RowTicked(long row)
         return;
     }
     Tick(row);
-    m_pending.Run();
 }
 
 void CameraSourceTable::RowUnticked(long row)
 {
     if (m_ownTickChanges)
         return;
-    if (m_pending.IsBusy())
+    if (m_pending.ExchangeRuns())
     {
         m_pending.Ask(PendingSteps::Step::Reconcile);
         return;

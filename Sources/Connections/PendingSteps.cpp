@@ -2,31 +2,21 @@
 
 void PendingSteps::Ask(Step step)
 {
+    if (m_closed || IsAsked(step))
+        return;
     m_asked[Index(step)] = true;
-    Run();
+    if (m_queue.ExchangeRuns())
+        m_host.StepWaits(step);
+    m_queue.Ask(IdleQueue::Kind::Operator, this, [this, step] { Take(step); });
 }
 
-void PendingSteps::Run()
+void PendingSteps::Take(Step step)
 {
-    for (std::size_t next = 0; next < kStepCount;)
-    {
-        if (!m_asked[next])
-        {
-            ++next;
-            continue;
-        }
-        if (IsBusy())
-        {
-            if (m_ownExchanges == 0)
-                m_host.LookAgainIn(kLookAgain);
-            return;
-        }
-        m_asked[next] = false;
-        const Step step = static_cast<Step>(next);
-        m_host.RunStep(step);
-        if (step == Step::Close)
-            return;
-        // A step may ask for one that runs before it.
-        next = 0;
-    }
+    if (m_closed || !IsAsked(step))
+        return;
+    m_asked[Index(step)] = false;
+    m_host.RunStep(step);
+    // A close that waits for stops asks for itself again.
+    if (step == Step::Close && !IsAsked(Step::Close))
+        m_closed = true;
 }

@@ -162,13 +162,15 @@ void KeypadLogic::RunMenuKey(int key)
     }
     else if (key == 4 || key == 6)
     {
-        // The stop goes to the camera that got the move, whatever is selected
-        // by the time the move's exchange ends. A move written while another
-        // send on the same serial line waits returns 0: it was written all the
-        // same and gets its stop.
+        // A held control's move: the stop goes to the camera that got the
+        // move, whatever is selected by the time the move's exchange ends,
+        // also when the move's reply did not come.
         const KeypadTarget target = m_target();
-        if (Send(target, key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed, kMenuSpeed) >= 0)
-            target.sender->SendStop(target.address, VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
+        if (!target.CanSend())
+            return;
+        target.sender->SendDrive(target.address, key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed,
+                                 kMenuSpeed);
+        target.sender->SendStop(target.address, VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
     }
     else if (key == 5)
     {

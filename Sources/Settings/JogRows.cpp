@@ -67,9 +67,14 @@ bool JogRows::OnButton(SettingsEngine& engine, int id)
 {
     if (id != m_ids.focusFar && id != m_ids.focusNear)
         return false;
-    // One slowest step: a drive and, once the camera took it, its stop.
-    if (engine.Send(id == m_ids.focusFar ? VISCA_FOCUS_PAR : VISCA_FOCUS_NEAR, 0) > 0)
-        engine.Send(VISCA_FOCUS_STOP);
+    if (!engine.Attached() || !engine.HasSender())
+        return true;
+    // One slowest step: a drive and its stop, as a held control's, so the
+    // stop goes also when the drive's reply did not come.
+    CameraSender& sender = engine.Sender();
+    const wxString address = engine.Record()->m_address;
+    sender.SendDrive(address, id == m_ids.focusFar ? VISCA_FOCUS_PAR : VISCA_FOCUS_NEAR, 0);
+    sender.SendStop(address, VISCA_FOCUS_STOP);
     return true;
 }
 

@@ -297,13 +297,13 @@ void SettingsEngine::OnLabelClicked(int labelId)
     RefreshSection(row->section);
 }
 
-void SettingsEngine::Revert()
+void SettingsEngine::Revert(const wxString& askedAddress)
 {
     if (!Attached())
         return;
-    if (!SavedAreOfRecord())
+    if (m_state.address != askedAddress || !SavedAreOfRecord())
     {
-        m_services.Log("REVERT: the saved values are not of " + m_state.address + "; nothing sent.");
+        m_services.Log("REVERT: the saved values are not of " + askedAddress + "; nothing sent.");
         return;
     }
     Operation operation(*this);

@@ -68,7 +68,9 @@ public:
     void OnButton(int id);
     void OnCombo(int id, const wxString& text);
     void OnLabelClicked(int labelId);
-    void Revert();
+    // REVERT asked for the camera with that address: refused, naming it,
+    // when the page no longer shows it or its saved values are another's.
+    void Revert(const wxString& askedAddress);
 
     // What hooks use.
     const PageTable& Table() const { return m_table; }

@@ -292,7 +292,8 @@ with one line starting "ok" or "error":
   get NAME [camera=N] | set NAME VALUE [camera=N]
   video size WxH | video format F | video stop | video start
   NAME is reply-delay, completion-delay, reply-port (PORT or source), or a
-  camera setting; 'fields' lists the settings.
+  camera setting; 'fields' lists the settings. set rom 0xHHHH gives the
+  camera a ROM version of its own.
 )";
 }
 

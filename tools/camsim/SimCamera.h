@@ -47,6 +47,8 @@ class SimCamera {
 
   CameraState& State() { return m_state; }
   const VersionInfo& Version() const { return m_version; }
+  // Cameras of one line may carry different firmware.
+  void SetRom(int rom) { m_version.rom = rom; }
   void SetReplyDelay(int ms) { m_replyDelayMs = ms; }
   void SetCompletionDelay(int ms) { m_completionDelayMs = ms; }
   int ReplyDelay() const { return m_replyDelayMs; }

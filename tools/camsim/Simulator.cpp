@@ -185,6 +185,11 @@ std::string Simulator::Set(const std::string& name, const std::string& text, Sim
     }
     return "ok";
   }
+  if (name == "rom") {
+    if (!ParseInt(text, 0, 0xFFFF, &v)) return "error bad ROM version " + text;
+    camera->SetRom(int(v));
+    return "ok";
+  }
   if (!ParseInt(text, -0x80000000L, 0x7FFFFFFFL, &v)) return "error bad value " + text;
   if (!SetStateField(camera->State(), name, int(v), EventLoop::Clock::now())) return "error unknown field " + name;
   return "ok";

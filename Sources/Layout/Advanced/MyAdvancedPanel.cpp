@@ -94,16 +94,17 @@ void MyAdvancedPanel::CreateControls()
     {
         const char* label;
         void (MyAdvancedPanel::*handler)(wxCommandEvent&);
-        bool opensDialog = false; // a file dialog: never inside a camera's wait
+        bool opensModal = false; // a file dialog or a menu: never inside a camera's wait
     };
     for (const Command& command :
          {Command{"READ PRESET", &MyAdvancedPanel::OnReadPreset},
           Command{"SAVE PRESET", &MyAdvancedPanel::OnSavePreset, true},
-          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset, true}, Command{"COPY TO", &MyAdvancedPanel::OnCopyTo},
-          Command{"SNAP", &MyAdvancedPanel::OnSnap}, Command{"COMPARE", &MyAdvancedPanel::OnCompare}})
+          Command{"OPEN PRESET", &MyAdvancedPanel::OnOpenPreset, true},
+          Command{"COPY TO", &MyAdvancedPanel::OnCopyTo, true}, Command{"SNAP", &MyAdvancedPanel::OnSnap},
+          Command{"COMPARE", &MyAdvancedPanel::OnCompare, true}})
     {
         MyButton* button = makeButton(command.label, wxSize(130, 26), 0);
-        if (command.opensDialog)
+        if (command.opensModal)
             OperatorBoxes::BindAsking(*button, *this, command.handler);
         else
             button->Bind(wxEVT_BUTTON, command.handler, this);

@@ -7,7 +7,7 @@
 // One camera operation at a time runs across all columns (reads, applies,
 // editor and keypad sends); the window is disabled during an apply. Whatever
 // would take away what an operation uses (leaving the mode, closing, a
-// released camera) waits until it ends: the frame asks IsBusy() first.
+// released camera) waits in the idle queue until it ends.
 //
 // The columns are many hundreds of controls that nobody sees before advanced
 // mode: they are built on demand (attaching, or reaching a column), or ahead
@@ -51,7 +51,6 @@ public:
     MyAdvancedPanel* Column(int column);
 
     OperationGuard& Operations() { return m_operations; }
-    bool IsBusy() const { return m_operations.IsBusy(); }
 
 private:
     struct ColumnRecord

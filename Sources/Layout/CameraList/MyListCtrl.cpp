@@ -30,14 +30,29 @@ MyListCtrl::MyListCtrl(wxWindow* parent, int id, const wxSize& size)
 void MyListCtrl::AddItem(const MyCameraSource* source, int id)
 {
     DebugTrace(wxString::Format("AddItem -> NAME: %s\n", EscapeOutsideWxText(source->m_name)));
-    // Every new row is the last row, whatever was deleted before.
-    const long row = InsertItem(GetItemCount(), source->m_address);
+    const long row = AppendRow(source->m_address);
     SetItem(row, 1, source->m_name);
     if (id < 0)
         return;
     const wxString& name = source->m_name;
     const int colon = name.Find(':');
     SetItem(row, 2, name.Contains("COM") && colon > 0 ? name.Mid(colon + 1) : wxString());
+}
+
+long MyListCtrl::AppendRow(const wxString& text)
+{
+    // Every new row is the last row, whatever was deleted before.
+    const long row = InsertItem(GetItemCount(), text);
+    SetItemData(row, m_nextIdentity++);
+    return row;
+}
+
+long MyListCtrl::RowOf(int identity) const
+{
+    for (long row = 0; row < GetItemCount(); ++row)
+        if (IdentityOf(row) == identity)
+            return row;
+    return -1;
 }
 
 std::unique_ptr<wxMenu> MyListCtrl::BuildMenu(long row) const
@@ -66,10 +81,22 @@ std::unique_ptr<wxMenu> MyListCtrl::BuildMenu(long row) const
 void MyListCtrl::OnContextMenu(wxListEvent&)
 {
     const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        return;
+    OperatorBoxes::WhenNoExchange(*this, [this, identity = IdentityOf(row)] { PopUpMenuFor(RowOf(identity)); });
+}
+
+void MyListCtrl::PopUpMenuFor(long row)
+{
     std::unique_ptr<wxMenu> menu = BuildMenu(row);
     if (!menu)
         return;
-    menu->Bind(wxEVT_MENU, [this, row](wxCommandEvent& event) { RunMenuCommand(row, event.GetId()); });
+    // The popup runs its own loop, in which rows may go.
+    menu->Bind(wxEVT_MENU, [this, identity = IdentityOf(row)](wxCommandEvent& event) {
+        const long now = RowOf(identity);
+        if (now >= 0)
+            RunMenuCommand(now, event.GetId());
+    });
     PopupMenu(menu.get());
 }
 
@@ -80,9 +107,7 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
         PostLogMessage(wxString::Format("Invalid row: %ld", row));
         return;
     }
-    // The property list has no CLASS/ID column.
-    const wxString columnCode = GetColumnCount() > 2 ? GetItemText(row, 2) : wxString();
-    const wxString idDigit = columnCode.length() == 2 ? columnCode.Mid(1, 1) : wxString("0");
+    const wxString columnCode = ColumnCode(row);
     if (IsItemChecked(row))
     {
         OperatorBoxes::Show("The camera should not be selected.", "Notice", this);
@@ -90,26 +115,12 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
     }
     if (itemId == ID_MENU_DELETE)
     {
-        // Its box must not open inside a camera's wait: the whole command
-        // waits, and then finds its row again by the ADDRESS.
-        if (OperatorBoxes::ExchangeRuns())
-        {
-            const wxString address = GetItemText(row, 0);
-            OperatorBoxes::WhenNoExchange(*this, [this, address, itemId] {
-                const long now = FindItem(-1, address);
-                if (now >= 0)
-                    RunMenuCommand(now, itemId);
-            });
-            return;
-        }
-        if (wxMessageBox("Delete the camera?", "Delete", wxOK | wxCANCEL, this) != wxOK)
-            return;
-        QueueRowEvent(MYEVT_CAMERA_DELETE, row, idDigit);
+        AskDelete(IdentityOf(row));
         return;
     }
     if (itemId == ID_MENU_FW_UPDATE)
     {
-        QueueRowEvent(MYEVT_CAMERA_FW_UPDATE, row, idDigit);
+        QueueRowEvent(MYEVT_CAMERA_FW_UPDATE, row, IdDigit(row));
         return;
     }
     if (!IsClassItem(itemId) && !IsIdItem(itemId))
@@ -141,9 +152,37 @@ void MyListCtrl::RunMenuCommand(long row, int itemId)
     QueueRowEvent(MYEVT_CAMERA_ADDRESS_CHANGED, row, codes.address);
 }
 
+wxString MyListCtrl::ColumnCode(long row) const
+{
+    // The property list has no CLASS/ID column.
+    return GetColumnCount() > 2 ? GetItemText(row, 2) : wxString();
+}
+
+wxString MyListCtrl::IdDigit(long row) const
+{
+    const wxString code = ColumnCode(row);
+    return code.length() == 2 ? code.Mid(1, 1) : wxString("0");
+}
+
+void MyListCtrl::AskDelete(int identity)
+{
+    // Its box waits its turn; the row it was asked for may have gone by then,
+    // or another may stand where it stood.
+    OperatorBoxes::WhenNoExchange(*this, [this, identity] {
+        if (RowOf(identity) < 0)
+            return;
+        if (wxMessageBox("Delete the camera?", "Delete", wxOK | wxCANCEL, this) != wxOK)
+            return;
+        const long row = RowOf(identity);
+        if (row < 0)
+            return;
+        QueueRowEvent(MYEVT_CAMERA_DELETE, row, IdDigit(row));
+    });
+}
+
 void MyListCtrl::QueueRowEvent(wxEventType type, long row, const wxString& text)
 {
-    QueueCommandEvent(m_pParent, type, text, static_cast<int>(row), 0, this);
+    QueueCommandEvent(m_pParent, type, text, IdentityOf(row), 0, this);
 }
 
 void MyListCtrl::FitColumnToTexts(int column)

@@ -5,6 +5,7 @@
 #include "Connections/CameraSourceTable.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Frame/ToolbarCommands.h"
+#include "Layout/Widgets/OperatorBoxes.h"
 
 FrameLists::FrameLists(MyListCtrl& cameraList, MyListCtrl& propertyList, CameraSourceTable& sources,
                        ToolbarCommands& commands)
@@ -27,7 +28,7 @@ void FrameLists::ShowFigures(long row)
     };
     for (const auto& [property, value] : rows)
     {
-        const long item = m_propertyList.InsertItem(m_propertyList.GetItemCount(), property);
+        const long item = m_propertyList.AppendRow(property);
         m_propertyList.SetItem(item, 1, value);
     }
     m_propertyList.FitColumnToTexts(0);
@@ -52,10 +53,10 @@ void FrameLists::RowDeleting(long row)
 
 bool FrameLists::TakeEditedAddress(const wxCommandEvent& event)
 {
-    const int row = event.GetInt();
+    const long row = m_cameraList.RowOf(event.GetInt());
     if (event.GetEventObject() != &m_cameraList || !m_sources.HasRow(row))
         return false;
-    m_sources.Readdress(row, m_cameraList.GetItemText(row, 0));
+    m_sources.Readdress(static_cast<int>(row), m_cameraList.GetItemText(row, 0));
     return true;
 }
 
@@ -66,14 +67,25 @@ void FrameLists::AddressEdited(const wxCommandEvent& event)
 
 void FrameLists::DeleteAsked(const wxCommandEvent& event)
 {
-    if (event.GetEventObject() == &m_cameraList)
-        m_sources.Remove(event.GetInt());
-    else if (event.GetInt() >= 0 && event.GetInt() < m_propertyList.GetItemCount())
-        m_propertyList.DeleteItem(event.GetInt());
+    MyListCtrl& list = event.GetEventObject() == &m_cameraList ? m_cameraList : m_propertyList;
+    const long row = list.RowOf(event.GetInt());
+    if (row < 0)
+        return;
+    if (&list == &m_cameraList)
+        m_sources.Remove(static_cast<int>(row));
+    else
+        m_propertyList.DeleteItem(row);
 }
 
 void FrameLists::UpdateAsked(const wxCommandEvent& event)
 {
-    if (TakeEditedAddress(event))
-        m_commands.UpdateCamera(m_sources.At(event.GetInt()));
+    if (!TakeEditedAddress(event))
+        return;
+    // The dialog is modal: it opens once no exchange runs, for the row it
+    // was asked for, wherever that row stands by then.
+    OperatorBoxes::WhenNoExchange(m_cameraList, [this, identity = event.GetInt()] {
+        const long row = m_cameraList.RowOf(identity);
+        if (m_sources.HasRow(row))
+            m_commands.UpdateCamera(m_sources.At(static_cast<int>(row)));
+    });
 }

@@ -39,8 +39,7 @@ void FrameModes::BindToolbar()
         // A camera being identified may still lose its tile: enter once it is done.
         {m_toolbar.m_pEnterAdvancedButton, [this] { m_pending.Ask(PendingSteps::Step::EnterAdvanced); }},
         // An apply in a column keeps its window until it ends.
-        {m_toolbar.m_pExitAdvancedButton,
-         [this] { m_advanced.Operations().WhenIdle([this] { ExitAdvancedMode(); }); }},
+        {m_toolbar.m_pExitAdvancedButton, [this] { m_pending.Ask(PendingSteps::Step::ExitAdvanced); }},
         {m_toolbar.m_pFullViewButton, [this] { AskFullViewOfCurrent(); }},
     };
     for (const auto& button : buttons)
@@ -203,7 +202,7 @@ void FrameModes::ToggleCameraMenu()
         OperatorBoxes::Show("Select a camera.", "Notice", &m_frame);
         return;
     }
-    PendingSteps::OwnExchange exchange(m_pending);
+    IdleQueue::Running exchange(m_pending.Queue());
     // The inquiries wait with the event loop running: the camera is the one
     // selected when the button was pressed, as long as its slot holds it.
     const OperationCamera camera(record);

@@ -87,7 +87,7 @@ bool FrameSourceView::StopDrives(const wxString& address)
 bool FrameSourceView::ReleasesAtOnce() const
 {
     const CameraControl* control = Control();
-    return !control || control->IsIdle();
+    return !control || control->ReleasesAtOnce();
 }
 
 void FrameSourceView::RemoveTile(const wxString& address)

@@ -36,7 +36,7 @@ wxEND_EVENT_TABLE()
 
 MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxString& windowName,
                      unsigned short viscaListenPort, unsigned short viscaCameraPort)
-    : m_owner(owner), m_pEventSink(eventSink), m_placement(*this), m_pendingTimer(this), m_pending(*this),
+    : m_owner(owner), m_pEventSink(eventSink), m_placement(*this), m_pending(*this, IdleQueue::Program()),
       m_sources(m_view, m_pending)
 {
     Create(nullptr, wxID_ANY, "VELDRAN Manager", wxDefaultPosition, wxDefaultSize,
@@ -66,7 +66,6 @@ MyLayout2::MyLayout2(MainFrameOwner* owner, wxEvtHandler* eventSink, const wxStr
     m_modes = std::make_unique<FrameModes>(*this, m_panes->MainSplitter(), *m_pToolbar, m_panes->Video(),
                                            *m_pAdvancedWindow, m_sources, m_pending);
     m_view.Attach(*this, m_panes->CameraList(), m_panes->Video(), *m_modes);
-    Bind(wxEVT_TIMER, &MyLayout2::OnPendingTimer, this, m_pendingTimer.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &MyLayout2::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyLayout2::OnSize, this);
     Bind(wxEVT_PAINT, &MyLayout2::OnPaint, this);
@@ -135,20 +134,20 @@ void MyLayout2::OnCameraFirmwareUpdate(wxCommandEvent& event)
     m_lists->UpdateAsked(event);
 }
 
-bool MyLayout2::ExchangeRuns() const
+void MyLayout2::StepWaits(PendingSteps::Step step)
 {
-    const CameraControl* control = Control();
-    return (control && !control->IsIdle()) || (m_pAdvancedWindow && m_pAdvancedWindow->IsBusy());
-}
-
-void MyLayout2::LookAgainIn(std::chrono::milliseconds delay)
-{
-    if (!m_pendingTimer.IsRunning())
-        m_pendingTimer.StartOnce(static_cast<int>(delay.count()));
+    // Leaving a window or the program waits until an apply has ended, which
+    // may take seconds.
+    if (step == PendingSteps::Step::Close)
+        m_waitSign.Begin("Closing once the camera exchange has ended.");
+    else if (step == PendingSteps::Step::ExitAdvanced)
+        m_waitSign.Begin("Leaving the advanced mode once the camera exchange has ended.");
 }
 
 void MyLayout2::RunStep(PendingSteps::Step step)
 {
+    if (step == PendingSteps::Step::Close || step == PendingSteps::Step::ExitAdvanced)
+        m_waitSign.End();
     switch (step)
     {
     case PendingSteps::Step::Close:
@@ -171,12 +170,10 @@ void MyLayout2::RunStep(PendingSteps::Step step)
     case PendingSteps::Step::EnterAdvanced:
         m_modes->EnterAdvancedMode();
         break;
+    case PendingSteps::Step::ExitAdvanced:
+        m_modes->ExitAdvancedMode();
+        break;
     }
-}
-
-void MyLayout2::OnPendingTimer(wxTimerEvent&)
-{
-    m_pending.Run();
 }
 
 CameraControl* MyLayout2::Control() const
@@ -234,10 +231,11 @@ void MyLayout2::OnCloseWindow(wxCloseEvent& event)
 {
     if (IsBeingDeleted())
         return;
-    // Closing releases the camera control: not while an exchange uses it.
-    if (IsBusy() && event.CanVeto())
-        event.Veto();
+    // Closing releases the camera control: not while an exchange uses it
+    // nor while a box waits before it; then it closes later.
     m_pending.Ask(PendingSteps::Step::Close);
+    if (!IsBeingDeleted() && event.CanVeto())
+        event.Veto();
 }
 
 void MyLayout2::OnTitlebarClose(wxCommandEvent&)

@@ -22,6 +22,7 @@
 #include "Layout/Frame/FramePlacement.h"
 #include "Layout/Frame/FrameSourceView.h"
 #include "Layout/Frame/ToolbarCommands.h"
+#include "Layout/Frame/WaitSign.h"
 
 class CameraControl;
 class MyAdvancedWindow;
@@ -74,7 +75,7 @@ public:
     // The frame keeps its own maximised state; the title bar does not drag it then.
     bool IsMaximized() const override { return m_placement.IsMaximized(); }
     // True while an exchange with a camera is under way.
-    bool IsBusy() const { return m_pending.IsBusy(); }
+    bool IsBusy() const { return m_pending.ExchangeRuns(); }
 
     MyColourLog* GetLogControl() const { return &m_panes->Log(); }
     MyToolbar* GetToolbar() const { return m_pToolbar; }
@@ -110,18 +111,16 @@ private:
     bool StopsGoFirst(PendingSteps::Step step);
     void RunCloseSequence();
     void Rescan();
-    void OnPendingTimer(wxTimerEvent& event);
     CameraControl* Control() const;
 
     // PendingSteps::Host
-    bool ExchangeRuns() const override;
-    void LookAgainIn(std::chrono::milliseconds delay) override;
+    void StepWaits(PendingSteps::Step step) override;
     void RunStep(PendingSteps::Step step) override;
 
     MainFrameOwner* m_owner;
     wxEvtHandler* m_pEventSink;
     FramePlacement m_placement;
-    wxTimer m_pendingTimer;
+    WaitSign m_waitSign;
     PendingSteps m_pending;
     FrameSourceView m_view;
     CameraSourceTable m_sources;

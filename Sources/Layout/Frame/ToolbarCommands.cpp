@@ -58,12 +58,19 @@ void ToolbarCommands::UpdateCamera(MyCameraSource source)
 
 void ToolbarCommands::RunUpdateDialog(const wxString& title, const MyCameraSource* source)
 {
+    // Late datagrams must not be taken from the update's own exchanges. The
+    // table may not be there yet; then there is nothing to switch.
+    CameraControl* control = Control();
+    if (control)
+        control->NotifyLateDatagrams(false);
     MyUpdateDlg dialog(&m_frame, -1, "Update a firmware.", wxDefaultPosition, wxDefaultSize,
                        wxDEFAULT_DIALOG_STYLE, "dialogBox");
     dialog.SetTitle(title);
     dialog.SetPortHolders([this](int comPort) { return m_sources.HoldingPort(comPort); });
     dialog.InitSerial(source);
     dialog.ShowModal();
+    if (control)
+        control->NotifyLateDatagrams(true);
 }
 
 void ToolbarCommands::AddSerialCameras()
@@ -83,14 +90,7 @@ void ToolbarCommands::AddSerialCameras()
 
 void ToolbarCommands::UpdateFirmware()
 {
-    // Late datagrams must not be taken from the update's own exchanges. The
-    // table may not be there yet; then there is nothing to switch.
-    CameraControl* control = Control();
-    if (control)
-        control->NotifyLateDatagrams(false);
     RunUpdateDialog("Update", nullptr);
-    if (control)
-        control->NotifyLateDatagrams(true);
 }
 
 void ToolbarCommands::OpenWebPage()

@@ -223,9 +223,11 @@ wxBoxSizer* MyControlTabBase::AddSaveRevertRow(wxSizer* sizer, int saveId, int r
     }
     // Bound on the buttons, so the page's own button handler never sees them.
     buttons[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveValues(); });
-    // REVERT asks first: not inside a camera's wait.
-    buttons[1]->Bind(wxEVT_BUTTON,
-                     [this](wxCommandEvent&) { OperatorBoxes::WhenNoExchange(*this, [this] { OnRevert(); }); });
+    // REVERT asks first: not inside a camera's wait, and for the camera the
+    // page showed when it was pressed.
+    buttons[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        OperatorBoxes::WhenNoExchange(*this, [this, asked = m_address] { OnRevert(asked); });
+    });
     sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
     return row;
 }

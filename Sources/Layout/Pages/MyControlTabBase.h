@@ -93,8 +93,8 @@ public:
     void FinishLayout();
 
 protected:
-    // The REVERT button.
-    virtual void OnRevert() = 0;
+    // The REVERT button, pressed for the camera with that address.
+    virtual void OnRevert(const wxString& askedAddress) = 0;
 
 private:
     void OnPaint(wxPaintEvent& event);

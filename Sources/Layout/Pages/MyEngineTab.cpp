@@ -130,9 +130,9 @@ void MyEngineTab::SaveValues()
     SetCamera(m_pCamera, true);
 }
 
-void MyEngineTab::OnRevert()
+void MyEngineTab::OnRevert(const wxString& askedAddress)
 {
-    m_engine->Revert();
+    m_engine->Revert(askedAddress);
 }
 
 void MyEngineTab::OnSliderChanged(wxCommandEvent& event)

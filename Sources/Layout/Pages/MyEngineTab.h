@@ -49,7 +49,7 @@ protected:
     // Presses the first (index 0) or second button of a switch row.
     void SelectSwitch(int rowId, int index);
 
-    void OnRevert() override;
+    void OnRevert(const wxString& askedAddress) override;
 
 private:
     // True when the labels were widened.

@@ -17,7 +17,6 @@
 #include "Layout/Pages/MyTabPreset.h"
 #include "Layout/Widgets/ControlHolder.h"
 #include "Layout/Widgets/MyButton.h"
-#include "Layout/Widgets/OperatorBoxes.h"
 #include "Layout/Widgets/Palette.h"
 
 namespace
@@ -45,7 +44,6 @@ MyProperties::MyProperties(wxWindow* parent, const wxSize& size, unsigned short 
     m_pControl = std::make_unique<CameraControl>(viscaListenPort, viscaCameraPort);
     CreateControls(sizer);
     m_pControl->SetPanel(this);
-    OperatorBoxes::Watch(*m_pControl);
     if (size.GetWidth() > 0)
         SetMinSize(wxSize(size.GetWidth(), -1));
     Bind(wxEVT_PAINT, &MyProperties::OnPaint, this);
@@ -55,7 +53,6 @@ MyProperties::~MyProperties()
 {
     // The pages and keys point into the camera control and the keypad: they go first.
     DestroyChildren();
-    OperatorBoxes::Unwatch(*m_pControl);
 }
 
 void MyProperties::CreateControls(wxBoxSizer* sizer)

@@ -6,11 +6,12 @@
 #include "Camera/ViscaCommandId.h"
 #include "Layout/Video/MyPtzTarget.h"
 
-void MyPtzKeys::Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target, int id, int p1, int p9, int p10)
+void MyPtzKeys::Latched(bool* latch, bool zoom, const MyPtzTarget& target, int id, int p1, int p9, int p10)
 {
     if (*latch)
         return;
     const unsigned releasesBefore = m_releases;
+    m_drove = true;
     m_pInFlight = latch;
     const int result = target.Drive(id, p1, p9, p10);
     m_pInFlight = nullptr;
@@ -18,7 +19,7 @@ void MyPtzKeys::Latched(bool* latch, bool anyNonZero, const MyPtzTarget& target,
     // stopped the camera: the key is up, its latch stays clear.
     if (m_releases != releasesBefore)
         return;
-    *latch = anyNonZero ? result != 0 : result > 0;
+    *latch = zoom ? result != -2 : result > 0;
 }
 
 void MyPtzKeys::KeyDown(int keyCode, bool control, const MyPtzTarget& target)
@@ -59,18 +60,20 @@ void MyPtzKeys::KeyDown(int keyCode, bool control, const MyPtzTarget& target)
 void MyPtzKeys::KeyUp(const MyPtzTarget& target)
 {
     ++m_releases;
-    if (target.CanSend())
+    // A key that drove nothing since the last release has nothing to stop:
+    // pressed on the camera the window showed before, its stop went then.
+    if (m_drove && target.CanSend())
     {
         if (m_bKeyZoom || m_pInFlight == &m_bKeyZoom)
             target.Stop(VISCA_ZOOM_STOP);
         else
             target.Stop(VISCA_PT_STOP, 0, 1, 1);
     }
-    m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = false;
+    m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = m_drove = false;
 }
 
 void MyPtzKeys::Release(const MyPtzTarget& target)
 {
-    if (m_bKeyUp || m_bKeyDown || m_bKeyLeft || m_bKeyRight || m_bKeyZoom || m_pInFlight)
+    if (m_drove)
         KeyUp(target);
 }

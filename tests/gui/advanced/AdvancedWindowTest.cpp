@@ -947,7 +947,7 @@ TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
     wxTimer releaser;
     // Between two exchanges of the apply (the read before it leaves the window enabled).
     releaser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (released || !m_window->IsBusy() || m_window->IsEnabled())
+        if (released || !m_window->Operations().IsBusy() || m_window->IsEnabled())
             return;
         busyThen = true;
         m_window->DetachCameras();
@@ -957,7 +957,7 @@ TEST_F(AdvancedWindowTest, CameraReleasedDuringAnApplyLeavesTheWindowUsable)
     });
     releaser.Start(5);
     PressAndChoose(0, "COPY TO", 1);
-    ASSERT_TRUE(gui::PumpUntil([&] { return released && !m_window->IsBusy(); }, 10s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return released && !m_window->Operations().IsBusy(); }, 10s));
     EXPECT_TRUE(busyThen);
     EXPECT_TRUE(m_window->IsEnabled());
     EXPECT_TRUE(Live(1).m_address.empty());

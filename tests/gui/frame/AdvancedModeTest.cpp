@@ -1,11 +1,13 @@
 // Entering and leaving advanced mode with ticked cameras.
 #include <wx/bmpbuttn.h>
 #include <wx/splitter.h>
+#include <wx/utils.h>
 
 #include <vector>
 
 #include "Camera/CameraInfo.h"
 #include "Common/Events.h"
+#include "DuringAnExchange.h"
 #include "Layout/Advanced/MyAdvancedPanel.h"
 #include "Layout/Advanced/MyAdvancedPresetPanel.h"
 #include "Layout/Advanced/MyAdvancedWindow.h"
@@ -82,6 +84,41 @@ TEST_F(TickTest, LeavingAdvancedModeShowsTheCurrentPageAsTheCameraNowHoldsIt)
     EXPECT_EQ(dZoomLabel->GetForegroundColour().GetAsString(), wxColour(*wxWHITE).GetAsString());
     EXPECT_EQ(page->m_saved.m_wbMode, 4);
     EXPECT_FALSE(page->m_saved.m_digitalZoom);
+}
+
+// EXIT ADVANCED pressed during an apply waits until the apply has ended, and
+// shows that it waits: the busy cursor at once, one line in the log once the
+// wait lasts longer than a moment.
+TEST_F(TickTest, LeavingAdvancedModeDuringAnApplyShowsItWaitsThenLeaves)
+{
+    AddNetworkSource("STUDIO (Cam 1)", "127.0.0.1:5961");
+    Tick(0);
+    ASSERT_TRUE(gui::PumpUntil([this] {
+        const CameraInfo* slot = SlotOf("127.0.0.1:5961");
+        return slot && slot->m_identified;
+    }));
+    m_frame->CameraSelected(&m_frame->Sources().At(0));
+    MyToolbar* bar = m_frame->GetToolbar();
+    Press(bar->m_pEnterAdvancedButton);
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetAdvancedWindow()->IsShown(); }));
+    MyAdvancedPresetPanel* holder = m_frame->GetAdvancedWindow()->Column(0)->Holder();
+    ASSERT_NE(holder->LiveRecord(), nullptr);
+    CameraInfo record = *holder->LiveRecord();
+    record.m_wbMode = 4;
+    ASSERT_EQ(m_network->MustControl("set reply-delay 100"), "");
+    m_log.Clear();
+    bool busyWhileItWaits = false;
+    DuringAnExchange hand(*m_frame->GetSimpleWindow()->Control(), [&] {
+        Press(bar->m_pExitAdvancedButton);
+        busyWhileItWaits = wxIsBusy();
+    });
+    holder->ApplyToCamera(record);
+    ASSERT_TRUE(hand.Fired());
+    EXPECT_TRUE(busyWhileItWaits);
+    EXPECT_EQ(m_frame->GetLayoutMode(), MyLayout2::LAYOUT_MODE_ADVANCED) << "left inside the apply";
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->GetLayoutMode() == MyLayout2::LAYOUT_MODE_GRID; }));
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(m_log.Matching("Leaving the advanced mode").size(), 1u);
 }
 
 TEST_F(TickTest, AdvancedModeTitlesAndButtons)

@@ -110,7 +110,7 @@ TEST_F(TickTest, UntickAndCloseDuringAnAdvancedApplyWaitForItsEnd)
     // Fires while the apply waits for a reply.
     wxTimer operatorHand;
     operatorHand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (asked || !window->IsBusy())
+        if (asked || !window->Operations().IsBusy())
             return;
         asked = true;
         EXPECT_TRUE(m_frame->IsBusy());

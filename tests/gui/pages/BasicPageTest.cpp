@@ -274,6 +274,32 @@ TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasSelectedSendsNothing)
     ExpectRevertRefused("127.0.0.1:2");
 }
 
+// REVERT pressed for camera B during an exchange waits for its end; camera A
+// is selected meanwhile: the refusal names B, the camera it was pressed for.
+TEST_F(BasicPageWindow, RevertThatWaitedWhileAnotherCameraWasSelectedNamesItsOwnCamera)
+{
+    Start();
+    Add(kCameraB);
+    ASSERT_TRUE(m_panel->Control().SelectCamera(kCameraB));
+    ClickOn(m_panel->m_pBasicTab); // camera B's snapshot
+    ClickOn(Control(9106));
+    wxWindow* revert = Control(9100);
+    Reveal(revert);
+    MyVISCA* transportOfB = Record().m_transport;
+    gui::ModalCatcher boxes(wxID_OK);
+    m_log.Clear();
+    Sim("fault delay=700 match=090002 count=1");
+    OneShot during(150, [&] {
+        Click(revert, wxPoint(revert->GetClientSize().x / 2, revert->GetClientSize().y / 2));
+        m_panel->Control().SelectCamera(kCameraA);
+    });
+    EXPECT_GT(m_panel->Control().SendCommand(transportOfB, VISCA_INQ_VERSION, kCameraB, VISCA_UDP_PORT), 0);
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_log.Matching("REVERT").empty(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(m_log.Matching("REVERT"),
+              std::vector<wxString>{"REVERT: the saved values are not of 127.0.0.1:2; nothing sent."});
+}
+
 TEST_F(BasicPageWindow, RevertAfterAnotherCameraWasAddedStillRevertsTheShownCamera)
 {
     Start();

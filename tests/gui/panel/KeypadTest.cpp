@@ -74,8 +74,9 @@ const std::vector<KeyCase> kCases = {
      false, "EXIT", false, 0},
     {"menu RIGHT then stop", {MENU, "6"}, {"81 01 06 01 01 01 02 03 FF", "81 01 06 01 01 01 03 03 FF"}, "3", 5,
      true, false, "EXIT", false, 0},
-    {"menu LEFT refused: no stop", {MENU, "cam fault not-executable match=0106010101", "4"},
-     {"81 01 06 01 01 01 01 03 FF"}, "3", 5, true, false, "EXIT", false, 0},
+    // A held control's move: its stop goes whatever the move's reply said.
+    {"menu LEFT refused still stopped", {MENU, "cam fault not-executable match=0106010101", "4"},
+     {"81 01 06 01 01 01 01 03 FF", "81 01 06 01 01 01 03 03 FF"}, "3", 5, true, false, "EXIT", false, 0},
     {"menu SET", {MENU, "5"}, {"81 01 7E 01 02 00 01 FF"}, "3", 5, true, false, "EXIT", false, 0},
     {"BACK, menu off: remembered mode", {MENU, "cam set menu 2", "9"}, {"81 01 06 06 03 FF", "81 09 06 06 FF"},
      "3", 3, false, false, "CLEAR", true, 0},

@@ -87,6 +87,16 @@ void ReplyCheck::QueueLogText(const wxString& text)
     m_lines.push_back({now, text.ToStdString()});
 }
 
+std::vector<std::string> ReplyCheck::LogSince(int64_t fromUs) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::string> lines;
+    for (const Line& line : m_lines)
+        if (line.tUs >= fromUs)
+            lines.push_back(std::to_string((line.tUs - fromUs) / 1000) + " ms: " + line.text);
+    return lines;
+}
+
 std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
 {
     std::vector<Line> lines;
@@ -94,6 +104,11 @@ std::vector<std::string> ReplyCheck::MistakenReplies(const StressWorld& world)
         std::lock_guard<std::mutex> lock(m_lock);
         lines.assign(m_lines.begin() + static_cast<long>(m_checked), m_lines.end());
         m_checked = m_lines.size();
+    }
+    for (const Line& line : lines)
+    {
+        m_taken += line.text.compare(0, kTaken.size(), kTaken) == 0;
+        m_requests += line.text.compare(0, kRequest.size(), kRequest) == 0;
     }
     const std::vector<Request> open = m_open;
     std::vector<std::string> found = Mistaken(lines, world);

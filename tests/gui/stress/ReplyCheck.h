@@ -35,6 +35,12 @@ public:
     // One line for each network reply taken, since the last call, that does
     // not answer the request that took it.
     std::vector<std::string> MistakenReplies(const StressWorld& world);
+    // The program's log lines since fromUs (the clock of the simulators' logs), for a trail.
+    std::vector<std::string> LogSince(int64_t fromUs) const;
+    // Network replies taken and checked so far.
+    int Checked() const { return m_taken; }
+    // Network requests seen in the log so far.
+    int Requests() const { return m_requests; }
     // What is wrong with the reply a serial camera's inquiry took (sent at
     // sentUs, the clock of the simulators' logs): "" when it is an inquiry's
     // answer that this camera sent after the inquiry.
@@ -62,6 +68,8 @@ private:
     std::vector<Line> m_lines;
     size_t m_checked = 0;
     std::vector<Request> m_open;
+    int m_taken = 0;
+    int m_requests = 0;
 };
 
 } // namespace stress

@@ -2,12 +2,15 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
+#include "Camera/IdleQueue.h"
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Common/Events.h"
@@ -48,12 +51,17 @@ constexpr int kSlowdown = 1;
 // The longest a step's exchanges may take to end: a few reply waits of a
 // camera that does not answer, with room for a loaded machine.
 constexpr milliseconds kExchangesEnd{15000 * kSlowdown};
-constexpr milliseconds kIdleAfterExchange{2000 * kSlowdown};
+// Longer than any one exchange may hold the loop (a reply wait and a
+// second datagram's), on a loaded machine.
+constexpr milliseconds kIdleAfterExchange{5000 * kSlowdown};
 constexpr milliseconds kStateAgrees{5000 * kSlowdown};
 constexpr milliseconds kStopsArrive{3000 * kSlowdown};
 constexpr milliseconds kCloseEnds{10000 * kSlowdown};
 // A camera ticked for a copy answers its identification within this.
 constexpr milliseconds kIdentified{1500 * kSlowdown};
+// So many replies of the network cameras, and not one taken, cannot be
+// (a few may come only after their camera's row went).
+constexpr int kRepliesSomeTaken = 5;
 // No pass of the event loop for this long: a handler hangs for good.
 constexpr int64_t kHangMs = 60000 * kSlowdown;
 
@@ -62,6 +70,12 @@ const char* const kFaults[] = {
     "fault duplicate=40 count=2", "fault wrong-seq count=1", "fault completion-first count=1",
     // Past the reply wait: the reply comes while a later exchange waits.
     "fault delay=1600 count=1",
+};
+
+const char* const kLineFaults[] = {
+    "fault silence count=1", "fault syntax-error count=1", "fault delay=300 count=2",
+    // Past the reply wait: the reply comes while the next exchange on the line waits.
+    "fault delay=1300 count=1", "fault delay=1300 count=2",
 };
 
 int64_t NowMs()
@@ -112,6 +126,11 @@ const std::vector<StressRun::Action>& StressRun::Actions()
             if (rows.empty())
                 return "";
             const long row = PickOf(rows, pick);
+            // An untick stops what the camera's held controls drive.
+            if (!tick)
+                for (const Held& held : r.m_held)
+                    if (held.address == r.m_frame->Sources().At(row).m_address)
+                        r.m_ledger.Issued(r.LedgerAddress(held.address), held.motion, true);
             r.m_frame->GetCameraList()->CheckItem(row, tick);
             return std::string(tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
                    r.m_frame->Sources().At(row).m_address.ToStdString();
@@ -128,17 +147,9 @@ const std::vector<StressRun::Action>& StressRun::Actions()
          }},
         {"tick", 8, CheckRow(true)},
         {"untick", 5, CheckRow(false)},
-        {"delete", 2,
-         [](StressRun& r, uint32_t pick) -> std::string {
-             const std::vector<long> rows = r.Rows(false);
-             if (rows.empty())
-                 return "";
-             const long row = PickOf(rows, pick);
-             // As the camera list's menu asks for it, queued.
-             QueueCommandEvent(r.m_frame, MYEVT_CAMERA_DELETE, "0", static_cast<int>(row), 0,
-                               r.m_frame->GetCameraList());
-             return "delete row " + std::to_string(row) + " " + r.m_frame->Sources().At(row).m_address.ToStdString();
-         }},
+        {"delete", 2, [](StressRun& r, uint32_t pick) { return r.DeleteRows(pick); }},
+        {"list menu", 2, [](StressRun& r, uint32_t pick) { return r.ListMenu(pick); }},
+        {"f/w update", 1, [](StressRun& r, uint32_t pick) { return r.UpdateFromList(pick); }},
         {"discover", 3, [](StressRun& r, uint32_t) { return r.Discover(); }},
         {"rescan", 1,
          [](StressRun& r, uint32_t) -> std::string {
@@ -193,12 +204,23 @@ const std::vector<StressRun::Action>& StressRun::Actions()
              return r.Press(bar->m_pExitAdvancedButton) ? "leave advanced mode" : "";
          }},
         {"class/id", 2, [](StressRun& r, uint32_t pick) { return r.ClassId(pick); }},
-        {"inquire", 2, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
+        {"inquire", 4, [](StressRun& r, uint32_t pick) { return r.Inquire(pick); }},
+        {"line reads", 6, [](StressRun& r, uint32_t pick) { return r.LineReads(pick); }},
         {"read", 1, [](StressRun& r, uint32_t pick) { return r.ReadColumn(pick); }},
         {"copy to", 2, [](StressRun& r, uint32_t pick) { return r.CopyTo(pick); }},
+        {"compare", 1, [](StressRun& r, uint32_t pick) { return r.Compare(pick); }},
         {"kill", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
-             const size_t sim = pick % r.m_world.SimCount();
+             // A line whose camera is being identified goes first: its
+             // inquiries are cut off halfway.
+             size_t sim = pick % r.m_world.SimCount();
+             for (long row : r.Rows(true))
+             {
+                 const MyCameraSource& source = r.m_frame->Sources().At(static_cast<int>(row));
+                 if (source.m_type == CAMERA_TYPE_SERIAL && r.Control()->IsIdentifying(source.m_address) &&
+                     r.m_world.Live(r.m_world.LineSim(source.m_comPort)))
+                     sim = r.m_world.LineSim(source.m_comPort);
+             }
              return r.m_world.Kill(sim) ? "kill the simulator " + r.m_world.SimName(sim) : "";
          }},
         {"remake", 3,
@@ -221,9 +243,13 @@ const std::vector<StressRun::Action>& StressRun::Actions()
         {"fault", 2,
          [](StressRun& r, uint32_t pick) -> std::string {
              const size_t sim = pick % r.m_world.SimCount();
-             const char* fault = kFaults[(pick >> 8) % std::size(kFaults)];
+             std::string fault = kFaults[(pick >> 8) % std::size(kFaults)];
              if (!r.m_world.Live(sim))
                  return "";
+             // On a line, one camera answers so: late, with an error, not at all.
+             if (r.m_world.IsSerialSim(sim))
+                 fault = std::string(kLineFaults[(pick >> 8) % std::size(kLineFaults)]) + " camera=" +
+                         std::to_string(1 + (pick >> 16) % 2);
              r.m_world.Control(sim, fault);
              return r.m_world.SimName(sim) + ": " + fault;
          }},
@@ -254,12 +280,29 @@ StressRun::StressRun(unsigned seed)
 {
     m_hook.SetOwner(&m_sink);
     m_sink.Bind(wxEVT_TIMER, &StressRun::OnHook, this);
+    // Bound after the hook, so it runs first for its timer: the operator's
+    // keys pick the item of a menu once it has opened.
+    m_chooser.SetOwner(&m_sink);
+    m_sink.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        for (int i = 0; i < m_chooserKeys; ++i)
+            keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    }, m_chooser.GetId());
     m_beatMs = NowMs();
     m_watchdog = std::thread([this] { Watchdog(); });
 }
 
+void StressRun::OnIdle(wxIdleEvent& event)
+{
+    ++m_idleCount;
+    m_beatMs = NowMs();
+    event.Skip();
+}
+
 StressRun::~StressRun()
 {
+    wxTheApp->Unbind(wxEVT_IDLE, &StressRun::OnIdle, this);
     m_hook.Stop();
     m_watching = false;
     m_watchdog.join();
@@ -273,6 +316,25 @@ StressRun::~StressRun()
 StressRun::Outcome StressRun::Run(int steps, milliseconds hangGuard)
 {
     gui::ModalCatcher boxes;
+    boxes.onDialog = [this](wxDialog* dialog) {
+        const bool box = dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr;
+        const std::string what = (box ? "the box \"" + static_cast<wxMessageDialogBase*>(dialog)->GetMessage()
+                                      : "the dialog \"" + dialog->GetTitle())
+                                     .ToStdString() + "\"";
+        Record("  " + what + " opened");
+        // A window over the tiles: they let go of what they held.
+        for (long row : RowsWithTiles())
+            for (Motion motion : {Motion::PanTilt, Motion::Zoom})
+                m_ledger.Issued(LedgerAddress(m_frame->Sources().At(static_cast<int>(row)).m_address), motion, true);
+        const wxString title = dialog->GetTitle();
+        if (title.StartsWith("Update ") && !m_updateFor.empty() && title != m_updateFor)
+            Violation("the update asked for as \"" + m_updateFor.ToStdString() + "\" opened as \"" +
+                      title.ToStdString() + "\"");
+        if (Control() && Control()->IsBusy())
+            Violation(what + " opened inside an exchange's wait");
+        // A box is answered OK (a DELETE is confirmed); any other window is cancelled.
+        return box ? wxID_OK : wxID_CANCEL;
+    };
     Record("seed " + std::to_string(m_seed));
     std::string error;
     if (!m_world.Start(&error) || !SetUpFrame(&error))
@@ -304,8 +366,8 @@ StressRun::Outcome StressRun::Run(int steps, milliseconds hangGuard)
         }
         else
             Record("end: " + std::to_string(m_held.size()) + " controls still held");
-        if (CheckAfterStep())
-            CheckClose();
+        if (CheckAfterStep() && CheckClose())
+            CheckSomethingChecked();
     }
     if (!m_frameGone)
     {
@@ -324,11 +386,8 @@ bool StressRun::SetUpFrame(std::string* error)
             m_frameGone = true;
         event.Skip();
     });
-    m_frame->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        ++m_idleCount;
-        m_beatMs = NowMs();
-        event.Skip();
-    });
+    // Every idle pass goes to the application first, whichever windows show.
+    wxTheApp->Bind(wxEVT_IDLE, &StressRun::OnIdle, this);
     m_frame->Show();
     if (!WaitFor([this] { return Control() != nullptr; }, seconds(10)))
     {
@@ -363,6 +422,11 @@ void StressRun::RunStep(int step)
     // Short: most replies come within milliseconds.
     const int delayMs = static_cast<int>(1 + m_rng() % 12);
 
+    m_deleting.clear();
+    m_updateFor.clear();
+    m_rowsBefore.clear();
+    for (long row = 0; row < m_frame->GetCameraList()->GetItemCount(); ++row)
+        m_rowsBefore.push_back(m_frame->Sources().At(static_cast<int>(row)).m_address);
     const std::string head = "step " + std::to_string(step) + ": " + action->name;
     if (!inWait)
     {
@@ -398,6 +462,7 @@ std::string StressRun::Carry(uint32_t pick)
     for (uint32_t i = 0; i < 4; ++i)
     {
         std::string carried;
+        m_carrierAddress = Control()->Current().Address();
         switch ((pick + i) % 4)
         {
         case 3:
@@ -430,8 +495,11 @@ void StressRun::OnHook(wxTimerEvent&)
         m_hookDid = "nothing to act on";
     if (inside)
     {
+        const StressWorld::Camera* carrier = m_world.CameraAt(m_carrierAddress);
+        const char* kind = carrier && carrier->serialId != 0 ? kSerialWait : kNetworkWait;
         ++m_outcome.insideWaits;
-        m_hookDid += " [inside an exchange]";
+        ++m_outcome.insideWaitsOf[kind];
+        m_hookDid += std::string(" [inside a ") + kind + "]";
     }
 }
 
@@ -441,12 +509,29 @@ bool StressRun::CheckAfterStep()
         return m_outcome.violations.empty();
     if (!WaitFor([this] { return Settled(); }, kExchangesEnd))
         Violation("the exchanges did not end within " + std::to_string(kExchangesEnd.count()) + " ms");
-    const int idleMark = m_idleCount;
-    if (!WaitFor([&] { return m_idleCount > idleMark; }, kIdleAfterExchange))
-        Violation("no idle handler ran within " + std::to_string(kIdleAfterExchange.count()) +
-                  " ms of the last exchange's end");
+    // An event for the window, as any input gives it: the loop handles it
+    // and then, with nothing left to do, runs its idle handlers.
+    // The idle count when the event was handled; -1 before.
+    auto idleMark = std::make_shared<int>(-1);
+    m_frame->CallAfter([this, idleMark] { *idleMark = m_idleCount; });
+    int passes = 0;
+    const int64_t askedUs = veldran::test::CamsimNowUs();
+    if (!WaitFor([&] { return ++passes, *idleMark >= 0 && m_idleCount > *idleMark; }, kIdleAfterExchange))
+    {
+        for (const std::string& line : m_replies.LogSince(askedUs))
+            Record("  log " + line);
+        Violation(std::string(*idleMark >= 0 ? "the loop ran no idle handler" : "the window did not take its events") +
+                  " within " + std::to_string(kIdleAfterExchange.count()) + " ms of the last exchange's end (" +
+                  std::to_string(passes) + " passes of the loop" + ")");
+    }
+    // A menu whose row went before it could open takes no choice of a later one.
+    for (auto& owner : m_menuChoices)
+        owner.second.clear();
     if (!WaitFor([this] { return StateDisagreements().empty(); }, kStateAgrees, milliseconds(20)))
         for (const std::string& line : StateDisagreements())
+            Violation(line);
+    if (!WaitFor([this] { return RowDisagreements().empty(); }, kStateAgrees, milliseconds(20)))
+        for (const std::string& line : RowDisagreements())
             Violation(line);
     if (m_held.empty() &&
         !WaitFor([this] { return m_ledger.UnstoppedDrives(m_world).empty(); }, kStopsArrive, milliseconds(50)))
@@ -458,7 +543,18 @@ bool StressRun::CheckAfterStep()
         Violation(line);
     for (const std::string& line : m_replies.MistakenReplies(m_world))
         Violation(line);
+    for (const std::string& line : m_records.ForeignRecords(TickedRecords(), m_world))
+        Violation(line);
     return m_outcome.violations.empty();
+}
+
+std::vector<const CameraInfo*> StressRun::TickedRecords() const
+{
+    std::vector<const CameraInfo*> records;
+    for (long row : Rows(true))
+        if (const CameraInfo* record = Control()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
+            records.push_back(record);
+    return records;
 }
 
 bool StressRun::CheckClose()
@@ -503,6 +599,34 @@ bool StressRun::CheckClose()
     return m_outcome.violations.empty();
 }
 
+void StressRun::CheckSomethingChecked()
+{
+    std::map<std::string, int>& checked = m_outcome.checked;
+    checked["drives and stops"] = static_cast<int>(m_ledger.Matched());
+    checked["network replies"] = m_replies.Checked();
+    checked["identifications"] = m_records.Identifications();
+    checked["settings blocks"] = m_records.Blocks();
+    // What the cameras saw: a check that compared nothing of it proves
+    // nothing (its inputs changed shape: log lines, packets, record fields).
+    int received = 0;
+    int sent = 0;
+    for (size_t sim = 0; sim < m_world.SimCount(); ++sim)
+        for (const veldran::test::CamsimLogRecord& record : m_world.AllTraffic(sim))
+        {
+            received += record.via == "udp" && record.dir == "rx";
+            sent += record.via == "udp" && record.dir == "tx";
+        }
+    const auto none = [this](const std::string& check, const std::string& seen) {
+        Violation("the " + check + " check compared nothing, though " + seen);
+    };
+    if (m_ledger.IssuedCount() > 0 && m_ledger.Matched() == 0)
+        none("drive and stop", std::to_string(m_ledger.IssuedCount()) + " were issued");
+    if (received > 0 && m_replies.Requests() == 0)
+        none("network reply", "the network cameras received " + std::to_string(received) + " requests");
+    else if (sent >= kRepliesSomeTaken && m_replies.Checked() == 0)
+        none("network reply", "the network cameras sent " + std::to_string(sent) + " replies");
+}
+
 void StressRun::Violation(const std::string& what)
 {
     m_outcome.violations.push_back(what);
@@ -519,14 +643,26 @@ bool StressRun::WaitFor(const std::function<bool()>& done, milliseconds bound, m
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        gui::PumpUntil([] { return false; }, std::max(poll, milliseconds(5)));
+        Pump(std::max(poll, milliseconds(50)));
     }
+}
+
+void StressRun::Pump(milliseconds slice)
+{
+    // Queued events, native events and timers, but idle events only as the
+    // loop runs them itself: they say the window answers. A pass ends with
+    // the first event it handles; a short slice would starve the idle
+    // handlers on a loaded machine, as its own time-out comes first.
+    wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->DispatchTimeout(static_cast<unsigned long>(slice.count()));
 }
 
 bool StressRun::Settled() const
 {
     const CameraControl* table = Control();
-    return m_frameGone || table == nullptr || (table->IsIdle() && !m_frame->IsBusy());
+    return m_frameGone || table == nullptr ||
+           (table->ReleasesAtOnce() && IdleQueue::Program().Waiting() == 0 && !m_frame->IsBusy());
 }
 
 std::vector<std::string> StressRun::StateDisagreements() const
@@ -537,7 +673,7 @@ std::vector<std::string> StressRun::StateDisagreements() const
     CameraControl* table = Control();
     MyListCtrl* list = m_frame->GetCameraList();
     int ticked = 0;
-    bool serialTicked = false;
+    std::vector<int> serialTicked; // the COM ports of ticked serial rows
     for (long row = 0; row < list->GetItemCount(); ++row)
     {
         const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
@@ -546,7 +682,8 @@ std::vector<std::string> StressRun::StateDisagreements() const
         const bool slot = table->FindCamera(source.m_address) != nullptr;
         const std::string name = "row " + std::to_string(row) + " (" + source.m_address.ToStdString() + ")";
         ticked += on;
-        serialTicked = serialTicked || (on && source.m_type == CAMERA_TYPE_SERIAL);
+        if (on && source.m_type == CAMERA_TYPE_SERIAL)
+            serialTicked.push_back(source.m_comPort);
         if (on && !tile)
             found.push_back(name + " is ticked but has no tile");
         if (on && !slot)
@@ -561,9 +698,10 @@ std::vector<std::string> StressRun::StateDisagreements() const
     if (table->CameraCount() != ticked)
         found.push_back("the camera table holds " + std::to_string(table->CameraCount()) + " cameras for " +
                         std::to_string(ticked) + " ticked rows");
-    const size_t line = m_world.SimCount() - 1;
-    if (!serialTicked && m_world.Live(line) && SerialPort::Open(StressWorld::kCom) == nullptr)
-        found.push_back("the serial line is held open though no ticked row uses it");
+    for (int com : m_world.Lines())
+        if (std::find(serialTicked.begin(), serialTicked.end(), com) == serialTicked.end() &&
+            m_world.Live(m_world.LineSim(com)) && SerialPort::Open(com) == nullptr)
+            found.push_back("the serial line COM" + std::to_string(com) + " is held open though no ticked row uses it");
     return found;
 }
 
@@ -625,6 +763,9 @@ std::string StressRun::Drive(uint32_t pick, bool key)
         if (key ? held.tile == tile : (held.tile == nullptr && held.address == address && held.motion == motion))
             return "";
     m_ledger.Issued(LedgerAddress(address), motion, false);
+    // The program lets go of held controls of its own accord (a tile that
+    // loses the focus, a rescan): that stop may come before the operator's.
+    m_ledger.Issued(LedgerAddress(address), motion, true);
     m_held.push_back({address, motion, key ? tile : nullptr});
     if (key)
     {
@@ -633,6 +774,9 @@ std::string StressRun::Drive(uint32_t pick, bool key)
     }
     const int result = motion == Motion::PanTilt ? Control()->SendDrive(address, VISCA_PT_LEFT, 0, 9, 9)
                                                  : Control()->SendDrive(address, VISCA_ZOOM_TELE, 3);
+    // Turned away or dropped behind a kept stop: it never went out.
+    if (result == -1 && Control() && Control()->LastSendTurnedAway())
+        m_ledger.WithdrawDrive(LedgerAddress(address), motion);
     return "hold the " + what + " knob: " + std::to_string(result);
 }
 
@@ -647,10 +791,7 @@ std::string StressRun::Release(uint32_t pick)
     {
         // The stop goes where the tile's camera is now.
         if (held.tile->HasSource())
-        {
-            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), Motion::PanTilt, true);
-            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), Motion::Zoom, true);
-        }
+            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), held.motion, true);
         SendKey(held.tile, wxEVT_KEY_UP, held.motion == Motion::PanTilt ? WXK_LEFT : WXK_UP,
                 held.motion == Motion::Zoom);
         return std::string("let go of the ") + TrafficLedger::Name(held.motion) + " key of " +
@@ -679,33 +820,115 @@ std::string StressRun::Tap(uint32_t pick)
         if (held.address == address && held.motion == Motion::PanTilt)
             return "";
     m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, false);
-    m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, true);
+    m_carrierAddress = address;
     const int drive = Control()->SendDrive(address, VISCA_PT_RIGHT, 0, 5, 5);
+    if (drive == -1 && Control() && Control()->LastSendTurnedAway())
+        m_ledger.WithdrawDrive(LedgerAddress(address), Motion::PanTilt);
+    // Booked after the drive's wait, in which other controls may have gone out.
+    m_ledger.Issued(LedgerAddress(address), Motion::PanTilt, true);
     const int stop = Control() ? Control()->SendStop(address, VISCA_PT_STOP, 0, 1, 1) : -3;
     return "tap pan-tilt " + address.ToStdString() + ": " + std::to_string(drive) + ", " + std::to_string(stop);
 }
 
 std::string StressRun::Inquire(uint32_t pick)
 {
+    // Inside a line's wait, another camera of that line first: its answer
+    // comes while the first camera's reply is awaited.
+    const StressWorld::Camera* waiting = Control()->IsBusy() ? m_world.CameraAt(m_carrierAddress) : nullptr;
     std::vector<long> rows;
+    std::vector<long> lineMates;
     for (long row : Rows(true))
-        if (Control()->FindCamera(m_frame->Sources().At(static_cast<int>(row)).m_address))
-            rows.push_back(row);
+    {
+        const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
+        if (!Control()->FindCamera(source.m_address))
+            continue;
+        rows.push_back(row);
+        if (waiting && waiting->com != 0 && source.m_type == CAMERA_TYPE_SERIAL && source.m_comPort == waiting->com &&
+            !source.m_address.IsSameAs(m_carrierAddress, false))
+            lineMates.push_back(row);
+    }
     if (rows.empty())
         return "";
-    const wxString address = m_frame->Sources().At(static_cast<int>(PickOf(rows, pick))).m_address;
+    return Inquire(m_frame->Sources().At(static_cast<int>(PickOf(lineMates.empty() ? rows : lineMates, pick))).m_address);
+}
+
+std::string StressRun::Inquire(const wxString& address)
+{
     MyVISCA* transport = Control()->FindCamera(address)->m_transport;
+    if (!Control()->IsBusy())
+        m_carrierAddress = address;
     const int64_t sentUs = veldran::test::CamsimNowUs();
     const CameraReply reply = Control()->Request(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
     const int result = reply.result;
     const StressWorld::Camera* camera = m_world.CameraAt(address);
     if (result > 0 && camera && camera->serialId != 0)
     {
+        ++m_outcome.checked["serial inquiries"];
         const std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, reply.payload);
         if (!problem.empty())
             Violation(problem);
     }
     return "inquire the zoom position of " + address.ToStdString() + ": " + std::to_string(result);
+}
+
+std::string StressRun::LineReads(uint32_t pick)
+{
+    // Two tiled cameras of one line, the late one of the pair first; the
+    // operator ticks the other camera of a line for it first.
+    const auto linePairs = [this] {
+        std::vector<const MyCameraSource*> sources;
+        for (long row : RowsWithTiles())
+            sources.push_back(&m_frame->Sources().At(static_cast<int>(row)));
+        std::vector<std::pair<const MyCameraSource*, const MyCameraSource*>> pairs;
+        for (const MyCameraSource* a : sources)
+            for (const MyCameraSource* b : sources)
+                if (a->m_type == CAMERA_TYPE_SERIAL && b->m_type == CAMERA_TYPE_SERIAL &&
+                    a->m_comPort == b->m_comPort && a->m_address < b->m_address)
+                    pairs.emplace_back(a, b);
+        return pairs;
+    };
+    // The operator ticks the listed cameras of a line that has no pair yet.
+    std::string ticked;
+    if (linePairs().empty())
+    {
+        const std::vector<int> lines = m_world.Lines();
+        const int com = PickOf(lines, pick >> 16);
+        for (long row : Rows(false))
+        {
+            const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
+            if (source.m_type != CAMERA_TYPE_SERIAL || source.m_comPort != com)
+                continue;
+            m_frame->GetCameraList()->CheckItem(row, true);
+            ticked += "tick row " + std::to_string(row) + " " + source.m_address.ToStdString() + ", ";
+        }
+        WaitFor([this] { return Control() == nullptr || !Control()->IsIdentifying(); }, 2 * kIdentified);
+    }
+    const auto pairs = linePairs();
+    if (pairs.empty() || !Control())
+        return ticked;
+    const auto [first, second] = PickOf(pairs, pick);
+    const wxString a = first->m_address;
+    const wxString b = second->m_address;
+    // Each line has a camera late with one kind of answer: its zoom
+    // position on the first, its picture block on the second.
+    if (m_world.LateWith(first->m_comPort) == StressWorld::Late::ZoomPosition)
+    {
+        // Each answer checked against the camera asked.
+        std::string did = ticked + Inquire(a) + "; ";
+        return did + (Control() && Control()->FindCamera(b) ? Inquire(b) : std::string());
+    }
+    // The picture page of one, then of the other: each reads its block.
+    MyButton* picture = m_frame->GetSimpleWindow()->GetProperties()->m_pPictureTab;
+    std::string did = ticked;
+    for (const wxString& address : {a, b})
+    {
+        const int row = m_frame->Sources().Find(address);
+        if (row < 0 || !TileOf(address))
+            break;
+        m_frame->CameraSelected(&m_frame->Sources().At(row));
+        did += "select " + address.ToStdString() + (Press(picture) ? " and read its picture page; " : "; ");
+    }
+    return did;
 }
 
 std::string StressRun::ClassId(uint32_t pick)
@@ -805,24 +1028,6 @@ std::string StressRun::CopyTo(uint32_t pick)
             if (const CameraInfo* live = window->Column(others[i])->Holder()->LiveRecord())
                 targets.push_back(LedgerAddress(live->m_address));
     const std::string from = LedgerAddress(source->Holder()->LiveRecord()->m_address);
-    if (!m_choosesBound)
-    {
-        // Bound once for the window's life, as the operator's keys pick the item.
-        m_choosesBound = true;
-        m_chooser.SetOwner(&m_sink);
-        m_sink.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            wxUIActionSimulator keys;
-            for (int i = 0; i < m_menuChoice; ++i)
-                keys.Char(WXK_DOWN);
-            keys.Char(WXK_RETURN);
-        }, m_chooser.GetId());
-        for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
-            window->Column(i)->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-                event.Skip();
-                if (m_menuChoice > 0)
-                    m_chooser.StartOnce(50);
-            });
-    }
     // The camera selected may be any, not only one of the copy's.
     const std::vector<long> tiles = RowsWithTiles();
     if (!tiles.empty())
@@ -835,11 +1040,7 @@ std::string StressRun::CopyTo(uint32_t pick)
     read.push_back(from);
     read = Identifying(read);
     const int64_t fromUs = veldran::test::CamsimNowUs();
-    m_menuChoice = choice;
-    const bool pressed = Press(source->Button("COPY TO"));
-    m_menuChoice = 0;
-    m_chooser.Stop();
-    if (!pressed)
+    if (!ChooseFromMenu(source, choice, [&] { return Press(source->Button("COPY TO")); }))
         return "";
     std::string what = did + "COPY TO item " + std::to_string(choice) + " of column " +
                        std::to_string(source->Column() + 1) + " " + from + " (for";
@@ -848,6 +1049,133 @@ std::string StressRun::CopyTo(uint32_t pick)
     what += ")";
     m_ledger.Operation(what, targets, read, fromUs, veldran::test::CamsimNowUs());
     return what;
+}
+
+std::string StressRun::Compare(uint32_t pick)
+{
+    const std::vector<MyAdvancedPanel*> columns = IdentifiedColumns();
+    if (columns.empty())
+        return "";
+    MyAdvancedPanel* source = PickOf(columns, pick);
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    // The menu lists the other columns in order.
+    std::vector<int> items;
+    int item = 0;
+    for (int i = 0; i < MyAdvancedWindow::kColumnCount; ++i)
+        if (i != source->Column() && (++item, window->Column(i)->Holder()->LiveRecord()))
+            items.push_back(item);
+    if (items.empty())
+        return "";
+    const int choice = PickOf(items, pick >> 8);
+    if (!ChooseFromMenu(source, choice, [&] { return Press(source->Button("COMPARE")); }))
+        return "";
+    return "COMPARE item " + std::to_string(choice) + " of column " + std::to_string(source->Column() + 1);
+}
+
+bool StressRun::ChooseFromMenu(wxWindow* owner, int choice, const std::function<bool()>& open)
+{
+    if (m_menuChoices.find(owner) == m_menuChoices.end())
+        owner->Bind(wxEVT_MENU_OPEN, [this, owner](wxMenuEvent& event) {
+            event.Skip();
+            std::deque<int>& choices = m_menuChoices[owner];
+            if (choices.empty())
+                return;
+            if (Control() && Control()->IsBusy())
+                Violation("a menu opened inside an exchange's wait");
+            m_chooserKeys = choices.front();
+            choices.pop_front();
+            m_chooser.StartOnce(50);
+        });
+    m_menuChoices[owner].push_back(choice);
+    return open();
+}
+
+std::vector<long> StressRun::UntickedRowsOf(uint32_t pick, size_t count) const
+{
+    const std::vector<long> rows = Rows(false);
+    std::vector<long> picked;
+    for (size_t i = 0; i < rows.size() && picked.size() < count; ++i)
+        picked.push_back(rows[(pick + i) % rows.size()]);
+    return picked;
+}
+
+std::string StressRun::DeleteRows(uint32_t pick)
+{
+    // The operator picks the rows as the list shows them, then deletes one after the other.
+    std::vector<wxString> addresses;
+    for (long row : UntickedRowsOf(pick, 1 + (pick >> 8) % 2))
+        addresses.push_back(m_frame->Sources().At(static_cast<int>(row)).m_address);
+    std::string did;
+    for (const wxString& address : addresses)
+    {
+        const int row = m_frame->Sources().Find(address);
+        if (row < 0)
+            continue;
+        m_deleting.push_back(address);
+        m_frame->GetCameraList()->RunMenuCommand(row, MyListCtrl::ID_MENU_DELETE);
+        did += (did.empty() ? "DELETE row " : ", row ") + std::to_string(row) + " " + address.ToStdString();
+    }
+    return did;
+}
+
+std::string StressRun::ListMenu(uint32_t pick)
+{
+    const std::vector<long> rows = UntickedRowsOf(pick, 1);
+    if (rows.empty())
+        return "";
+    const long row = rows.front();
+    MyListCtrl* list = m_frame->GetCameraList();
+    const MyCameraSource& source = m_frame->Sources().At(static_cast<int>(row));
+    const wxString address = source.m_address;
+    // The menu: CLASS and ID for a serial row, then DELETE and F/W UPDATE.
+    const bool update = (pick >> 8) % 3 == 0;
+    const int choice = (source.m_type == CAMERA_TYPE_SERIAL ? 3 : 1) + (update ? 1 : 0);
+    if (update)
+        m_updateFor = "Update " + source.m_name;
+    else
+        m_deleting.push_back(address);
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ChooseFromMenu(list, choice, [&] {
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
+        click.SetEventObject(list);
+        click.m_itemIndex = row;
+        list->ProcessWindowEvent(click);
+        return true;
+    });
+    return std::string("the list's menu of row ") + std::to_string(row) + " " + address.ToStdString() + ": " +
+           (update ? "F/W UPDATE" : "DELETE");
+}
+
+std::string StressRun::UpdateFromList(uint32_t pick)
+{
+    const std::vector<long> rows = UntickedRowsOf(pick, 1);
+    if (rows.empty())
+        return "";
+    const long row = rows.front();
+    m_updateFor = "Update " + m_frame->Sources().At(static_cast<int>(row)).m_name;
+    m_frame->GetCameraList()->RunMenuCommand(row, MyListCtrl::ID_MENU_FW_UPDATE);
+    return "F/W UPDATE of row " + std::to_string(row) + " " +
+           m_frame->Sources().At(static_cast<int>(row)).m_address.ToStdString();
+}
+
+std::vector<std::string> StressRun::RowDisagreements() const
+{
+    // Every row the step's DELETEs were for is gone, unless it was ticked
+    // since (a ticked row refuses them); every other row is still there.
+    std::vector<std::string> found;
+    if (m_deleting.empty())
+        return found;
+    for (const wxString& address : m_deleting)
+    {
+        const int row = m_frame->Sources().Find(address);
+        if (row >= 0 && !m_frame->GetCameraList()->IsItemChecked(row))
+            found.push_back("the row of " + address.ToStdString() + " is still there after its DELETE");
+    }
+    for (const wxString& address : m_rowsBefore)
+        if (std::find(m_deleting.begin(), m_deleting.end(), address) == m_deleting.end() &&
+            m_frame->Sources().Find(address) < 0)
+            found.push_back("the row of " + address.ToStdString() + " is gone, though no DELETE was for it");
+    return found;
 }
 
 std::vector<std::string> StressRun::Identifying(std::vector<std::string> cameras) const
@@ -881,9 +1209,9 @@ std::string StressRun::Discover()
         {
             source.m_type = CAMERA_TYPE_SERIAL;
             source.m_cameraId = camera.serialId;
-            source.m_comPort = StressWorld::kCom;
+            source.m_comPort = camera.com;
             source.m_baudRate = 9600;
-            source.m_portText = wxString::Format("COM%d:pty", StressWorld::kCom);
+            source.m_portText = wxString::Format("COM%d:pty", camera.com);
         }
         if (m_frame->Sources().Add(source, camera.serialId != 0 ? camera.serialId : -1) > 0)
             added += (added.empty() ? "" : ", ") + camera.address.ToStdString();

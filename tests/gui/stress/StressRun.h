@@ -12,20 +12,25 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CrashTrail.h"
 #include "Layout/Frame/MyLayout2.h"
+#include "RecordCheck.h"
 #include "ReplyCheck.h"
 #include "StressWorld.h"
 #include "TrafficLedger.h"
 
 class CameraControl;
+class CameraInfo;
 class MyAdvancedPanel;
 class MyImagePanel;
 
@@ -40,7 +45,16 @@ public:
         std::vector<std::string> trail; // "step N: ...", in order
         int steps = 0;
         int insideWaits = 0; // actions that ran while an exchange waited
+        // Those actions by the kind of wait they ran in.
+        std::map<std::string, int> insideWaitsOf;
+        // What the checks compared: drives and stops received, network
+        // replies taken, identified records, settings blocks, serial inquiries.
+        std::map<std::string, int> checked;
     };
+    // The kinds of wait the run acts inside.
+    static constexpr const char* kNetworkWait = "network reply";
+    static constexpr const char* kSerialWait = "serial yield";
+    static constexpr const char* kPacingWait = "pacing pause";
 
     explicit StressRun(unsigned seed);
     ~StressRun() override;
@@ -79,13 +93,18 @@ private:
     // selection's reads), during which the hook may fire; "" when none could start.
     std::string Carry(uint32_t pick);
     void OnHook(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     // The checks after a step: false once something does not hold.
     bool CheckAfterStep();
     bool CheckClose();
+    // At the end: every check had something to check.
+    void CheckSomethingChecked();
     void Violation(const std::string& what);
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound,
                  std::chrono::milliseconds poll = std::chrono::milliseconds(0));
+    // One pass of the loop that asks for no idle events of its own.
+    static void Pump(std::chrono::milliseconds slice);
     // The rows, tiles, slots and lines that disagree; empty when they all agree.
     std::vector<std::string> StateDisagreements() const;
     bool Settled() const;
@@ -95,6 +114,8 @@ private:
     MyImagePanel* TileOf(const wxString& address) const;
     std::vector<long> Rows(bool ticked) const;
     std::vector<long> RowsWithTiles() const;
+    // The camera-table records of the ticked rows.
+    std::vector<const CameraInfo*> TickedRecords() const;
     // The source of a ticked row with a tile, picked; null when there is none.
     MyCameraSource* PickTiledSource(uint32_t pick) const;
     bool Press(wxWindow* button);
@@ -105,12 +126,29 @@ private:
     // An inquiry of the run's own to a ticked camera; a serial camera's reply
     // is checked against what that camera sent.
     std::string Inquire(uint32_t pick);
+    std::string Inquire(const wxString& address);
+    // Two cameras of one line read one right after the other (zoom
+    // inquiries, or each one's picture page): a late answer of the first
+    // comes while the second's is awaited.
+    std::string LineReads(uint32_t pick);
     // The CLASS or ID item of an unticked serial row's menu.
     std::string ClassId(uint32_t pick);
     // READ PRESET and COPY TO of an advanced-mode column with an identified
     // camera, in the ledger with the cameras they are for.
     std::string ReadColumn(uint32_t pick);
     std::string CopyTo(uint32_t pick);
+    std::string Compare(uint32_t pick);
+    // The operator's row commands of the camera list: DELETE of one or two
+    // unticked rows, its context menu, F/W UPDATE.
+    std::string DeleteRows(uint32_t pick);
+    std::string ListMenu(uint32_t pick);
+    std::string UpdateFromList(uint32_t pick);
+    std::vector<long> UntickedRowsOf(uint32_t pick, size_t count) const;
+    // Opens a popup menu of the owner's with open() and picks the item
+    // (1 the first) with the keys once it shows.
+    bool ChooseFromMenu(wxWindow* owner, int choice, const std::function<bool()>& open);
+    // The rows that a step's DELETEs left or took though they should not.
+    std::vector<std::string> RowDisagreements() const;
     // Enters advanced mode when the window is not in it.
     std::vector<MyAdvancedPanel*> IdentifiedColumns();
     // The cameras and those of ticked rows whose identification is under way
@@ -129,6 +167,7 @@ private:
     StressWorld m_world;
     TrafficLedger m_ledger;
     ReplyCheck m_replies;
+    RecordCheck m_records;
     MyLayout2* m_frame = nullptr;
     bool m_frameGone = false;
     wxEvtHandler m_sink;
@@ -140,12 +179,21 @@ private:
     const Action* m_hookAction = nullptr;
     uint32_t m_hookPick = 0;
     bool m_hookFired = false;
+    // The camera whose exchange the step's carrier runs.
+    wxString m_carrierAddress;
     std::string m_hookDid;
     int m_idleCount = 0;
-    // The item a column's popup menu takes once it opens (1 the first), 0 for none.
-    int m_menuChoice = 0;
+    // The items each window's popup menus take once they open (1 the first),
+    // in the order they were asked: a menu asked during an exchange opens
+    // after it. The keys the chooser presses for the menu that opened.
+    std::map<wxWindow*, std::deque<int>> m_menuChoices;
+    int m_chooserKeys = 0;
     wxTimer m_chooser;
-    bool m_choosesBound = false;
+    // The step's rows before it, the rows its DELETEs were for, and the
+    // title the update dialog it asked for must have.
+    std::vector<wxString> m_rowsBefore;
+    std::vector<wxString> m_deleting;
+    wxString m_updateFor;
 
     CrashTrail m_crashTrail;
     std::atomic<int64_t> m_beatMs{0};

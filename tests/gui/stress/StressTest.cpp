@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,6 +44,14 @@ std::string Trail(const stress::StressRun::Outcome& outcome)
     return text.str();
 }
 
+std::string Tally(const std::map<std::string, int>& counts)
+{
+    std::string text;
+    for (const auto& [name, count] : counts)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+    return text;
+}
+
 // Runs the seed and fails with its trail when something did not hold.
 stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(Env("VELDRAN_STRESS_STEPS", kSteps)),
                                    std::chrono::milliseconds hangGuard = kHangGuard)
@@ -51,7 +60,8 @@ stress::StressRun::Outcome RunSeed(unsigned seed, int steps = static_cast<int>(E
     stress::StressRun run(seed);
     stress::StressRun::Outcome outcome = run.Run(steps, hangGuard);
     std::cout << "stress seed " << seed << ": " << outcome.steps << " steps, " << outcome.insideWaits
-              << " actions inside an exchange, " << outcome.violations.size() << " violations" << std::endl;
+              << " actions inside an exchange (" << Tally(outcome.insideWaitsOf) << "), checked "
+              << Tally(outcome.checked) << ", " << outcome.violations.size() << " violations" << std::endl;
     if (Env("VELDRAN_STRESS_TRAIL", 0) != 0)
         std::cout << Trail(outcome);
     EXPECT_TRUE(outcome.violations.empty()) << "seed " << seed << " (rerun alone with VELDRAN_STRESS_SEED=" << seed
@@ -81,8 +91,12 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // 25 close the window with controls still held; 2258593219 found a serial
 // inquiry taking another camera's answer to a stop sent in its wait;
 // 1136427957 a kept stop sent through the line of an untick that had
-// closed it while the camera's release waited.
-INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u));
+// closed it while the camera's release waited. 3 found a second DELETE
+// that took the row after its own (the command travels by row number), 14
+// an update dialog asked for from the list opening inside an exchange's
+// wait, 13 a menu opening inside one; 16 finds a serial inquiry that takes
+// the late answer of another camera on its line.
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u));
 
 TEST(StressRun, ANewSeedEachRun)
 {
@@ -101,6 +115,7 @@ TEST(StressRun, Soak)
     int runs = 0;
     long steps = 0;
     long inside = 0;
+    std::map<std::string, int> insideOf;
     size_t violations = 0;
     while (std::chrono::steady_clock::now() < end)
     {
@@ -108,11 +123,16 @@ TEST(StressRun, Soak)
         ++runs;
         steps += outcome.steps;
         inside += outcome.insideWaits;
+        for (const auto& [kind, count] : outcome.insideWaitsOf)
+            insideOf[kind] += count;
         violations += outcome.violations.empty() ? 0 : 1;
     }
     std::cout << "stress soak: " << runs << " seeds, " << steps << " steps, " << inside
-              << " interleavings (actions inside an exchange), " << violations << " seeds with violations"
-              << std::endl;
+              << " interleavings (actions inside an exchange: " << Tally(insideOf) << "), " << violations
+              << " seeds with violations" << std::endl;
+    // A soak that never acted inside a kind of wait did not test it.
+    for (const char* kind : {stress::StressRun::kNetworkWait, stress::StressRun::kSerialWait})
+        EXPECT_GE(insideOf[kind], runs) << "actions inside a " << kind << " over " << runs << " seeds";
 }
 
 } // namespace

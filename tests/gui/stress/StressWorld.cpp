@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,15 @@ namespace stress {
 namespace {
 
 // 127.N.M.x, from the process id: parallel runs each have their own hosts.
+// Past a serial reply wait (ten polls 100 ms apart).
+const std::string kLateMs = "1100";
+
+// The ROM version of camera number of simulator sim: none is another's.
+int RomOf(size_t sim, int number)
+{
+    return 0x0100 + static_cast<int>(sim) * 0x10 + number;
+}
+
 std::string HostBase()
 {
     const unsigned pid = static_cast<unsigned>(getpid());
@@ -75,24 +85,49 @@ bool StressWorld::Start(std::string* error)
             m_port = static_cast<unsigned short>(m_sims.back().process->UdpPort());
         m_sims.back().config.port = m_port;
         m_cameras.push_back({wxString::Format("%s%d:%d", base, static_cast<int>(i + 1), m_port),
-                             std::string(specs[i].name), i, 0});
+                             std::string(specs[i].name), i, 0, true, 0, RomOf(i, 1)});
     }
-    Sim line;
-    line.name = "LINE";
-    line.config.udp = false;
-    line.config.pty = true;
-    line.config.cameras = {1, 2, 3};
-    // The same link for every incarnation, as a studio's line is made again where it was.
-    line.config.serialLink = m_folder + "/ttyLINE";
-    line.config.replyDelayMs = 20;
-    m_sims.push_back(std::move(line));
-    if (!StartSim(m_sims.size() - 1, error))
-        return false;
-    for (int id : {1, 2, 3})
+    // A studio's lines: the first with a slow camera, one that answers its
+    // zoom position late (while the next exchange on the line waits) and one
+    // that only a row given its ID reaches; the second with a camera that
+    // answers its picture block late and one that refuses the aperture with
+    // an error reply. The same link for every incarnation, as a line is made
+    // again where it was.
+    struct LineSpec
     {
-        // Named by their address, as a serial discovery names them: CLASS and ID change both.
-        const wxString address = wxString::Format("COM%d:8%X", kCom, id);
-        m_cameras.push_back({address, address.ToStdString(), m_sims.size() - 1, id, id != 3});
+        const char* name;
+        int com;
+        std::vector<int> cameras;
+        std::vector<int> listed;
+        std::vector<std::string> faults;
+    };
+    const LineSpec lines[] = {
+        {"LINE", 7, {1, 2, 3}, {1, 2}, {"delay=250 camera=2", "delay=" + kLateMs + " match=090447 camera=1"}},
+        {"LINE2", 8, {1, 2}, {1, 2},
+         {"delay=" + kLateMs + " match=197E7E01 camera=1", "not-executable match=010442 camera=2"}},
+    };
+    for (const LineSpec& spec : lines)
+    {
+        Sim line;
+        line.name = spec.name;
+        line.com = spec.com;
+        line.config.udp = false;
+        line.config.pty = true;
+        line.config.cameras = spec.cameras;
+        line.config.serialLink = m_folder + "/tty" + spec.name;
+        line.config.replyDelayMs = 20;
+        line.config.faults = spec.faults;
+        m_sims.push_back(std::move(line));
+        if (!StartSim(m_sims.size() - 1, error))
+            return false;
+        for (int id : spec.cameras)
+        {
+            // Named by their address, as a serial discovery names them: CLASS and ID change both.
+            const wxString address = wxString::Format("COM%d:8%X", spec.com, id);
+            const bool listed = std::find(spec.listed.begin(), spec.listed.end(), id) != spec.listed.end();
+            m_cameras.push_back({address, address.ToStdString(), m_sims.size() - 1, id, listed, spec.com,
+                                 RomOf(m_sims.size() - 1, id)});
+        }
     }
     return true;
 }
@@ -117,7 +152,8 @@ bool StressWorld::StartSim(size_t index, std::string* error)
     for (int number : numbers)
     {
         const int n = static_cast<int>(index) * 3 + number;
-        for (const std::string& set : {"set aperture " + std::to_string(n % 16),
+        for (const std::string& set : {"set rom " + std::to_string(RomOf(index, number)),
+                                       "set aperture " + std::to_string(n % 16),
                                        "set redGain " + std::to_string(0x40 + 8 * n),
                                        "set bright " + std::to_string(n % 16)})
         {
@@ -130,7 +166,7 @@ bool StressWorld::StartSim(size_t index, std::string* error)
         }
     }
     if (sim.config.pty)
-        SerialPort::RegisterDevice(kCom, sim.process->SerialPath());
+        SerialPort::RegisterDevice(sim.com, sim.process->SerialPath());
     else if (m_replyPort != 0)
     {
         const std::string answer = sim.process->MustControl("set reply-port " + std::to_string(m_replyPort));
@@ -158,6 +194,23 @@ bool StressWorld::SetReplyPort(unsigned short port, std::string* error)
         }
     }
     return true;
+}
+
+std::vector<int> StressWorld::Lines() const
+{
+    std::vector<int> coms;
+    for (const Sim& sim : m_sims)
+        if (sim.config.pty)
+            coms.push_back(sim.com);
+    return coms;
+}
+
+size_t StressWorld::LineSim(int com) const
+{
+    for (size_t i = 0; i < m_sims.size(); ++i)
+        if (m_sims[i].config.pty && m_sims[i].com == com)
+            return i;
+    return m_sims.size();
 }
 
 std::vector<CamsimLogRecord> StressWorld::AllTraffic(size_t index) const

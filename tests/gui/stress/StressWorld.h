@@ -1,9 +1,12 @@
 #pragma once
 // The cameras of a stress run: network simulators on one port at several
 // loopback addresses of a net of this process's own (so runs side by side do
-// not meet), some slow or silent for some commands, and one pseudo-terminal
-// line with two cameras (and a third that only a row given its ID reaches),
-// named by a link in a folder of the run's own.
+// not meet), some slow or silent for some commands, and two pseudo-terminal
+// lines, each named by a link in a folder of the run's own: one with three
+// cameras (the third reached only by a row given its ID), one of them slow;
+// one with two, one of them refusing some settings with error replies.
+// Every camera has a ROM version of its own, so an identification that took
+// another camera's answer shows.
 // No two cameras start with the same picture settings. Each simulator can be
 // killed and made again; the traffic of its dead incarnations is kept for the
 // checks.
@@ -27,6 +30,8 @@ public:
         size_t sim = 0;   // the simulator that plays it
         int serialId = 0; // the camera's number on the line, 0 for a network camera
         bool listed = true; // found by a discovery; else only a row given its ID reaches it
+        int com = 0;      // its line's COM port, 0 for a network camera
+        int rom = 0;      // the ROM version it answers an identification with
     };
 
     StressWorld() = default;
@@ -59,7 +64,16 @@ public:
     // A control command to the live simulator ("" when dead).
     std::string Control(size_t sim, const std::string& command);
 
-    static constexpr int kCom = 7;
+    // What the late camera of a line answers late.
+    enum class Late
+    {
+        ZoomPosition,
+        PictureBlock,
+    };
+    static Late LateWith(int com) { return com == 7 ? Late::ZoomPosition : Late::PictureBlock; }
+    // The COM ports of the lines, and the simulator of each.
+    std::vector<int> Lines() const;
+    size_t LineSim(int com) const;
 
 private:
     struct Sim
@@ -68,6 +82,7 @@ private:
         veldran::test::CamsimConfig config;
         std::unique_ptr<veldran::test::CamsimProcess> process;
         std::vector<veldran::test::CamsimLogRecord> deadTraffic;
+        int com = 0;
     };
 
     bool StartSim(size_t index, std::string* error);

@@ -24,7 +24,24 @@ std::optional<TrafficLedger::Packet> TrafficLedger::Classify(const CamsimLogReco
 
 void TrafficLedger::Issued(const wxString& address, Motion motion, bool stop)
 {
-    ++(stop ? m_stops : m_drives)[{address.ToStdString(), motion}];
+    m_issued[{address.ToStdString(), motion}].push_back(stop);
+}
+
+size_t TrafficLedger::IssuedCount() const
+{
+    size_t count = 0;
+    for (const auto& entry : m_issued)
+        count += entry.second.size();
+    return count;
+}
+
+void TrafficLedger::WithdrawDrive(const wxString& address, Motion motion)
+{
+    std::vector<bool>& issued = m_issued[{address.ToStdString(), motion}];
+    while (!issued.empty() && issued.back())
+        issued.pop_back();
+    if (!issued.empty())
+        issued.pop_back();
 }
 
 const StressWorld::Camera* TrafficLedger::Receiver(const StressWorld& world, size_t sim, const CamsimLogRecord& record)
@@ -66,29 +83,51 @@ std::vector<std::string> TrafficLedger::UnstoppedDrives(const StressWorld& world
 
 std::vector<std::string> TrafficLedger::MisdirectedCommands(const StressWorld& world) const
 {
-    std::map<Key, int> drives;
-    std::map<Key, int> stops;
+    // Per camera and kind, what it received, in the order it arrived.
+    std::map<Key, std::vector<bool>> received;
     for (size_t sim = 0; sim < world.SimCount(); ++sim)
         for (const CamsimLogRecord& record : world.AllTraffic(sim))
         {
             const std::optional<Packet> packet = Classify(record);
             const StressWorld::Camera* camera = packet ? Receiver(world, sim, record) : nullptr;
             if (camera)
-                ++(packet->stop ? stops : drives)[{camera->address.ToStdString(), packet->motion}];
+                received[{camera->address.ToStdString(), packet->motion}].push_back(packet->stop);
         }
-    const auto issued = [](const std::map<Key, int>& ledger, const Key& key) {
-        const auto it = ledger.find(key);
-        return it == ledger.end() ? 0 : it->second;
-    };
+    const auto word = [](bool stop) { return stop ? "stop" : "drive"; };
     std::vector<std::string> found;
-    for (const auto& [key, count] : drives)
-        if (count > issued(m_drives, key))
-            found.push_back(key.first + " received " + std::to_string(count) + " " + Name(key.second) +
-                            " drives, " + std::to_string(issued(m_drives, key)) + " were issued to it");
-    for (const auto& [key, count] : stops)
-        if (issued(m_stops, key) + issued(m_drives, key) == 0)
-            found.push_back(key.first + " received " + std::to_string(count) + " " + Name(key.second) +
-                            " stops, none was issued to it");
+    m_matched = 0;
+    for (const auto& [key, got] : received)
+    {
+        const auto it = m_issued.find(key);
+        const std::vector<bool> none;
+        const std::vector<bool>& issued = it == m_issued.end() ? none : it->second;
+        // Issued ones may be missing (the camera was dead, a stop replaced a
+        // drive still to go); none may come out of order or from nowhere.
+        size_t next = 0;
+        bool lastWasStop = false;
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            if (got[i] && lastWasStop && i > 0)
+            {
+                ++m_matched;
+                continue; // the same stop once more
+            }
+            size_t at = next;
+            while (at < issued.size() && issued[at] != got[i])
+                ++at;
+            if (at == issued.size())
+            {
+                found.push_back(key.first + " received " + Name(key.second) + " " + word(got[i]) + " " +
+                                std::to_string(i + 1) + " of " + std::to_string(got.size()) + ", but after the " +
+                                std::to_string(next) + " of " + std::to_string(issued.size()) +
+                                " issued to it that it matched no " + word(got[i]) + " was issued");
+                break;
+            }
+            ++m_matched;
+            next = at + 1;
+            lastWasStop = got[i];
+        }
+    }
     return found;
 }
 

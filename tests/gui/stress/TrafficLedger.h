@@ -1,9 +1,11 @@
 #pragma once
-// The drives and stops a stress run issued, each with the camera its
-// operation started on, and the checks of the simulators' traffic against
+// The drives and stops a stress run issued, in order, each with the camera
+// its operation started on, and the checks of the simulators' traffic against
 // them: a camera that received a drive received a stop of its kind after its
-// last one, and a camera received drives and stops only as often and of the
-// kinds the run issued to it; and that the settings commands and inquiries
+// last one, and each drive and stop a camera received matches one issued to
+// that camera, in the order issued (a kept stop may arrive more than once,
+// as the program sends it again while its line is looked for); and that the
+// settings commands and inquiries
 // of an operation on cameras it chose when it started (a READ, a COPY TO)
 // reached only those cameras while it ran.
 #include <wx/string.h>
@@ -37,7 +39,10 @@ public:
     static std::optional<Packet> Classify(const veldran::test::CamsimLogRecord& record);
     static const char* Name(Motion motion) { return motion == Motion::PanTilt ? "pan-tilt" : "zoom"; }
 
+    // Booked just before the control is sent; a drive the program turned
+    // away is taken back, with the stops booked after it.
     void Issued(const wxString& address, Motion motion, bool stop);
+    void WithdrawDrive(const wxString& address, Motion motion);
     // An operation that ran from fromUs to toUs (the clock of the simulators'
     // logs), whose commands were for the cameras of commandsTo and whose
     // inquiries for those of inquiriesTo.
@@ -47,9 +52,12 @@ public:
     // One line for each camera of a live simulator whose last drive of a kind
     // has no stop of that kind after it.
     std::vector<std::string> UnstoppedDrives(const StressWorld& world) const;
-    // One line for each camera that received more drives of a kind than were
-    // issued to it, or a stop of a kind it was issued nothing of.
+    // One line for each camera whose received drives and stops of a kind do
+    // not follow, in order, those issued to it.
     std::vector<std::string> MisdirectedCommands(const StressWorld& world) const;
+    // How many drives and stops the cameras received, by the last check.
+    size_t Matched() const { return m_matched; }
+    size_t IssuedCount() const;
     // One line for each command or inquiry, other than drives and stops, that
     // reached a camera outside its operation's while that operation ran.
     std::vector<std::string> StrayOperationTraffic(const StressWorld& world) const;
@@ -73,8 +81,9 @@ private:
     };
 
     std::vector<Span> m_spans;
-    std::map<Key, int> m_drives;
-    std::map<Key, int> m_stops;
+    // Per camera and kind, the issued drives (false) and stops (true) in order.
+    std::map<Key, std::vector<bool>> m_issued;
+    mutable size_t m_matched = 0;
 };
 
 } // namespace stress

@@ -129,6 +129,14 @@ void Click(wxWindow* window, const wxPoint& point)
     LeftUp();
 }
 
+void RightClick(wxWindow* window, const wxPoint& point)
+{
+    PointerTo(window, point);
+    Input().MouseDown(wxMOUSE_BTN_RIGHT);
+    Input().MouseUp(wxMOUSE_BTN_RIGHT);
+    Settle();
+}
+
 void DoubleClick(wxWindow* window, const wxPoint& point)
 {
     PointerTo(window, point);

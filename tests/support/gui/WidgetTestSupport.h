@@ -70,6 +70,7 @@ void PointerToScreen(const wxPoint& point);
 void LeftDown();
 void LeftUp();
 void Click(wxWindow* window, const wxPoint& point);
+void RightClick(wxWindow* window, const wxPoint& point);
 void DoubleClick(wxWindow* window, const wxPoint& point);
 void KeyDown(int keyCode);
 void KeyUp(int keyCode);

@@ -611,7 +611,7 @@ TEST_F(ColumnCamera, ReleaseAskedDuringAnApplyWaitsUntilItHasEnded)
     pacing.onPause = [&] {
         EXPECT_TRUE(m_guard.TryBegin() == nullptr);
         if (!asked)
-            m_guard.WhenIdle([&] {
+            IdleQueue::Program().Ask(IdleQueue::Kind::Operator, nullptr, [&] {
                 m_control->ReleaseCamera(kAddress);
                 released = true;
             });
@@ -630,17 +630,18 @@ TEST_F(ColumnCamera, ReleaseAskedDuringAnApplyWaitsUntilItHasEnded)
     EXPECT_FALSE(m_guard.IsBusy());
 }
 
-TEST(OperationGuardAlone, RunsWaitingActionAtOnceWhenIdle)
+TEST(OperationGuardAlone, OneOperationAtATimeEachAnExchangeOfTheQueue)
 {
-    OperationGuard guard;
-    bool ran = false;
-    guard.WhenIdle([&] { ran = true; });
-    EXPECT_TRUE(ran);
+    IdleQueue queue([](std::function<void()>) {});
+    OperationGuard guard(queue);
     auto hold = guard.TryBegin();
     ASSERT_NE(hold, nullptr);
     EXPECT_TRUE(guard.IsBusy());
+    EXPECT_TRUE(queue.ExchangeRuns());
+    EXPECT_EQ(guard.TryBegin(), nullptr);
     hold.reset();
     EXPECT_FALSE(guard.IsBusy());
+    EXPECT_FALSE(queue.ExchangeRuns());
     EXPECT_NE(guard.TryBegin(), nullptr);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // asked for while a drive still waits for a slow or silent camera goes out
 // as soon as that exchange has ended, and drives meanwhile are dropped.
 #include <gtest/gtest.h>
+#include <wx/defs.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include "Camera/ViscaCommandId.h"
 #include "Common/CameraTypes.h"
 #include "Discovery/MyCameraSource.h"
+#include "Layout/Video/MyPtzKeys.h"
+#include "Layout/Video/MyPtzTarget.h"
 #include "SimCameraSource.h"
 #include "TableFixture.h"
 #include "support/ConsoleLoop.h"
@@ -142,10 +145,10 @@ TEST_P(ReleasedRightAfterTheWait, TheCameraIsStoppedFirst)
         m_control->ReleaseAllCameras();
     else
         m_control->ReleaseCamera(kAddress);
-    EXPECT_FALSE(m_control->IsIdle());
+    EXPECT_FALSE(m_control->ReleasesAtOnce());
     EXPECT_EQ(Packets(), std::vector<std::string>{kPanLeft}) << "no exchange inside the release";
     ASSERT_TRUE(PumpUntil([&] { return m_control->CameraCount() == 0; }, 5s));
-    EXPECT_TRUE(m_control->IsIdle());
+    EXPECT_TRUE(m_control->ReleasesAtOnce());
     EXPECT_FALSE(m_control->HasPendingStop(kAddress));
     EXPECT_TRUE(m_log.Matching("was not sent").empty());
     EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
@@ -286,4 +289,103 @@ INSTANTIATE_TEST_SUITE_P(Chains, StopDuringAChain,
                          testing::Values(ChainCase{"ToASilentOtherCamera", true},
                                          ChainCase{"ToTheMovingCameraItself", false}),
                          [](const testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+// A key pressed on camera A while camera B's exchange waits is turned away;
+// still held when that exchange ends, its drive reaches A then, and its stop
+// when it is let go.
+TEST_F(HeldControl, ADrivePressedDuringAnotherCamerasExchangeGoesOutWhenItEndsThenItsStop)
+{
+    StartWith({}, 0);
+    ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
+    ASSERT_EQ(m_second->MustControl("set reply-delay 400"), "");
+    m_mark = m_camera->ReceivedCount();
+    int pressed = 99;
+    OneShot press(100, [&] { pressed = Drive(); });
+    CameraInfo* other = m_control->FindCamera(kSecondAddress);
+    ASSERT_NE(other, nullptr);
+    EXPECT_GT(m_control->SendCommand(other->m_transport, VISCA_INQ_VERSION, kSecondAddress, VISCA_UDP_PORT), 0);
+    EXPECT_EQ(pressed, 0) << "kept, not refused";
+    EXPECT_TRUE(Packets().empty()) << "nothing reached A inside B's exchange";
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 1; }, 10s));
+    EXPECT_EQ(Stop(), 11);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
+    EXPECT_EQ(Packets(), (std::vector<std::string>{kPanLeft, kPanTiltStop}));
+}
+} // namespace
+
+namespace
+{
+// A key of a tile pressed while another camera's exchange waits: its drive
+// is kept, and the key's release still ends it with the stop of its own
+// kind, whether the drive went out before the release or not.
+struct KeyCase
+{
+    const char* name;
+    int keyCode;
+    bool control;
+    const char* drivePrefix;
+    const std::string* stop;
+};
+
+void PrintTo(const KeyCase& key, std::ostream* out)
+{
+    *out << key.name;
+}
+
+class KeyDuringAnotherCamerasExchange : public HeldControl, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(KeyDuringAnotherCamerasExchange, EndsWithTheStopOfItsKind)
+{
+    const KeyCase& key = GetParam();
+    StartWith({}, 0);
+    ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
+    ASSERT_EQ(m_second->MustControl("set reply-delay 400"), "");
+    m_mark = m_camera->ReceivedCount();
+    MyPtzKeys keys;
+    const MyPtzTarget target(m_control.get(), kAddress);
+    OneShot press(100, [&] { keys.KeyDown(key.keyCode, key.control, target); });
+    CameraInfo* other = m_control->FindCamera(kSecondAddress);
+    ASSERT_NE(other, nullptr);
+    EXPECT_GT(m_control->SendCommand(other->m_transport, VISCA_INQ_VERSION, kSecondAddress, VISCA_UDP_PORT), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 1; }, 10s));
+    keys.KeyUp(target);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
+    const std::vector<std::string> packets = Packets();
+    EXPECT_EQ(packets[0].rfind(key.drivePrefix, 0), 0u) << packets[0];
+    EXPECT_EQ(packets[1], *key.stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDuringAnotherCamerasExchange,
+                         testing::Values(KeyCase{"Arrow", WXK_LEFT, false, "81 01 06 01", &kPanTiltStop},
+                                         KeyCase{"Zoom", WXK_UP, true, "81 01 04 07 2", &kZoomStop}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+// A key pressed on a window that then lost its camera (its stop went with
+// the loss) and released once the window shows another: that camera was
+// never driven and gets no stop.
+TEST_F(HeldControl, AKeyReleasedAfterItsWindowChangedCameraStopsNothingMore)
+{
+    StartWith({}, 0);
+    ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
+    MyPtzKeys keys;
+    const MyPtzTarget first(m_control.get(), kAddress);
+    keys.KeyDown(WXK_UP, true, first);
+    keys.Release(first);
+    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
+    EXPECT_EQ(Packets()[1], kZoomStop);
+    const size_t secondMark = m_second->ReceivedCount();
+    keys.KeyUp(MyPtzTarget(m_control.get(), kSecondAddress));
+    // The first camera's own stop has arrived: a send after it would have too.
+    EXPECT_EQ(m_control->SendCommand(m_control->FindCamera(kSecondAddress)->m_transport, VISCA_INQ_VERSION,
+                                     kSecondAddress, VISCA_UDP_PORT) > 0, true);
+    EXPECT_EQ(m_second->PacketsSince(secondMark), (std::vector<std::string>{"81 09 00 02 ff"}));
+}
 } // namespace

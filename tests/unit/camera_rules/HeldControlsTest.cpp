@@ -155,3 +155,48 @@ TEST_F(Held, AStopKeptDuringAKeptStopsSendGoesOutAfterIt)
     EXPECT_EQ(m_sender.sent, (std::vector<std::string>{Sent("A", VISCA_PT_STOP), Sent("B", VISCA_ZOOM_STOP)}));
 }
 } // namespace
+
+namespace
+{
+// A drive turned away while another exchange is in flight: still held when it
+// ends, the drive goes out then and its stop after it; let go before, only the
+// stop goes; a camera that leaves starts no motion.
+TEST_F(Held, ADriveTurnedAwayGoesOutWhenTheExchangeEndsIfItsControlIsStillHeld)
+{
+    struct Case
+    {
+        const char* name;
+        bool letGoDuring;
+        bool leaves;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"held past the end", false, false, {Sent("A", VISCA_PT_LEFT), Sent("A", VISCA_PT_STOP)}},
+        {"let go during it", true, false, {Sent("A", VISCA_PT_STOP)}},
+        {"camera leaves", false, true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_sender.sent.clear();
+        m_sender.busy = true;
+        EXPECT_EQ(m_held.Drive("A", {VISCA_PT_LEFT, 0, 9, 9}), 0);
+        EXPECT_EQ(m_held.Drive("A", {VISCA_PT_LEFT, 0, 9, 9}), 0) << "a key's repeat";
+        EXPECT_TRUE(m_held.HasStopsToSend());
+        EXPECT_FALSE(m_held.HasStop("A"));
+        if (c.letGoDuring)
+            m_held.Stop("A", {VISCA_PT_STOP, 0, 9, 9});
+        if (c.leaves)
+        {
+            EXPECT_FALSE(m_held.KeepStopsOfDrives("A"));
+        }
+        m_sender.busy = false;
+        m_held.SendKept();
+        if (!c.letGoDuring && !c.leaves)
+            m_held.Stop("A", {VISCA_PT_STOP, 0, 9, 9});
+        EXPECT_EQ(m_sender.sent, c.sent);
+        EXPECT_FALSE(m_held.HasStopsToSend());
+        EXPECT_TRUE(m_log.lines.empty());
+    }
+}
+} // namespace

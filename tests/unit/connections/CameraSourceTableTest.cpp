@@ -14,12 +14,12 @@
 #include "Platform/Serial/SerialPort.h"
 #include "Platform/Serial/SharedSerialLines.h"
 #include "support/serial/PtyPair.h"
+#include "support/IdleLoop.h"
 #include "support/RecordingLog.h"
 
 namespace {
 
 using Step = PendingSteps::Step;
-using namespace std::chrono_literals;
 
 MyCameraSource NetworkSource(const wxString& address)
 {
@@ -111,8 +111,7 @@ protected:
     void TickHandled() override { ++m_ticksHandled; }
 
     // PendingSteps::Host
-    bool ExchangeRuns() const override { return m_exchange; }
-    void LookAgainIn(std::chrono::milliseconds delay) override { m_lookAgain.push_back(delay); }
+    void StepWaits(Step) override {}
     void RunStep(Step step) override
     {
         m_steps.push_back(step);
@@ -136,12 +135,14 @@ protected:
     int m_ticksHandled = 0;
     bool m_camerasReady = true;
     bool m_refuseTiles = false;
-    bool m_exchange = false;
     // The camera control has a release or a stop still to send.
     bool m_releaseWaits = false;
-    std::vector<std::chrono::milliseconds> m_lookAgain;
     std::vector<Step> m_steps;
-    PendingSteps m_pending{*this};
+    TestLoop m_loop;
+    IdleQueue m_queue{m_loop.Poster()};
+    // An exchange runs while it is on.
+    ExchangeSwitch m_exchange{m_queue};
+    PendingSteps m_pending{*this, m_queue};
     CameraSourceTable m_table{*this, m_pending};
 };
 
@@ -367,7 +368,6 @@ TEST_F(CameraSourceTableTest, ATickDuringAnExchangeGoesAheadAtOnce)
     m_exchange = true;
     Click(0, true);
     EXPECT_TRUE(HasTile("10.0.0.1"));
-    EXPECT_TRUE(m_lookAgain.empty());
 }
 
 TEST_F(CameraSourceTableTest, AnUntickDuringAnExchangeWaitsAndTicksAfterItKeepTheirTurn)
@@ -379,7 +379,6 @@ TEST_F(CameraSourceTableTest, AnUntickDuringAnExchangeWaitsAndTicksAfterItKeepTh
     Click(0, false);
     EXPECT_TRUE(HasTile("10.0.0.1"));
     EXPECT_TRUE(m_pending.IsAsked(Step::Reconcile));
-    EXPECT_EQ(m_lookAgain, std::vector<std::chrono::milliseconds>{20ms});
     // Behind the untick that waits, neither this tick nor this untick goes first.
     Click(2, true);
     Click(1, false);
@@ -387,7 +386,7 @@ TEST_F(CameraSourceTableTest, AnUntickDuringAnExchangeWaitsAndTicksAfterItKeepTh
     EXPECT_TRUE(HasTile("10.0.0.2"));
 
     m_exchange = false;
-    m_pending.Run(); // the look again
+    m_loop.Run();
     EXPECT_EQ(m_steps, std::vector<Step>{Step::Reconcile});
     EXPECT_EQ(m_tiles, std::set<wxString>{"10.0.0.3"});
     EXPECT_EQ(m_removed, (std::vector<wxString>{"10.0.0.1", "10.0.0.2"}));
@@ -414,7 +413,7 @@ TEST_F(CameraSourceTableTest, ChangesOfARowWhoseUntickWaitsComeAfterIt)
     EXPECT_EQ(m_table.At(2).m_address, "10.0.1.3");
 
     m_exchange = false;
-    m_pending.Run();
+    m_loop.Run();
     EXPECT_EQ(m_removed, (std::vector<wxString>{"10.0.0.1", "10.0.0.2"}));
     EXPECT_TRUE(m_tiles.empty());
     ASSERT_EQ(m_table.Count(), 2);
@@ -460,7 +459,7 @@ TEST_F(CameraSourceTableTest, AChangeWaitingBehindAnUntickRunsAtTheNextReconcile
         EXPECT_EQ(m_table.At(0).m_address, "10.0.0.1");
 
         m_exchange = false;
-        m_pending.Run();
+        m_loop.Run();
         std::vector<wxString> addresses;
         for (int i = 0; i < m_table.Count(); ++i)
             addresses.push_back(m_table.At(i).m_address);
@@ -510,12 +509,12 @@ TEST_F(CameraSourceTableTest, ARefusedTickKeepsItsLineWhileTheReleaseWouldWait)
     EXPECT_EQ(SharedSerialLines::Users(37), 1);
     m_exchange = false;
     m_releaseWaits = false;
-    m_pending.Run();
+    m_loop.Run();
     EXPECT_EQ(m_table.At(0).m_comHandle, nullptr);
     EXPECT_EQ(SharedSerialLines::Users(37), 0);
 }
 
-TEST_F(CameraSourceTableTest, ARescanThatWaitsGoesBeforeTheTicksThatWait)
+TEST_F(CameraSourceTableTest, ARescanThatWaitsStopsTheTicksThatWaitBeforeIt)
 {
     AddNetworkSources(2);
     Click(0, true);
@@ -526,8 +525,8 @@ TEST_F(CameraSourceTableTest, ARescanThatWaitsGoesBeforeTheTicksThatWait)
     EXPECT_TRUE(m_added == std::vector<wxString>{"10.0.0.1"});
 
     m_exchange = false;
-    m_pending.Run();
-    EXPECT_EQ(m_steps, (std::vector<Step>{Step::Rescan, Step::Reconcile}));
+    m_loop.Run();
+    EXPECT_EQ(m_steps, (std::vector<Step>{Step::Reconcile, Step::Rescan}));
     EXPECT_EQ(m_table.Count(), 0);
     EXPECT_EQ(m_added, std::vector<wxString>{"10.0.0.1"});
 }

@@ -192,7 +192,7 @@ TEST_F(AdvancedPage, RevertSendsTheSavedValuesAndEndsWhite)
     Slide(11053, 9);
     Slide(11027, 12);
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(m_services.boxes.at(0).second, "Revert values");
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 1e 00 00 00 01 00 03 ff", "81 11 04 08 18 ff", "81 01 14 03 05 ff"}));
     EXPECT_EQ(Record().m_gammaOffset, -3);
@@ -207,7 +207,7 @@ TEST_F(AdvancedPage, RevertSendsNoUnknownPowerUpCode)
     Choose(11017, "ON");
     m_snapshot.m_powerUpAction = 7; // a code no choice stands for
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_TRUE(Packets().empty());
     EXPECT_EQ(Record().m_powerUpAction, 2);
     EXPECT_EQ(m_view.Colour(11016), "red");

@@ -280,8 +280,9 @@ const RowCase kRowCases[] = {
      {"81 01 04 07 24 ff", "81 01 04 07 00 ff"}, CHECK({})},
     {"FocusStepSendsItsStopOnceTaken", {}, {}, ACT(p.Click(9119)), {"81 01 04 08 20 ff", "81 01 04 08 00 ff"},
      CHECK({})},
-    {"RefusedFocusStepSendsNoStop", {}, {"fault not-executable match=010408 count=1"}, ACT(p.Click(9120)),
-     {"81 01 04 08 30 ff"}, CHECK({})},
+    // A held control's drive: its stop goes whatever the drive's reply said.
+    {"RefusedFocusStepStillSendsItsStop", {}, {"fault not-executable match=010408 count=1"}, ACT(p.Click(9120)),
+     {"81 01 04 08 30 ff", "81 01 04 08 00 ff"}, CHECK({})},
     // Label clicks re-read one value and refresh; a value read away from the
     // saved one turns its label red.
     {"ImageFlipLabel", {}, {"set flip 2"}, ACT(p.ClickLabel(9104)), {"81 09 04 66 ff"}, CHECK({
@@ -461,7 +462,7 @@ TEST_F(BasicPageEngine, DetachedPageDoesNothing)
     Click(9106);
     Choose(9131, "MANUAL");
     ClickLabel(9165);
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_TRUE(Packets().empty());
     EXPECT_EQ(m_view.valueText[9167], "2");
     EXPECT_TRUE(m_services.boxes.empty());
@@ -475,7 +476,7 @@ TEST_F(BasicPageEngine, RevertAsksAndCancelSendsNothing)
     Click(9106);
     MarkTraffic();
     m_services.answer = false;
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     ASSERT_EQ(m_services.boxes.size(), 1u);
     EXPECT_EQ(m_services.boxes[0].first, "Revert to saved values?");
     EXPECT_EQ(m_services.boxes[0].second, "Revert values");
@@ -493,7 +494,7 @@ TEST_F(BasicPageEngine, RevertSendsOnlyTheDifferingRows50msApart)
     Slide(9154, 3);           // SHUTTER: not reverted
     MarkTraffic();
     m_services.sleeps.clear();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 66 03 ff", "81 01 04 53 02 ff", "81 01 7e 01 0a 01 05 ff"}));
     EXPECT_EQ(m_services.sleeps, (std::vector<int>{50, 50, 50}));
     const std::vector<int64_t> at = ArrivalTimes();
@@ -516,7 +517,7 @@ TEST_F(BasicPageEngine, FailedRevertRowsStayRedAfterTheReset)
     Click(9128); // D-ZOOM on
     Sim("fault not-executable match=010406");
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 66 03 ff", "81 01 04 06 03 ff"}));
     EXPECT_EQ(m_view.Colour(9104), "white");
     EXPECT_EQ(m_view.Colour(9126), "red");
@@ -530,7 +531,7 @@ TEST_F(BasicPageEngine, RevertWithNothingDifferentSendsNothingAndWhitens)
     Click(9107); // OFF again: the same value, the label stays white
     m_view.labels[9104] = LabelColour::Red;
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(m_services.boxes.size(), 1u);
     EXPECT_TRUE(Packets().empty());
     EXPECT_EQ(m_view.Colour(9104), "white");
@@ -541,7 +542,7 @@ TEST_F(BasicPageEngine, RevertOfExposureCompensationKeepsItsOnOffState)
     StartBasic({"set expCompOn 2", "set expComp 0x30"});
     Slide(9151, 0); // off
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     // The record was off: on first, then the saved level.
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 3e 02 ff", "81 01 04 4e 00 00 03 00 ff"}));
     EXPECT_EQ(Record().m_expComp, 0x30);
@@ -549,7 +550,7 @@ TEST_F(BasicPageEngine, RevertOfExposureCompensationKeepsItsOnOffState)
 
     m_snapshot.m_expComp = -1;
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), PacketList{"81 01 04 3e 03 ff"});
     EXPECT_EQ(Record().m_expComp, -1);
 }
@@ -564,7 +565,7 @@ TEST_F(BasicPageEngine, SavedValuesOfAnotherCameraAreNeverSentNorCompared)
     Click(9106);
     EXPECT_EQ(m_view.Colour(9104), "white");
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_TRUE(m_services.boxes.empty());
     EXPECT_TRUE(Packets().empty());
     ASSERT_EQ(m_services.log.size(), 1u);

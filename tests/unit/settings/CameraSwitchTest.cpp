@@ -259,7 +259,7 @@ const SwitchCase kCases[] = {
          EXPECT_EQ(t.m_view.positions[9169], 3);
      })},
     {"RevertThenOtherSelected", MakeBasicPage, {}, {"set nr 4", "set tally 15"}, {}, ChangeThreeBasicRows,
-     Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()), kThreeRowRevert, SWITCH_DO({
+     Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert(t.m_addressA)), kThreeRowRevert, SWITCH_DO({
          EXPECT_FALSE(t.m_a->m_imageFlip);
          EXPECT_EQ(t.m_a->m_nr, 2);
          EXPECT_EQ(t.m_a->m_tally, 5);
@@ -268,7 +268,7 @@ const SwitchCase kCases[] = {
          EXPECT_EQ(t.m_view.positions[9166], 4);
      })},
     {"RevertWhileItsSlotIsTakenByAnother", MakeBasicPage, {}, {}, {"set nr 3", "set tally 15"},
-     ChangeThreeBasicRows, Meanwhile::SlotTakenWhileAsking, SWITCH_DO(t.m_engine->Revert()), {}, SWITCH_DO({
+     ChangeThreeBasicRows, Meanwhile::SlotTakenWhileAsking, SWITCH_DO(t.m_engine->Revert(t.m_addressA)), {}, SWITCH_DO({
          // The slot is C's now, with C's own values.
          EXPECT_EQ(t.m_a->m_address, t.m_addressC);
          EXPECT_EQ(t.m_a->m_nr, 3);
@@ -359,7 +359,7 @@ void RevertOnAWhileBIsSelected(CameraSwitch& t)
     t.m_engine->OnCombo(kWbMode, "OUTDOOR");
     t.Drain();
     t.Sim("set reply-delay 300");
-    t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert()));
+    t.Act(Meanwhile::OtherSelected, SWITCH_DO(t.m_engine->Revert(t.m_addressA)));
 }
 
 const LabelCase kLabelCases[] = {

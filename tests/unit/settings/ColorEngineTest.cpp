@@ -153,7 +153,7 @@ TEST_F(ColorPage, RevertShowsEachRowItSentAndResetsNothingElse)
     Slide(GainId(5), 50);
     Sim("fault not-executable match=01041f49 count=1");
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(m_services.boxes.at(0).second, "Revert color gain and hue");
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 1f 49 00 01 08 00 ff", "81 01 04 1f 49 00 05 08 00 ff",
                                      "81 01 04 1f 4f 00 06 08 00 ff"}));

@@ -256,7 +256,7 @@ TEST_F(PicturePage, RevertSendsTheDifferingRowsBackToBack)
     Choose(10075, "OFF");
     Slide(10014, 7, "MouseReleased"); // not reverted
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     ASSERT_EQ(m_services.boxes.size(), 1u);
     EXPECT_EQ(m_services.boxes[0].second, "Revert values");
     EXPECT_EQ(Packets(), (PacketList{"81 01 04 38 22 ff", "81 01 04 51 02 ff", "81 01 04 37 02 02 ff"}));
@@ -282,7 +282,7 @@ TEST_P(PictureRevertAfterWbMode, SendsOnlyWbMode)
     Choose(10017, "OUTDOOR");
     ASSERT_EQ(SimValue("wbMode"), 2);
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), PacketList{"81 01 04 35 00 ff"});
     EXPECT_EQ(SimValue("expCompOn"), on);
     EXPECT_EQ(SimValue("expComp"), 7);
@@ -298,7 +298,7 @@ TEST_F(PicturePage, RevertOfADayNightCodeSendsTheCodeWhenNeitherIsAutomatic)
     StartPicture({"set icr 2"});
     Choose(10066, "DAY");
     MarkTraffic();
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), PacketList{"81 01 04 01 02 ff"});
     EXPECT_EQ(Record().m_dayNight, 2);
     EXPECT_FALSE(Record().m_dayNightAuto);
@@ -308,7 +308,7 @@ TEST_F(PicturePage, RevertSendsBlcWhateverTheExposureMode)
 {
     StartPicture({"set aeMode 3", "set blc 2"});
     Record().m_blc = false; // only BLC differs from the saved values
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), PacketList{"81 01 04 33 02 ff"});
     EXPECT_TRUE(Record().m_blc);
 }
@@ -317,7 +317,7 @@ TEST_F(PicturePage, RevertSendsAnyStabilizerCodeTheCameraGave)
 {
     StartPicture();
     m_snapshot.m_imageStabilizer = 1;
-    m_engine->Revert();
+    m_engine->Revert(m_address);
     EXPECT_EQ(Packets(), PacketList{"81 01 04 34 01 ff"});
 }
 
