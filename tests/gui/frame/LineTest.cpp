@@ -16,6 +16,7 @@
 
 #include "Camera/CameraControl.h"
 #include "Camera/CameraInfo.h"
+#include "Camera/LineBudget.h"
 #include "Camera/ViscaCommandId.h"
 #include "Layout/CameraList/MyListCtrl.h"
 #include "Layout/Video/MyImagePanel.h"
@@ -219,13 +220,21 @@ TEST_F(TickTest, NoiseOnALineIsNoCameraAndTheLogStaysShort)
     SerialPort::RegisterDevice(4, ours);
     AddSerialSource("COM4", 4, 1);
     m_log.Clear();
+    const auto tickStart = std::chrono::steady_clock::now();
     Tick(0);
+    const auto tickTook = std::chrono::steady_clock::now() - tickStart;
     EXPECT_TRUE(IsTicked(0));
     ASSERT_TRUE(SlotOf("COM4:81"));
     EXPECT_FALSE(SlotOf("COM4:81")->m_identified);
     EXPECT_TRUE(SlotOf("COM4:81")->m_model.empty());
     const size_t afterTick = m_log.Lines().size();
-    EXPECT_LT(afterTick, 80u);
+    // The noise takes its burst, then a few lines and one count line a
+    // second, however long a loaded machine makes the tick.
+    const size_t noiseLines = m_log.Matching("RX (noise)").size() + m_log.Matching("more replies left out").size();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(tickTook).count() + 1;
+    EXPECT_LE(noiseLines, static_cast<size_t>(LineBudget::kBurstLines + (LineBudget::kLinesPerSecond + 1) * seconds))
+        << seconds << " s";
+    EXPECT_LT(afterTick - noiseLines, 20u) << "the tick's own lines";
     EXPECT_FALSE(m_log.Matching("did not answer the version inquiry").empty());
     // Nothing keeps reading the line once the tick has given up.
     gui::PumpUntil([] { return false; }, std::chrono::milliseconds(2000));
