@@ -48,7 +48,7 @@ int KeypadLogic::Send(const KeypadTarget& target, int id, unsigned char p1, unsi
 {
     if (!target.CanSend())
         return -2;
-    return target.sender->SendCommand(target.transport, id, target.address, VISCA_UDP_PORT,
+    return target.sender->SendCommand(target.camera.Transport(), id, target.camera.Address(), VISCA_UDP_PORT,
                                       static_cast<signed char>(p1), 0, 0, 0, 0, 0, 0, 0, p9, p10);
 }
 
@@ -168,9 +168,9 @@ void KeypadLogic::RunMenuKey(int key)
         const KeypadTarget target = m_target();
         if (!target.CanSend())
             return;
-        target.sender->SendDrive(target.address, key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed,
+        target.sender->SendDrive(target.camera.Address(), key == 4 ? VISCA_PT_LEFT : VISCA_PT_RIGHT, 0, kMenuSpeed,
                                  kMenuSpeed);
-        target.sender->SendStop(target.address, VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
+        target.sender->SendStop(target.camera.Address(), VISCA_PT_STOP, 0, kMenuSpeed, kMenuSpeed);
     }
     else if (key == 5)
     {
@@ -183,9 +183,11 @@ void KeypadLogic::RunMenuKey(int key)
         // The inquiry asks the camera that got MENU BACK.
         const KeypadTarget target = m_target();
         Send(target, VISCA_MENU_BACK);
-        if (target.sender == nullptr || target.transport == nullptr)
+        // The send waited: a release may have taken the camera meanwhile.
+        if (target.sender == nullptr || !target.camera.Holds())
             return;
-        const CameraReply reply = target.sender->Request(target.transport, VISCA_INQ_MENU_STATE, target.address, {});
+        const CameraReply reply =
+            target.sender->Request(target.camera.Transport(), VISCA_INQ_MENU_STATE, target.camera.Address(), {});
         // Only a value reply says whether the menu is still on.
         if (reply.result <= 0 || reply.payload.size() < static_cast<size_t>(kMenuStateLength) || reply.payload[1] != kValueReply)
             return;

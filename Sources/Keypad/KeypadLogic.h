@@ -12,9 +12,10 @@
 
 #include <wx/string.h>
 
+#include "Camera/OperationCamera.h"
+
 class CameraSender;
 class KeypadView;
-class MyVISCA;
 
 // The keypad's function state.
 enum KeypadMode
@@ -29,16 +30,17 @@ enum KeypadMode
 
 // Where a keypad's commands go, asked afresh at every key: the panel's keypad
 // names the selected camera, a column keypad its column's camera.
+// The camera is taken as an operation takes it: a key whose commands wait
+// for more than one reply checks that it still holds its camera after each.
 struct KeypadTarget
 {
     CameraSender* sender = nullptr;
-    MyVISCA* transport = nullptr;
-    wxString address;
+    OperationCamera camera;
     // A column keypad has a record once its column attached a camera; the
     // panel keypad always counts as having one.
     bool hasRecord = true;
 
-    bool CanSend() const { return sender != nullptr && transport != nullptr && !address.empty(); }
+    bool CanSend() const { return sender != nullptr && camera.Transport() != nullptr && !camera.Address().empty(); }
 };
 
 class KeypadLogic

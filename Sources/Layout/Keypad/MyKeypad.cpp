@@ -54,8 +54,9 @@ KeypadTarget MyKeypad::Target() const
     target.sender = m_pControl;
     if (m_pGuard && m_pGuard->IsBusy())
         target.sender = nullptr;
-    target.transport = m_pCamera ? m_pCamera->m_transport : nullptr;
-    target.address = m_address;
+    // The record is a slot: once another camera took it, it is not the column's.
+    if (m_pCamera != nullptr && m_pCamera->m_address == m_address)
+        target.camera = OperationCamera(m_pCamera);
     target.hasRecord = m_pCamera != nullptr;
     return target;
 }

@@ -165,8 +165,7 @@ KeypadTarget MyProperties::KeypadTargetNow()
 {
     KeypadTarget target;
     target.sender = m_pControl.get();
-    target.transport = m_pControl->Current().Transport();
-    target.address = m_pControl->Current().Address();
+    target.camera = m_pControl->Current();
     return target;
 }
 

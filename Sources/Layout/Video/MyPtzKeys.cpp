@@ -11,7 +11,6 @@ void MyPtzKeys::Latched(bool* latch, bool zoom, const MyPtzTarget& target, int i
     if (*latch)
         return;
     const unsigned releasesBefore = m_releases;
-    m_drove = true;
     m_pInFlight = latch;
     const int result = target.Drive(id, p1, p9, p10);
     m_pInFlight = nullptr;
@@ -60,20 +59,18 @@ void MyPtzKeys::KeyDown(int keyCode, bool control, const MyPtzTarget& target)
 void MyPtzKeys::KeyUp(const MyPtzTarget& target)
 {
     ++m_releases;
-    // A key that drove nothing since the last release has nothing to stop:
-    // pressed on the camera the window showed before, its stop went then.
-    if (m_drove && target.CanSend())
+    if (target.CanSend())
     {
         if (m_bKeyZoom || m_pInFlight == &m_bKeyZoom)
             target.Stop(VISCA_ZOOM_STOP);
         else
             target.Stop(VISCA_PT_STOP, 0, 1, 1);
     }
-    m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = m_drove = false;
+    m_bKeyUp = m_bKeyDown = m_bKeyLeft = m_bKeyRight = m_bKeyZoom = false;
 }
 
 void MyPtzKeys::Release(const MyPtzTarget& target)
 {
-    if (m_drove)
+    if (m_bKeyUp || m_bKeyDown || m_bKeyLeft || m_bKeyRight || m_bKeyZoom || m_pInFlight)
         KeyUp(target);
 }

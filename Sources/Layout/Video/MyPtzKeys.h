@@ -2,9 +2,9 @@
 // Keyboard PTZ over VISCA, the same for a tile and the enlarged view: arrows
 // drive pan and tilt, Ctrl with up and down zoom, Enter confirms in the
 // camera's menu. A key's latch keeps the auto-repeat of a held key from
-// sending its drive again; a key release stops the camera its keys drove
-// since the last release, also when the release comes while a drive still
-// waits for its reply (the stop then goes out when that exchange ends).
+// sending its drive again; any key release stops the camera, also when the
+// release comes while a drive still waits for its reply (the stop then goes
+// out when that exchange ends).
 class MyPtzTarget;
 
 class MyPtzKeys
@@ -13,12 +13,12 @@ public:
     // keyCode as the toolkit gives it; sends nothing without a record or its
     // transport. Drives go at the record's pan-tilt and zoom speeds.
     void KeyDown(int keyCode, bool control, const MyPtzTarget& target);
-    // The zoom stop after a zoom key, the pan-tilt stop after an arrow (when
-    // a key drove since the last release and there is something to send
-    // with); then every latch is cleared.
+    // The zoom stop after a zoom key, the pan-tilt stop otherwise (when
+    // there is something to send with); then every latch is cleared.
     void KeyUp(const MyPtzTarget& target);
     // The key's own release may never come (the window lost the keyboard,
-    // closes or loses its camera): a key that drove is released as by KeyUp.
+    // closes or loses its camera): a key that was driving (or whose drive
+    // waits) is released as by KeyUp.
     void Release(const MyPtzTarget& target);
 
     bool m_bKeyUp = false;
@@ -35,6 +35,5 @@ private:
     void Latched(bool* latch, bool zoom, const MyPtzTarget& target, int id, int p1, int p9, int p10);
 
     unsigned m_releases = 0;        // key releases so far
-    bool m_drove = false;           // a drive was asked since the last release
     bool* m_pInFlight = nullptr;    // the latch of the drive waiting for its reply
 };

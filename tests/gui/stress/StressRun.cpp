@@ -789,9 +789,17 @@ std::string StressRun::Release(uint32_t pick)
     m_held.erase(m_held.begin() + static_cast<long>(index));
     if (held.tile)
     {
-        // The stop goes where the tile's camera is now.
+        // The stop goes where the tile's camera is now. Any key release
+        // stops the pan and tilt unless the tile's zoom key drove: a zoom
+        // key whose drive its tile let go of before (a lost focus) brings
+        // the pan-tilt stop.
         if (held.tile->HasSource())
-            m_ledger.Issued(LedgerAddress(held.tile->m_source.m_address), held.motion, true);
+        {
+            const std::string now = LedgerAddress(held.tile->m_source.m_address);
+            m_ledger.Issued(now, held.motion, true);
+            if (held.motion != Motion::PanTilt)
+                m_ledger.Issued(now, Motion::PanTilt, true);
+        }
         SendKey(held.tile, wxEVT_KEY_UP, held.motion == Motion::PanTilt ? WXK_LEFT : WXK_UP,
                 held.motion == Motion::Zoom);
         return std::string("let go of the ") + TrafficLedger::Name(held.motion) + " key of " +

@@ -365,27 +365,3 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDuringAnotherCamerasExchange,
                                          KeyCase{"Zoom", WXK_UP, true, "81 01 04 07 2", &kZoomStop}),
                          [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 } // namespace
-
-namespace
-{
-// A key pressed on a window that then lost its camera (its stop went with
-// the loss) and released once the window shows another: that camera was
-// never driven and gets no stop.
-TEST_F(HeldControl, AKeyReleasedAfterItsWindowChangedCameraStopsNothingMore)
-{
-    StartWith({}, 0);
-    ASSERT_NO_FATAL_FAILURE(AddSecondCamera());
-    MyPtzKeys keys;
-    const MyPtzTarget first(m_control.get(), kAddress);
-    keys.KeyDown(WXK_UP, true, first);
-    keys.Release(first);
-    ASSERT_TRUE(PumpUntil([&] { return Packets().size() >= 2; }, 10s));
-    EXPECT_EQ(Packets()[1], kZoomStop);
-    const size_t secondMark = m_second->ReceivedCount();
-    keys.KeyUp(MyPtzTarget(m_control.get(), kSecondAddress));
-    // The first camera's own stop has arrived: a send after it would have too.
-    EXPECT_EQ(m_control->SendCommand(m_control->FindCamera(kSecondAddress)->m_transport, VISCA_INQ_VERSION,
-                                     kSecondAddress, VISCA_UDP_PORT) > 0, true);
-    EXPECT_EQ(m_second->PacketsSince(secondMark), (std::vector<std::string>{"81 09 00 02 ff"}));
-}
-} // namespace
