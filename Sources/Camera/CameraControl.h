@@ -58,6 +58,9 @@ public:
     // An exchange runs (the idle queue's test): a send, or an operation.
     bool IsBusy() const override { return m_guard.Queue().ExchangeRuns(); }
     IdleQueue& Queue() const { return m_guard.Queue(); }
+    // A send waits for its reply now; between an operation's sends (its
+    // pacing, its progress) an exchange runs and no send does.
+    bool SendUnderWay() const { return m_guard.SendUnderWay(); }
     // SendDrive: the sender's result; -1 when dropped behind a kept stop; -2
     // for an address that is not in the table. SendStop: the sender's result
     // when it went out now; 0 while it is kept; -2 for an address that is not

@@ -176,6 +176,10 @@ std::vector<FaultRule> FaultPlan::Take(const Bytes& packet, int camera) {
   return hits;
 }
 
+bool FaultPlan::Refuses(const std::vector<FaultRule>& rules) {
+  return Has(rules, FaultKind::SyntaxError) || Has(rules, FaultKind::NotExecutable);
+}
+
 std::vector<Outgoing> FaultPlan::Apply(const std::vector<Reply>& replies, const std::vector<FaultRule>& rules,
                                        uint8_t replyAddress) {
   if (Has(rules, FaultKind::Silence) || replies.empty()) return {};

@@ -70,6 +70,10 @@ class FaultPlan {
   // used up by it.
   std::vector<FaultRule> Take(const Bytes& packet, int camera);
 
+  // The rules answer the packet with an error reply: a real camera that
+  // refuses a command leaves its settings as they were, so it is not carried out.
+  static bool Refuses(const std::vector<FaultRule>& rules);
+
   // The replies as the rules shape them. replyAddress builds the error replies.
   static std::vector<Outgoing> Apply(const std::vector<Reply>& replies, const std::vector<FaultRule>& rules,
                                      uint8_t replyAddress);

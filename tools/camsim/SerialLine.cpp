@@ -122,8 +122,10 @@ void SerialLine::Handle(const Bytes& message) {
   const char* kind = SimCamera::IsCommand(message) ? "command" : SimCamera::IsInquiry(message) ? "inquiry" : "malformed";
   m_log.Write(LogEntry{"rx", "serial", camera, "", m_devicePath, kind, message, ""});
   uint8_t replyAddress = ReplyAddress(camera);
-  std::vector<Reply> replies = cam.Handle(message, replyAddress, arrival);
   std::vector<FaultRule> rules = m_faults.Take(message, camera);
+  // A refused command is answered at the camera's pace and changes nothing.
+  std::vector<Reply> replies = FaultPlan::Refuses(rules) ? std::vector<Reply>{cam.SyntaxError(replyAddress)}
+                                                         : cam.Handle(message, replyAddress, arrival);
   ScheduleReplies(m_loop, arrival, FaultPlan::Apply(replies, rules, replyAddress), [this, camera](const Outgoing& o) {
     ssize_t written = write(m_fd, o.bytes.data(), o.bytes.size());
     LogEntry e{"tx", "serial", camera, "", m_devicePath, KindName(o.kind), o.bytes, o.faults};

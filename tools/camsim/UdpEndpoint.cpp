@@ -88,8 +88,10 @@ void UdpEndpoint::OnReadable() {
     const char* kind = !framed || !typeFits ? "malformed" : type == 0x0100 ? "command" : "inquiry";
     m_log.Write(LogEntry{"rx", "udp", m_cameraNumber, Text(from), Text(m_local), kind, datagram, ""});
 
+    std::vector<FaultRule> rules = m_faults.Take(packet, m_cameraNumber);
     std::vector<Reply> replies;
-    if (framed && typeFits) {
+    // A refused command is answered at the camera's pace and changes nothing.
+    if (framed && typeFits && !FaultPlan::Refuses(rules)) {
       replies = m_camera.Handle(packet, kReplyAddress, arrival);
     } else {
       replies = {m_camera.SyntaxError(kReplyAddress)};
@@ -97,7 +99,6 @@ void UdpEndpoint::OnReadable() {
     uint32_t sequence = n >= 8 ? Be32(buf + 4) : 0;
     sockaddr_in to = from;
     if (m_replyPort) to.sin_port = htons(static_cast<uint16_t>(m_replyPort));
-    std::vector<FaultRule> rules = m_faults.Take(packet, m_cameraNumber);
     ScheduleReplies(m_loop, arrival, FaultPlan::Apply(replies, rules, kReplyAddress),
                     [this, to, sequence](const Outgoing& o) { Send(o, to, sequence); });
   }

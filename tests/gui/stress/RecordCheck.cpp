@@ -1,5 +1,6 @@
 #include "RecordCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Camera/CameraInfo.h"
@@ -45,7 +46,10 @@ std::vector<std::string> RecordCheck::ForeignRecords(const std::vector<const Cam
         if (own.redGain < 0)
             continue;
         ++m_blocks;
-        if (held == own)
+        std::vector<Picture>& seen = m_seen[name];
+        if (std::find(seen.begin(), seen.end(), own) == seen.end())
+            seen.push_back(own);
+        if (std::find(seen.begin(), seen.end(), held) != seen.end())
             continue;
         // Drift of its own (a change the camera refused) is no foreign block.
         for (const StressWorld::Camera& other : world.Control())

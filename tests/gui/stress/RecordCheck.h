@@ -6,7 +6,9 @@
 // picture page read give the record. A record whose ROM version is another
 // camera's took that camera's answer; one whose red gain and aperture are
 // not its camera's but are those of another camera on the same simulator
-// took that camera's block.
+// took that camera's block. A record may still hold what its camera had
+// before its simulator was killed and made again with its first values.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ private:
 
     int m_identifications = 0;
     int m_blocks = 0;
+    // Every picture each camera was seen to have, by address.
+    std::map<std::string, std::vector<Picture>> m_seen;
 };
 
 } // namespace stress

@@ -475,7 +475,10 @@ std::string StressRun::Carry(uint32_t pick)
             carried = Tap(pick >> 4);
             break;
         default:
-            carried = Act(Named("page"), pick >> 4); // with the page's read
+            // In advanced mode the columns' apply; the page's read otherwise.
+            carried = CarryApply(pick >> 4);
+            if (carried.empty())
+                carried = Act(Named("page"), pick >> 4);
             break;
         }
         if (!carried.empty())
@@ -484,19 +487,45 @@ std::string StressRun::Carry(uint32_t pick)
     return "";
 }
 
+std::string StressRun::CarryApply(uint32_t pick)
+{
+    // Only where two columns show identified cameras already: the carrier
+    // must not tick and identify first.
+    MyAdvancedWindow* window = m_frame->GetAdvancedWindow();
+    if (!window || !window->IsShownOnScreen() || IdentifiedColumns().size() < 2)
+        return "";
+    m_hookWaitsForTheApply = true;
+    const std::string carried = CopyTo(pick);
+    m_hookWaitsForTheApply = false;
+    return carried;
+}
+
 void StressRun::OnHook(wxTimerEvent&)
 {
     if (m_hookFired || m_hookAction == nullptr)
         return;
-    m_hookFired = true;
     const bool inside = !m_frameGone && Control() && Control()->IsBusy();
-    m_hookDid = Act(*m_hookAction, m_hookPick);
-    if (m_hookDid.empty())
-        m_hookDid = "nothing to act on";
+    if (m_hookWaitsForTheApply && !inside)
+    {
+        m_hook.StartOnce(5);
+        return;
+    }
+    m_hookFired = true;
+    // What the loop was waiting in when the hook came: a reply, or an
+    // operation's pause between its sends.
+    const char* kind = nullptr;
     if (inside)
     {
         const StressWorld::Camera* carrier = m_world.CameraAt(m_carrierAddress);
-        const char* kind = carrier && carrier->serialId != 0 ? kSerialWait : kNetworkWait;
+        kind = !Control()->SendUnderWay()             ? kPacingWait
+               : carrier && carrier->serialId != 0 ? kSerialWait
+                                                   : kNetworkWait;
+    }
+    m_hookDid = Act(*m_hookAction, m_hookPick);
+    if (m_hookDid.empty())
+        m_hookDid = "nothing to act on";
+    if (kind != nullptr)
+    {
         ++m_outcome.insideWaits;
         ++m_outcome.insideWaitsOf[kind];
         m_hookDid += std::string(" [inside a ") + kind + "]";

@@ -137,6 +137,9 @@ private:
     // camera, in the ledger with the cameras they are for.
     std::string ReadColumn(uint32_t pick);
     std::string CopyTo(uint32_t pick);
+    // A COPY TO between two identified columns as the step's carrier, so the
+    // hook can come inside the apply's pacing; nothing outside advanced mode.
+    std::string CarryApply(uint32_t pick);
     std::string Compare(uint32_t pick);
     // The operator's row commands of the camera list: DELETE of one or two
     // unticked rows, its context menu, F/W UPDATE.
@@ -179,6 +182,9 @@ private:
     const Action* m_hookAction = nullptr;
     uint32_t m_hookPick = 0;
     bool m_hookFired = false;
+    // An apply carries the step: its pacing comes after its menu and first
+    // sends, so the hook waits for a moment inside its exchange.
+    bool m_hookWaitsForTheApply = false;
     // The camera whose exchange the step's carrier runs.
     wxString m_carrierAddress;
     std::string m_hookDid;

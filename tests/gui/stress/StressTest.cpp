@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -79,11 +81,24 @@ class StressSeeds : public testing::TestWithParam<unsigned>
 {
 };
 
+// Each fixed seed runs in a process of its own; what it acted inside is
+// left here for the test that sums them.
+const char* const kFiguresFolder = "stress-figures";
+
+std::string FiguresFile(unsigned seed)
+{
+    return std::string(kFiguresFolder) + "/fixed-" + std::to_string(seed);
+}
+
 TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 {
     if (SeedGiven())
         GTEST_SKIP() << "VELDRAN_STRESS_SEED runs its seed alone";
-    RunSeed(GetParam());
+    const stress::StressRun::Outcome outcome = RunSeed(GetParam());
+    std::filesystem::create_directories(kFiguresFolder);
+    std::ofstream figures(FiguresFile(GetParam()), std::ios::trunc);
+    for (const auto& [kind, count] : outcome.insideWaitsOf)
+        figures << count << " " << kind << "\n";
 }
 
 // 16 found a camera left moving by a key held through its camera's untick
@@ -95,8 +110,41 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // that took the row after its own (the command travels by row number), 14
 // an update dialog asked for from the list opening inside an exchange's
 // wait, 13 a menu opening inside one; 16 finds a serial inquiry that takes
-// the late answer of another camera on its line.
-INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::Values(16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u));
+// the late answer of another camera on its line. 14 and 1136427957 found a
+// zoom key pressed during another camera's exchange that was ended by the
+// pan-tilt stop once its kept drive had gone out. 766550232 found the
+// camera simulator carrying out a command it refused, which made a record
+// that was right look like another camera's.
+const unsigned kFixedSeeds[] = {16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u, 766550232u};
+INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::ValuesIn(kFixedSeeds));
+
+// The fixed seeds together acted inside every kind of wait often enough to
+// have tested it (ctest runs them before this one). The figures are far
+// below what they reach on an idle machine, which hits the waits more often
+// than a loaded one.
+TEST(StressFigures, TheFixedSeedsActedInsideEachKindOfWait)
+{
+    if (SeedGiven())
+        GTEST_SKIP() << "VELDRAN_STRESS_SEED runs its seed alone";
+    std::map<std::string, int> inside;
+    for (unsigned seed : kFixedSeeds)
+    {
+        std::ifstream figures(FiguresFile(seed));
+        ASSERT_TRUE(figures) << "seed " << seed << " left no figures in " << kFiguresFolder;
+        int count = 0;
+        std::string kind;
+        while (figures >> count && std::getline(figures >> std::ws, kind))
+            inside[kind] += count;
+    }
+    const std::pair<const char*, int> minimums[] = {
+        {stress::StressRun::kNetworkWait, 8},
+        {stress::StressRun::kSerialWait, 30},
+        {stress::StressRun::kPacingWait, 1},
+    };
+    for (const auto& [kind, minimum] : minimums)
+        EXPECT_GE(inside[kind], minimum) << "actions inside a " << kind << " over the fixed seeds (" << Tally(inside)
+                                         << ")";
+}
 
 TEST(StressRun, ANewSeedEachRun)
 {

@@ -149,10 +149,30 @@ std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld&
 {
     // No slack at the end: each of the operation's sends waits for its reply,
     // so the camera received it before the operation ended; what is sent
-    // right after (a page read going on) must not count.
+    // right after (a page read going on, a camera ticked meanwhile being
+    // identified) must not count.
     std::vector<std::string> found;
     if (m_spans.empty())
         return found;
+    // The operation ends with its last send: after it the step may go on
+    // with the operation's box open, whose loop lets other work run again.
+    std::vector<int64_t> ends;
+    for (const Span& span : m_spans)
+    {
+        int64_t end = -1;
+        for (size_t sim = 0; sim < world.SimCount(); ++sim)
+            for (const CamsimLogRecord& record : world.AllTraffic(sim))
+            {
+                const StressWorld::Camera* camera = record.dir == "rx" ? Receiver(world, sim, record) : nullptr;
+                if (!camera || record.tUs < span.fromUs || record.tUs > span.toUs)
+                    continue;
+                const std::string address = camera->address.ToStdString();
+                for (const std::vector<std::string>* to : {&span.commandsTo, &span.inquiriesTo})
+                    if (std::find(to->begin(), to->end(), address) != to->end())
+                        end = std::max(end, record.tUs);
+            }
+        ends.push_back(end < 0 ? span.toUs : end);
+    }
     for (size_t sim = 0; sim < world.SimCount(); ++sim)
         for (const CamsimLogRecord& record : world.AllTraffic(sim))
         {
@@ -162,10 +182,11 @@ std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld&
                 continue;
             const StressWorld::Camera* camera = Receiver(world, sim, record);
             const std::string address = camera ? camera->address.ToStdString() : world.SimName(sim) + " (no camera)";
-            for (const Span& span : m_spans)
+            for (size_t i = 0; i < m_spans.size(); ++i)
             {
+                const Span& span = m_spans[i];
                 const std::vector<std::string>& to = command ? span.commandsTo : span.inquiriesTo;
-                if (record.tUs < span.fromUs || record.tUs > span.toUs ||
+                if (record.tUs < span.fromUs || record.tUs > ends[i] ||
                     std::find(to.begin(), to.end(), address) != to.end())
                     continue;
                 std::string bytes;

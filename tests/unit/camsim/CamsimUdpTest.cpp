@@ -261,3 +261,15 @@ TEST(CamsimUdp, EndsOnItsOwnWhenItsControlInputCloses) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// A command the camera refuses (an error reply) leaves its setting as it was.
+TEST(CamsimUdp, ARefusedCommandChangesNothing) {
+  auto cam = StartCamera();
+  ASSERT_TRUE(cam);
+  const std::string before = cam->MustControl("get shutter");
+  ASSERT_EQ(cam->MustControl("fault not-executable match=01044a count=1"), "");
+  UdpTestPeer peer;
+  peer.SendTo(cam->UdpPort(), HexBytes("01 00 00 09 00 00 00 01 81 01 04 4a 00 00 01 05 ff"));
+  EXPECT_EQ(ReceiveHex(peer), "01 11 00 04 00 00 00 01 90 61 41 ff");
+  EXPECT_EQ(cam->MustControl("get shutter"), before);
+}
