@@ -114,8 +114,9 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // zoom key pressed during another camera's exchange that was ended by the
 // pan-tilt stop once its kept drive had gone out. 766550232 found the
 // camera simulator carrying out a command it refused, which made a record
-// that was right look like another camera's.
-const unsigned kFixedSeeds[] = {16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u, 766550232u};
+// that was right look like another camera's. 1597240105 acts inside the
+// columns' apply more than most.
+const unsigned kFixedSeeds[] = {16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u, 766550232u, 1597240105u};
 INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::ValuesIn(kFixedSeeds));
 
 // The fixed seeds together acted inside every kind of wait often enough to
