@@ -56,6 +56,8 @@ constexpr milliseconds kExchangesEnd{15000 * kSlowdown};
 constexpr milliseconds kIdleAfterExchange{5000 * kSlowdown};
 constexpr milliseconds kStateAgrees{5000 * kSlowdown};
 constexpr milliseconds kStopsArrive{3000 * kSlowdown};
+// Only a simulator that never logs what it wrote takes this long.
+constexpr milliseconds kLogCatchesUp{3000 * kSlowdown};
 constexpr milliseconds kCloseEnds{10000 * kSlowdown};
 // A camera ticked for a copy answers its identification within this.
 constexpr milliseconds kIdentified{1500 * kSlowdown};
@@ -901,7 +903,16 @@ std::string StressRun::Inquire(const wxString& address)
     if (result > 0 && camera && camera->serialId != 0)
     {
         ++m_outcome.checked["serial inquiries"];
-        const std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, reply.payload);
+        std::string problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, reply.payload);
+        // The simulator logs a reply just after writing it to the line, so
+        // the program may have read it first: its log is read again until
+        // it has caught up (no event loop runs meanwhile).
+        const auto logged = std::chrono::steady_clock::now() + kLogCatchesUp;
+        while (!problem.empty() && std::chrono::steady_clock::now() < logged)
+        {
+            std::this_thread::sleep_for(milliseconds(10));
+            problem = ReplyCheck::SerialReplyProblem(m_world, *camera, sentUs, reply.payload);
+        }
         if (!problem.empty())
             Violation(problem);
     }
