@@ -5,6 +5,7 @@
 // and the second entry is identified by its own version reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -102,6 +103,14 @@ TEST_P(SharedHostWhileAwaited, EachExchangeGetsItsOwnReply)
     ASSERT_EQ(m_camera->MustControl("set reply-delay " + std::to_string(c.replyDelayMs)), "");
     ASSERT_TRUE(Queue(kSecond));
     ASSERT_TRUE(PumpUntil([&] { return m_log.Matching(kVersionInquiryLine).size() == 2; }, 10s));
+    // The simulator logs what it received after the program logged sending
+    // it: the mark counts from the second entry's inquiry on.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<std::string> payloads = Payloads();
+            return std::count(payloads.begin(), payloads.end(), "81 09 00 02 ff") == 2;
+        },
+        10s));
     wxMilliSleep(c.unreadMs);
     const size_t mark = Payloads().size();
 
