@@ -898,6 +898,7 @@ std::string StressRun::Inquire(const wxString& address)
         m_carrierAddress = address;
     const int64_t sentUs = veldran::test::CamsimNowUs();
     const CameraReply reply = Control()->Request(transport, VISCA_INQ_ZOOM_POSITION, address, ViscaParams{});
+    m_ledger.OwnRequest(LedgerAddress(address), sentUs, veldran::test::CamsimNowUs());
     const int result = reply.result;
     const StressWorld::Camera* camera = m_world.CameraAt(address);
     if (result > 0 && camera && camera->serialId != 0)

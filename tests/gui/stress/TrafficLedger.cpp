@@ -145,6 +145,11 @@ void TrafficLedger::Operation(const std::string& what, const std::vector<std::st
     m_spans.push_back({what, commandsTo, inquiriesTo, fromUs, toUs});
 }
 
+void TrafficLedger::OwnRequest(const std::string& address, int64_t fromUs, int64_t toUs)
+{
+    m_ownRequests.push_back({"", {}, {address}, fromUs, toUs});
+}
+
 std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld& world) const
 {
     // No slack at the end: each of the operation's sends waits for its reply,
@@ -182,6 +187,10 @@ std::vector<std::string> TrafficLedger::StrayOperationTraffic(const StressWorld&
                 continue;
             const StressWorld::Camera* camera = Receiver(world, sim, record);
             const std::string address = camera ? camera->address.ToStdString() : world.SimName(sim) + " (no camera)";
+            if (std::any_of(m_ownRequests.begin(), m_ownRequests.end(), [&](const Span& own) {
+                    return own.inquiriesTo.front() == address && record.tUs >= own.fromUs && record.tUs <= own.toUs;
+                }))
+                continue;
             for (size_t i = 0; i < m_spans.size(); ++i)
             {
                 const Span& span = m_spans[i];

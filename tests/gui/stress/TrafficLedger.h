@@ -48,6 +48,9 @@ public:
     // inquiries for those of inquiriesTo.
     void Operation(const std::string& what, const std::vector<std::string>& commandsTo,
                    const std::vector<std::string>& inquiriesTo, int64_t fromUs, int64_t toUs);
+    // The run's own request to the camera, from fromUs to toUs: sent past the
+    // operator's commands, it may come inside an operation's pause.
+    void OwnRequest(const std::string& address, int64_t fromUs, int64_t toUs);
 
     // One line for each camera of a live simulator whose last drive of a kind
     // has no stop of that kind after it.
@@ -81,6 +84,7 @@ private:
     };
 
     std::vector<Span> m_spans;
+    std::vector<Span> m_ownRequests; // the camera in inquiriesTo
     // Per camera and kind, the issued drives (false) and stops (true) in order.
     std::map<Key, std::vector<bool>> m_issued;
     mutable size_t m_matched = 0;
