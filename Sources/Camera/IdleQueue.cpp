@@ -20,7 +20,8 @@ void IdleQueue::Ask(Kind kind, const void* owner, std::function<void()> work)
 {
     // The operator's work that runs asks for more (a step's box): that runs
     // inside it, as a call would; asked from a box's own loop, it waits.
-    const bool insideTheRunningOne = !m_operatorRuns || wxEventLoopBase::GetActive() == m_operatorLoop;
+    const bool insideTheRunningOne =
+        m_menusOpen == 0 && (!m_operatorRuns || wxEventLoopBase::GetActive() == m_operatorLoop);
     if (kind == Kind::Operator && !ExchangeRuns() && Waiting() == 0 && !m_cameraRuns && insideTheRunningOne)
     {
         RunOperatorWork(work);
@@ -43,6 +44,12 @@ void IdleQueue::Forget(const void* owner)
 void IdleQueue::Ended()
 {
     if (--m_running == 0)
+        PostRun();
+}
+
+void IdleQueue::MenuClosed()
+{
+    if (--m_menusOpen == 0)
         PostRun();
 }
 
@@ -95,7 +102,7 @@ void IdleQueue::RunWaiting()
         {
         }
         m_cameraRuns = false;
-        if (m_operatorRuns || !m_camera.empty())
+        if (m_operatorRuns || m_menusOpen > 0 || !m_camera.empty())
             return;
         if (!RunFront(m_operator))
             return;

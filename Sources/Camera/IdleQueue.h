@@ -61,6 +61,22 @@ public:
 
     bool ExchangeRuns() const { return m_running > 0; }
 
+    // A menu open, for as long as it lives. A popup menu on GTK runs the loop
+    // with no event loop of its own, so what its loop asks for would pass for
+    // what the work that opened it asks itself: while one is open, the
+    // operator's work waits for it to close.
+    class MenuOpen
+    {
+    public:
+        explicit MenuOpen(IdleQueue& queue) : m_queue(queue) { ++m_queue.m_menusOpen; }
+        ~MenuOpen() { m_queue.MenuClosed(); }
+        MenuOpen(const MenuOpen&) = delete;
+        MenuOpen& operator=(const MenuOpen&) = delete;
+
+    private:
+        IdleQueue& m_queue;
+    };
+
     // Runs work once no exchange runs and the work asked before it (of its
     // kind, and the camera core's of both) has run. owner tags it for Forget.
     void Ask(Kind kind, const void* owner, std::function<void()> work);
@@ -76,6 +92,7 @@ private:
     };
 
     void Ended();
+    void MenuClosed();
     void PostRun();
     void RunWaiting();
     bool RunFront(std::deque<Work>& queue);
@@ -83,6 +100,7 @@ private:
 
     Post m_post;
     int m_running = 0;
+    int m_menusOpen = 0;
     bool m_posted = false;
     bool m_operatorRuns = false;
     // The event loop that was running when the operator's work started.

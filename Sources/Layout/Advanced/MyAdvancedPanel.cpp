@@ -280,7 +280,7 @@ void MyAdvancedPanel::PopUpColumns(bool withAll, void (MyAdvancedPanel::*chosen)
     if (withAll)
         menu.Append(ALL_COLUMNS_ITEM, "ALL", "");
     menu.Bind(wxEVT_MENU, chosen, this);
-    PopupMenu(&menu);
+    OperatorBoxes::PopUp(*this, menu);
 }
 
 void MyAdvancedPanel::OnCopyTo(wxCommandEvent&)

@@ -97,7 +97,7 @@ void MyListCtrl::PopUpMenuFor(long row)
         if (now >= 0)
             RunMenuCommand(now, event.GetId());
     });
-    PopupMenu(menu.get());
+    OperatorBoxes::PopUp(*this, *menu);
 }
 
 void MyListCtrl::RunMenuCommand(long row, int itemId)

@@ -1,5 +1,6 @@
 #include "Layout/Widgets/OperatorBoxes.h"
 
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
 
@@ -32,4 +33,10 @@ void OperatorBoxes::WhenNoExchange(wxWindow& owner, std::function<void()> comman
         if (alive)
             command();
     });
+}
+
+void OperatorBoxes::PopUp(wxWindow& owner, wxMenu& menu)
+{
+    const IdleQueue::MenuOpen open(IdleQueue::Program());
+    owner.PopupMenu(&menu);
 }

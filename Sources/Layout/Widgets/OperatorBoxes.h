@@ -11,6 +11,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+class wxMenu;
+
 class OperatorBoxes
 {
 public:
@@ -20,6 +22,9 @@ public:
     // whole once its turn comes (so it must look again at what it acts on),
     // and not at all when owner has gone by then.
     static void WhenNoExchange(wxWindow& owner, std::function<void()> command);
+    // A menu of owner's, opened by a command whose turn has come; what is
+    // asked while it is open waits for it to close.
+    static void PopUp(wxWindow& owner, wxMenu& menu);
     // A button whose handler (of owner, a window) opens a box or a dialog it
     // needs the answer of: each click's command waits its turn so.
     template <class Owner>

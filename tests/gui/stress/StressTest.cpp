@@ -115,8 +115,10 @@ TEST_P(StressSeeds, EverythingHoldsAfterEveryStep)
 // pan-tilt stop once its kept drive had gone out. 766550232 found the
 // camera simulator carrying out a command it refused, which made a record
 // that was right look like another camera's. 1597240105 acts inside the
-// columns' apply more than most.
-const unsigned kFixedSeeds[] = {16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u, 766550232u, 1597240105u};
+// columns' apply more than most. 2209305040 found a close, asked from a
+// timer while a column's COPY TO menu was open, run inside the menu's loop.
+const unsigned kFixedSeeds[] = {16u, 21u, 25u, 2258593219u, 1136427957u, 3u, 14u, 13u, 766550232u, 1597240105u,
+                                2209305040u};
 INSTANTIATE_TEST_SUITE_P(Fixed, StressSeeds, testing::ValuesIn(kFixedSeeds));
 
 // The fixed seeds together acted inside every kind of wait often enough to

@@ -114,6 +114,26 @@ TEST_F(IdleQueueTest, WhileABoxIsOpenOnlyTheCameraCoresWorkRuns)
     EXPECT_EQ(m_ran, (Ran{"box opens", "kept stop", "box closes", "second box"}));
 }
 
+TEST_F(IdleQueueTest, WhatIsAskedWhileAMenuIsOpenWaitsForItToClose)
+{
+    // A popup menu's loop is no event loop of its own: only the menu tells
+    // the queue that a step asked in it (a close from a timer) is not the
+    // work's own.
+    m_queue.Ask(Kind::Operator, nullptr, [&] {
+        m_ran.push_back("menu opens");
+        {
+            const IdleQueue::MenuOpen open(m_queue);
+            m_queue.Ask(Kind::Operator, nullptr, Note("close"));
+            m_queue.Ask(Kind::Camera, nullptr, Note("kept stop"));
+            m_loop.Run();
+            m_ran.push_back("menu closes");
+        }
+        m_ran.push_back("the chosen item runs");
+    });
+    m_loop.Run();
+    EXPECT_EQ(m_ran, (Ran{"menu opens", "kept stop", "menu closes", "the chosen item runs", "close"}));
+}
+
 TEST_F(IdleQueueTest, TheWorkOfAnOwnerThatWentNeverRuns)
 {
     int table = 0;
