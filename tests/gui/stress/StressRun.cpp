@@ -124,17 +124,40 @@ const std::vector<StressRun::Action>& StressRun::Actions()
     // The list's check box of a row that has the other state.
     const auto CheckRow = [](bool tick) {
         return [tick](StressRun& r, uint32_t pick) -> std::string {
-            const std::vector<long> rows = r.Rows(!tick);
+            // Now and then the operator unticks the camera a knob steers.
+            std::string held;
+            if (!tick && r.m_held.empty() && (pick >> 12) % 3 == 0)
+            {
+                held = r.Drive(pick >> 16, false);
+                if (!held.empty())
+                    held += ", ";
+            }
+            std::vector<long> rows = r.Rows(!tick);
+            // An untick takes a camera that a held control steers, if any.
+            if (!tick)
+            {
+                std::vector<long> steered;
+                for (long row : rows)
+                    for (const Held& held : r.m_held)
+                        if (held.address == r.m_frame->Sources().At(row).m_address)
+                            steered.push_back(row);
+                if (!steered.empty())
+                    rows = steered;
+            }
             if (rows.empty())
                 return "";
             const long row = PickOf(rows, pick);
-            // An untick stops what the camera's held controls drive.
+            // An untick stops what the camera's held controls drive, though
+            // they stay held.
             if (!tick)
-                for (const Held& held : r.m_held)
+                for (Held& held : r.m_held)
                     if (held.address == r.m_frame->Sources().At(row).m_address)
+                    {
                         r.m_ledger.Issued(r.LedgerAddress(held.address), held.motion, true);
+                        held.unticked = true;
+                    }
             r.m_frame->GetCameraList()->CheckItem(row, tick);
-            return std::string(tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
+            return held + (tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
                    r.m_frame->Sources().At(row).m_address.ToStdString();
         };
     };
@@ -564,9 +587,9 @@ bool StressRun::CheckAfterStep()
     if (!WaitFor([this] { return RowDisagreements().empty(); }, kStateAgrees, milliseconds(20)))
         for (const std::string& line : RowDisagreements())
             Violation(line);
-    if (m_held.empty() &&
-        !WaitFor([this] { return m_ledger.UnstoppedDrives(m_world).empty(); }, kStopsArrive, milliseconds(50)))
-        for (const std::string& line : m_ledger.UnstoppedDrives(m_world))
+    if (!WaitFor([this] { return m_ledger.UnstoppedDrives(m_world, HeldDrives()).empty(); }, kStopsArrive,
+                 milliseconds(50)))
+        for (const std::string& line : m_ledger.UnstoppedDrives(m_world, HeldDrives()))
             Violation(line);
     for (const std::string& line : m_ledger.MisdirectedCommands(m_world))
         Violation(line);
@@ -809,6 +832,15 @@ std::string StressRun::Drive(uint32_t pick, bool key)
     if (result == -1 && Control() && Control()->LastSendTurnedAway())
         m_ledger.WithdrawDrive(LedgerAddress(address), motion);
     return "hold the " + what + " knob: " + std::to_string(result);
+}
+
+std::vector<TrafficLedger::Drive> StressRun::HeldDrives() const
+{
+    std::vector<TrafficLedger::Drive> drives;
+    for (const Held& held : m_held)
+        if (!held.unticked)
+            drives.emplace_back(LedgerAddress(held.address), held.motion);
+    return drives;
 }
 
 std::string StressRun::Release(uint32_t pick)

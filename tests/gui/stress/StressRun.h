@@ -80,7 +80,11 @@ private:
         wxString address;
         Motion motion;
         MyImagePanel* tile = nullptr; // a key's; null for a knob
+        // Its camera was unticked while it was held: the untick stopped it.
+        bool unticked = false;
     };
+    // The drives the controls still held may leave going.
+    std::vector<TrafficLedger::Drive> HeldDrives() const;
 
     static const std::vector<Action>& Actions();
     static const Action& Named(const std::string& name);

@@ -16,8 +16,10 @@ namespace stress {
 namespace {
 
 // 127.N.M.x, from the process id: parallel runs each have their own hosts.
-// Past a serial reply wait (ten polls 100 ms apart).
-const std::string kLateMs = "1100";
+// Past a serial reply wait (ten polls 100 ms apart) and the next request's
+// look at the line before it writes (50 ms): the late reply comes while that
+// request waits, when its camera answers slowly.
+const std::string kLateMs = "1200";
 
 // The ROM version of camera number of simulator sim: none is another's.
 int RomOf(size_t sim, int number)
@@ -90,8 +92,8 @@ bool StressWorld::Start(std::string* error)
     // A studio's lines: the first with a slow camera, one that answers its
     // zoom position late (while the next exchange on the line waits) and one
     // that only a row given its ID reaches; the second with a camera that
-    // answers its picture block late and one that refuses the aperture with
-    // an error reply. The same link for every incarnation, as a line is made
+    // answers its picture block late and a slow one that refuses the aperture
+    // with an error reply. The same link for every incarnation, as a line is made
     // again where it was.
     struct LineSpec
     {
@@ -104,7 +106,7 @@ bool StressWorld::Start(std::string* error)
     const LineSpec lines[] = {
         {"LINE", 7, {1, 2, 3}, {1, 2}, {"delay=250 camera=2", "delay=" + kLateMs + " match=090447 camera=1"}},
         {"LINE2", 8, {1, 2}, {1, 2},
-         {"delay=" + kLateMs + " match=197E7E01 camera=1", "not-executable match=010442 camera=2"}},
+         {"delay=" + kLateMs + " match=197E7E01 camera=1", "delay=250 camera=2", "not-executable match=010442 camera=2"}},
     };
     for (const LineSpec& spec : lines)
     {

@@ -56,7 +56,7 @@ const StressWorld::Camera* TrafficLedger::Receiver(const StressWorld& world, siz
     return nullptr;
 }
 
-std::vector<std::string> TrafficLedger::UnstoppedDrives(const StressWorld& world) const
+std::vector<std::string> TrafficLedger::UnstoppedDrives(const StressWorld& world, const std::vector<Drive>& held) const
 {
     std::vector<std::string> found;
     for (size_t sim = 0; sim < world.SimCount(); ++sim)
@@ -74,7 +74,7 @@ std::vector<std::string> TrafficLedger::UnstoppedDrives(const StressWorld& world
                 moving[{camera->address.ToStdString(), packet->motion}] = !packet->stop;
         }
         for (const auto& [key, drives] : moving)
-            if (drives)
+            if (drives && std::find(held.begin(), held.end(), key) == held.end())
                 found.push_back(key.first + " (" + world.SimName(sim) + ") got no " + Name(key.second) +
                                 " stop after its last drive");
     }

@@ -52,9 +52,11 @@ public:
     // operator's commands, it may come inside an operation's pause.
     void OwnRequest(const std::string& address, int64_t fromUs, int64_t toUs);
 
+    // A camera and a kind of drive.
+    using Drive = std::pair<std::string, Motion>;
     // One line for each camera of a live simulator whose last drive of a kind
-    // has no stop of that kind after it.
-    std::vector<std::string> UnstoppedDrives(const StressWorld& world) const;
+    // has no stop of that kind after it, but for the drives of held controls.
+    std::vector<std::string> UnstoppedDrives(const StressWorld& world, const std::vector<Drive>& held = {}) const;
     // One line for each camera whose received drives and stops of a kind do
     // not follow, in order, those issued to it.
     std::vector<std::string> MisdirectedCommands(const StressWorld& world) const;
@@ -66,7 +68,7 @@ public:
     std::vector<std::string> StrayOperationTraffic(const StressWorld& world) const;
 
 private:
-    using Key = std::pair<std::string, Motion>;
+    using Key = Drive;
     // An identification's first question, which may go out inside any wait
     // (a line found again, a camera that answers only now).
     static bool IsVersionInquiry(const veldran::test::CamsimLogRecord& record);
