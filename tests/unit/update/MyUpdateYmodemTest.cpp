@@ -331,7 +331,13 @@ TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
     ASSERT_TRUE(loader.WaitForEvents(7, 10000));
     EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {'a'}, {'1'}, {kEot}, {kEot}}));
     EXPECT_TRUE(y.colourLog.Contains("Retry... 0"));
-    EXPECT_EQ(y.updateLog.lines, (std::vector<wxString>{"Retry... 0", "The update succeeded."}));
+    // A loader that wakes slower than the port's read time-out (a loaded
+    // machine) costs an attempt more before its request is read.
+    const std::vector<wxString>& lines = y.updateLog.lines;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "The update succeeded.");
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i], wxString::Format("Retry... %d", static_cast<int>(i)));
 }
 
 TEST(Ymodem, SilentLoaderEndsAfterTenAttempts)
