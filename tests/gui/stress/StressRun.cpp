@@ -125,12 +125,12 @@ const std::vector<StressRun::Action>& StressRun::Actions()
     const auto CheckRow = [](bool tick) {
         return [tick](StressRun& r, uint32_t pick) -> std::string {
             // Now and then the operator unticks the camera a knob steers.
-            std::string held;
+            std::string knob;
             if (!tick && r.m_held.empty() && (pick >> 12) % 3 == 0)
             {
-                held = r.Drive(pick >> 16, false);
-                if (!held.empty())
-                    held += ", ";
+                knob = r.Drive(pick >> 16, false);
+                if (!knob.empty())
+                    knob += ", ";
             }
             std::vector<long> rows = r.Rows(!tick);
             // An untick takes a camera that a held control steers, if any.
@@ -157,7 +157,7 @@ const std::vector<StressRun::Action>& StressRun::Actions()
                         held.unticked = true;
                     }
             r.m_frame->GetCameraList()->CheckItem(row, tick);
-            return held + (tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
+            return knob + (tick ? "tick" : "untick") + " row " + std::to_string(row) + " " +
                    r.m_frame->Sources().At(row).m_address.ToStdString();
         };
     };
