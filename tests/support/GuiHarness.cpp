@@ -5,8 +5,8 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
@@ -16,16 +16,6 @@
 namespace gui {
 
 namespace {
-
-// Saves the window's part of the screen, as the X server holds it, as a PNG file.
-bool SaveScreenRect(wxWindow* window, const wxString& path)
-{
-    const wxRect r = window->GetScreenRect();
-    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s",
-                                              r.width, r.height, r.x, r.y, path);
-    wxArrayString out, err;
-    return wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0 && wxFileName::FileExists(path);
-}
 
 void CountPaint(GdkFrameClock*, gpointer painted)
 {
@@ -111,17 +101,34 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
     DrawAndWait(window);
     wxFileName::Mkdir(VELDRAN_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + ".png";
-    return SaveScreenRect(window, path) ? path : wxString();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage image = ScreenPixels(window);
+    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
 }
 
+// The root window's pixels, where any window above it shows, cut to the
+// screen. Read in the process: a screenshot program started for it cost more
+// than most tests.
 wxImage ScreenPixels(wxWindow* window)
 {
-    const wxString path = wxFileName::CreateTempFileName("screen-pixels") + ".png";
-    wxImage image;
-    if (SaveScreenRect(window, path))
-        image.LoadFile(path);
-    wxRemoveFile(path);
-    wxRemoveFile(path.BeforeLast('.'));
+    GdkWindow* root = gdk_get_default_root_window();
+    const wxRect r = window->GetScreenRect().Intersect(
+        wxRect(0, 0, gdk_window_get_width(root), gdk_window_get_height(root)));
+    if (r.IsEmpty())
+        return wxImage();
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, r.x, r.y, r.width, r.height);
+    if (!pixbuf)
+        return wxImage();
+    wxImage image(r.width, r.height, false);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x, out += 3)
+            std::copy_n(pixels + size_t(y) * size_t(stride) + size_t(x) * size_t(channels), 3, out);
+    g_object_unref(pixbuf);
     return image;
 }
 

@@ -38,8 +38,10 @@ bool PrivateDisplay::Start()
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(ready[1]);
+        // Nothing here draws with OpenGL: without GLX neither the server nor
+        // GTK loads the software renderer, which cost more than many tests.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", g_screen, "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-extension", "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
