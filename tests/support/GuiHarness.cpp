@@ -99,12 +99,18 @@ wxString SaveScreenshot(wxWindow* window, const wxString& name)
     if (!window)
         return wxString();
     DrawAndWait(window);
+    return SaveImage(ScreenPixels(window), name);
+}
+
+wxString SaveImage(const wxImage& image, const wxString& name)
+{
+    if (!image.IsOk())
+        return wxString();
     wxFileName::Mkdir(VELDRAN_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + ".png";
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const wxImage image = ScreenPixels(window);
-    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
 }
 
 // The root window's pixels, where any window above it shows, cut to the

@@ -55,6 +55,9 @@ private:
 // Saves what the window shows on screen as <screenshots>/<name>.png; returns the path
 // or an empty string on failure.
 wxString SaveScreenshot(wxWindow* window, const wxString& name);
+// Saves the image as <screenshots>/<name>.png; returns the path or an empty
+// string on failure.
+wxString SaveImage(const wxImage& image, const wxString& name);
 
 // What the window shows on screen as it stands (no redraw asked for first):
 // its pixels read back from the X server.

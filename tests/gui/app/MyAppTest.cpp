@@ -245,8 +245,8 @@ TEST_F(MyAppTest, TheColourLogShowsEachLineOnceAfterBurstsPastItsLimit)
             const wxImage redrawn = gui::ScreenPixels(log);
             if (!gui::SameLeavingScrollBar(shown, redrawn))
             {
-                shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-as-shown.png");
-                redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/colour-log-redrawn.png");
+                gui::SaveImage(shown, "colour-log-as-shown");
+                gui::SaveImage(redrawn, "colour-log-redrawn");
             }
             EXPECT_TRUE(gui::SameLeavingScrollBar(shown, redrawn)) << "round " << round << ", line " << single
                                                     << ": the screen kept stale lines";

@@ -34,8 +34,8 @@ void ExpectTheLogOnScreenAsRedrawn(MyColourLog* log, const wxString& name)
     const wxImage redrawn = gui::ScreenPixels(log);
     if (!gui::SameLeavingScrollBar(shown, redrawn))
     {
-        shown.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + "-as-shown.png");
-        redrawn.SaveFile(wxString(VELDRAN_SCREENSHOT_DIR) + "/" + name + "-redrawn.png");
+        gui::SaveImage(shown, name + "-as-shown");
+        gui::SaveImage(redrawn, name + "-redrawn");
     }
     EXPECT_TRUE(gui::SameLeavingScrollBar(shown, redrawn)) << "the screen kept lines at the old scroll position";
 }
