@@ -68,6 +68,19 @@ std::vector<std::string> Arguments(const CamsimConfig& c, const std::string& log
 std::string CamsimExecutable() { return VELDRAN_CAMSIM_PATH; }
 
 std::unique_ptr<CamsimProcess> CamsimProcess::Start(const CamsimConfig& config, std::string* error, int timeoutMs) {
+  // Tests put further cameras on the first one's port at other loopback
+  // hosts. A port the system finds free at one host may be held at another
+  // (by a test beside this one that is stopping its cameras), so the port is
+  // one free at every address.
+  if (config.udp && config.port == 0 && config.netns.empty()) {
+    CamsimConfig onAFreePort = config;
+    onAFreePort.port = UdpTestPeer("0.0.0.0").Port();
+    if (onAFreePort.port == 0) {
+      *error = "no free UDP port";
+      return nullptr;
+    }
+    return Start(onAFreePort, error, timeoutMs);
+  }
   std::unique_ptr<CamsimProcess> p(new CamsimProcess);
   p->m_logPath = config.logPath;
   p->m_serialPath = config.serialLink;

@@ -26,7 +26,7 @@ namespace veldran::test {
 struct CamsimConfig {
   bool udp = true;
   std::string address = "127.0.0.1";
-  int port = 0;                // 0: a free port
+  int port = 0;                // 0: a port free at every address
   bool replyToSource = true;   // false: replies go to the sender's host at replyPort
   int replyPort = 52381;
   bool pty = false;            // also serve a serial line on a pseudo-terminal
