@@ -60,6 +60,17 @@ std::vector<Bytes> SingleBytes(const ScriptedLoader& loader)
             singles.push_back(e.bytes);
     return singles;
 }
+
+// A loader that wakes slower than the port's read time-out (a loaded machine)
+// costs attempts before its request is read: the update log holds their
+// retries in order, then the result.
+void ExpectRetriesThenSuccess(const std::vector<wxString>& lines, size_t leastRetries)
+{
+    ASSERT_GE(lines.size(), leastRetries + 1);
+    EXPECT_EQ(lines.back(), "The update succeeded.");
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i], wxString::Format("Retry... %d", static_cast<int>(i)));
+}
 }
 
 TEST(YmodemBlock, CrcIsXmodemCrc16)
@@ -320,7 +331,10 @@ TEST(Ymodem, NoiseBeyondTheHandshakeBufferIsDropped)
     Ymodem y;
     y.Send(y.MakeFile({0x5A}));
     EXPECT_TRUE(y.colourLog.Contains("\\n"));
-    EXPECT_EQ(y.updateLog.lines, std::vector<wxString>{"The update succeeded."});
+    ExpectRetriesThenSuccess(y.updateLog.lines, 0);
+    // The noise cost no attempt: the loader was woken once.
+    ASSERT_TRUE(loader.WaitForEvents(5, 10000));
+    EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {kEot}, {kEot}}));
 }
 
 TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
@@ -331,13 +345,7 @@ TEST(Ymodem, CanDuringTheHandshakeIsAnsweredAndTheLoaderWokenAgain)
     ASSERT_TRUE(loader.WaitForEvents(7, 10000));
     EXPECT_EQ(SingleBytes(loader), (std::vector<Bytes>{{'1'}, {'a'}, {'1'}, {kEot}, {kEot}}));
     EXPECT_TRUE(y.colourLog.Contains("Retry... 0"));
-    // A loader that wakes slower than the port's read time-out (a loaded
-    // machine) costs an attempt more before its request is read.
-    const std::vector<wxString>& lines = y.updateLog.lines;
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), "The update succeeded.");
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_EQ(lines[i], wxString::Format("Retry... %d", static_cast<int>(i)));
+    ExpectRetriesThenSuccess(y.updateLog.lines, 1);
 }
 
 TEST(Ymodem, SilentLoaderEndsAfterTenAttempts)
