@@ -527,7 +527,9 @@ TEST(DemoRights, WithoutRootOrSudoItSaysSoInOneLineAndMakesNothing)
     EXPECT_EQ(r.exitCode, 77) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("sudo scripts/demo"), std::string::npos) << said;
-    EXPECT_EQ(RunCommand("find /tmp -maxdepth 1 -name 'veldran-demo.*' -user 65534; ip netns list | grep '^vd" + pid +
+    // Other runs' folders in /tmp may go while find looks at them; that is no
+    // file of this demo's.
+    EXPECT_EQ(RunCommand("find /tmp -maxdepth 1 -name 'veldran-demo.*' -user 65534 2>/dev/null; ip netns list | grep '^vd" + pid +
                          "s-'")
                   .output,
               "");
