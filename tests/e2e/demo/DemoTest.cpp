@@ -529,8 +529,8 @@ TEST(DemoRights, WithoutRootOrSudoItSaysSoInOneLineAndMakesNothing)
     EXPECT_NE(said.find("sudo scripts/demo"), std::string::npos) << said;
     // Other runs' folders in /tmp may go while find looks at them; that is no
     // file of this demo's.
-    EXPECT_EQ(RunCommand("find /tmp -maxdepth 1 -name 'veldran-demo.*' -user 65534 2>/dev/null; ip netns list | grep '^vd" + pid +
-                         "s-'")
+    EXPECT_EQ(RunCommand("find /tmp -maxdepth 1 -name 'veldran-demo.*' -user 65534 2>/dev/null; "
+                         "ip netns list | grep '^vd" + pid + "s-'")
                   .output,
               "");
 }
