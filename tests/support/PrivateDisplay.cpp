@@ -40,8 +40,11 @@ bool PrivateDisplay::Start()
         const std::string fd = std::to_string(ready[1]);
         // Nothing here draws with OpenGL: without GLX neither the server nor
         // GTK loads the software renderer, which cost more than many tests.
+        // No auto-repeat: a key a loaded test holds past the repeat delay
+        // would press again, and a handler slower than the repeat would take
+        // presses for ever before the test's own release goes out.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", g_screen, "-nolisten",
-               "tcp", "-extension", "GLX", static_cast<char*>(nullptr));
+               "tcp", "-extension", "GLX", "-r", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
