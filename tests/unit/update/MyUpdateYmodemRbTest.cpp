@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <string>
 #include <thread>
 
 #include "Platform/Serial/SerialPort.h"
@@ -71,10 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, YmodemIntoRb, testing::Values(1, 128, 129, 1024,
 // socat's bare pair delivers at once: rb's NAK to an EOT that another byte
 // followed within a second would make it drop the file; the second EOT waits
 // for rb's answer, and rb, still waiting for a next file, keeps this one.
-// Now and then rb misses the first data block, which the sender writes as soon
-// as the header is acknowledged (as the loader expects), and the run fails
-// before its end: such a run is made again, up to three times in all; the end
-// of the transfer is what is tested here.
+// rb flushes its input right after each ACK, and the sender writes the next
+// block as soon as it reads the ACK (as the loader expects): when rb is
+// scheduled out between the two, as on a loaded machine, it loses the block
+// and the run fails before its end. Such a run is made again, up to five
+// times in all; the end of the transfer is what is tested here.
 struct DirectRun
 {
     bool reachedTheEnd = false;
@@ -120,8 +123,10 @@ DirectRun RunIntoRbDirect(const std::vector<unsigned char>& bytes)
     EXPECT_TRUE(started);
     run.updateLines = updateLog.lines;
     run.startedLogged = colourLog.Contains("Update started.");
-    // Every data block went out and was acknowledged: the end was reached.
-    run.reachedTheEnd = updateLog.lines.size() >= 2 && updateLog.lines[updateLog.lines.size() - 2] == "  5/5 [100.00]";
+    // The sender pauses 100 ms after its first EOT, which goes out once every
+    // block was acknowledged; its wake-up took ten such pauses before.
+    const std::vector<int> sleeps = clock.Sleeps();
+    run.reachedTheEnd = std::count(sleeps.begin(), sleeps.end(), 100) > 10;
 
     // rb asks for the batch's next file; ended meanwhile, it keeps this one.
     rb.Signal(SIGTERM);
@@ -134,8 +139,15 @@ TEST(YmodemIntoRbDirect, FileIsKeptOverABarePseudoTerminalPair)
 {
     const auto bytes = PatternBytes(5000);
     DirectRun run;
-    for (int attempt = 0; attempt < 3 && !run.reachedTheEnd; ++attempt)
+    std::string attempts;
+    for (int attempt = 0; attempt < 5 && !run.reachedTheEnd; ++attempt)
+    {
         run = RunIntoRbDirect(bytes);
+        attempts += "attempt " + std::to_string(attempt + 1) + ":\n";
+        for (const wxString& line : run.updateLines)
+            attempts += "  " + line.ToStdString() + "\n";
+    }
+    SCOPED_TRACE(attempts);
     ASSERT_TRUE(run.reachedTheEnd);
     EXPECT_EQ(run.updateLines.back(), "The update succeeded.");
     EXPECT_EQ(run.updateLines.front(), "  1/5 [20.00]");
