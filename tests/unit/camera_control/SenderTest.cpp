@@ -170,10 +170,15 @@ TEST_F(Sender, TwoQuickCompletionsAreEachLoggedWhenTheyCome)
     const wxString first = "[2] RX: 01 11 00 03 00 00 00 05 90 51 ff (the completion from 127.0.0.1)";
     const wxString second = "[2] RX: 01 11 00 03 00 00 00 06 90 51 ff (the completion from 127.0.0.1)";
     ASSERT_TRUE(PumpUntil([&] { return timed.When(first) >= 0 && timed.When(second) >= 0; }, 5s));
+    // The simulator logs a datagram after sending it: the program may have it first.
     std::vector<int64_t> sent;
-    for (const CamsimLogRecord& record : m_cam->Log())
-        if (record.dir == "tx" && record.kind == "completion")
-            sent.push_back(record.tUs);
+    m_cam->WaitForLog([&](const auto& log) {
+        sent.clear();
+        for (const CamsimLogRecord& record : log)
+            if (record.dir == "tx" && record.kind == "completion")
+                sent.push_back(record.tUs);
+        return sent.size() >= 2;
+    }, 5000);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_LT(std::llabs(timed.When(first) - sent[0]), 100000) << "microseconds after it was sent";
     EXPECT_LT(std::llabs(timed.When(second) - sent[1]), 100000) << "microseconds after it was sent";

@@ -157,10 +157,13 @@ TEST_F(CamsimSerialTest, SettingsBlockWithFfValueBytesIsReadWhole)
             ASSERT_EQ(sim->MustControl("set " + setting + " camera=3"), "") << setting;
         log.Clear();
         const CameraReply reply = camera->Exchange(c.id, "COM5:83", {});
-        const Bytes answer = [&] {
-            const std::vector<CamsimLogRecord> records = sim->Log();
-            return Bytes(records.back().bytes.begin(), records.back().bytes.end());
-        }();
+        // The simulator logs its answer after writing it: the reply may be read first.
+        std::vector<CamsimLogRecord> records;
+        ASSERT_TRUE(sim->WaitForLog([&](const auto& log) {
+            records = log;
+            return !log.empty() && log.back().dir == "tx";
+        }, 5000));
+        const Bytes answer(records.back().bytes.begin(), records.back().bytes.end());
         ASSERT_EQ(answer.size(), 16u);
         ASSERT_EQ(answer[c.ffAt], 0xFF) << c.settings[0];
         EXPECT_EQ(reply.result, 16) << c.settings[0];
@@ -213,11 +216,14 @@ TEST_F(CamsimSerialTest, BlockReadTakesItsOwnCamerasBlockBehindAnothersLateBlock
     EXPECT_EQ(camera->Exchange(VISCA_INQ_BLOCK_0, "COM5:81", {}).kind, CameraReply::Kind::NoReply);
     const CameraReply reply = third.Exchange(VISCA_INQ_BLOCK_0, "COM5:83", {});
     ASSERT_EQ(reply.kind, CameraReply::Kind::Answer);
-    const std::vector<CamsimLogRecord> records = sim->Log();
+    // The simulator logs its answer after writing it: the reply may be read first.
     Bytes sentByThree;
-    for (const CamsimLogRecord& r : records)
-        if (r.dir == "tx" && !r.bytes.empty() && r.bytes[0] == 0xB0)
-            sentByThree.assign(r.bytes.begin(), r.bytes.end());
+    EXPECT_TRUE(sim->WaitForLog([&](const auto& log) {
+        for (const CamsimLogRecord& r : log)
+            if (r.dir == "tx" && !r.bytes.empty() && r.bytes[0] == 0xB0)
+                sentByThree.assign(r.bytes.begin(), r.bytes.end());
+        return !sentByThree.empty();
+    }, 5000));
     EXPECT_EQ(reply.payload, sentByThree);
     EXPECT_TRUE(PumpUntil([&] { return !log.Matching("(a late reply from COM5:81)").empty(); }, 3s));
 }
