@@ -30,6 +30,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A hang guard only: in a sanitized run on two loaded cores the first
+// pictures of a simulated camera took up to 17 s, and a fake network's 15.
+constexpr auto kPictureWait = 60s;
+
 MyCameraSource SerialSource(int id)
 {
     MyCameraSource s;
@@ -203,7 +207,7 @@ TEST_F(VideoArea, FourSimulatedCamerasShowLivePictures)
                     return false;
             return true;
         },
-        20s));
+        kPictureWait));
     for (int i = 0; i < 4; ++i)
     {
         const TestPatternReading reading = ReadPicture(Tile(i));
@@ -224,7 +228,7 @@ TEST_F(VideoArea, FourSimulatedCamerasShowLivePictures)
                     return false;
             return true;
         },
-        30s))
+        kPictureWait))
         << "every tile paints new pictures and their frame counters advance";
     EXPECT_FALSE(gui::SaveScreenshot(m_frame, "video-four-live-tiles").empty());
     m_area->ClearAll();
@@ -238,7 +242,7 @@ TEST_F(VideoArea, LivePicturesRepaintOnlyTheirTiles)
 {
     UseSimulatedCameras(1, "640x360", "30");
     ASSERT_TRUE(Grid()->AddCamera(NetworkSource(m_cameras[0]->Url())));
-    ASSERT_TRUE(gui::PumpUntil([&] { return Tile(0)->ShownFrameCount() >= 3; }, 20s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Tile(0)->ShownFrameCount() >= 3; }, kPictureWait));
     gui::PumpUntil([] { return false; }, 500ms); // the layout settles on the first pictures
 
     // Paints over the live tile's place, per window; the counts outlive the
@@ -265,7 +269,7 @@ TEST_F(VideoArea, LivePicturesRepaintOnlyTheirTiles)
         });
     }
     const uint64_t shown = live->ShownFrameCount();
-    ASSERT_TRUE(gui::PumpUntil([&] { return live->ShownFrameCount() >= shown + 20; }, 20s));
+    ASSERT_TRUE(gui::PumpUntil([&] { return live->ShownFrameCount() >= shown + 20; }, kPictureWait));
 
     // Twenty pictures; a late relayout may still repaint everything once or twice.
     for (const Watched& w : watched)
@@ -298,10 +302,12 @@ TEST_F(VideoArea, BorrowingTileShowsTheLendersPictureAndClosingItLeavesThePictur
     ASSERT_TRUE(Grid()->AddCamera(NetworkSource(sender->Url())));
     MyImagePanel* lender = Tile(0);
     const ndi_test::TestFrame frame = ndi_test::MakeFrame(64, 36, 1);
-    ASSERT_TRUE(gui::PumpUntil([&] {
-        sender->SendVideo(frame.frame);
-        return lender->ShownFrameCount() > 0;
-    }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] {
+            sender->SendVideo(frame.frame);
+            return lender->ShownFrameCount() > 0;
+        },
+        kPictureWait));
     auto* borrower = new MyImagePanel(m_frame, wxID_ANY, wxDefaultPosition, wxSize(420, 236),
                                       wxTAB_TRAVERSAL | wxBORDER_NONE);
     borrower->BorrowPicture(lender);
